@@ -1,0 +1,188 @@
+#pragma once
+// --- The engine context
+// One Engine per run: the scene, the clock, the random source, the services,
+// templates, tweens, routines and touch routing. Game code reaches the engine
+// only through this object (Component::engine()).
+//
+// Engine::Frame(), one displayed frame:
+//   1. clock read (Now() is fixed for the whole frame)
+//   2. posted tasks: host answers, finished downloads (in posting order)
+//   3. queued touches (down / drag / up, in arrival order)
+//   4. Start of new components, Update pass, LateUpdate pass
+//   5. tweens, then routines whose wait has ended
+//   6. end-of-frame destruction
+// Drawing is the backend's business after Frame() returns (CollectDrawList).
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "platform/Camera.h"
+#include "platform/Render.h"
+#include "platform/Scene.h"
+#include "platform/Services.h"
+#include "platform/Touch.h"
+#include "platform/Tween.h"
+
+namespace platform {
+
+// Named factories that build an object tree with its components and settings.
+class Templates {
+public:
+    using Builder = std::function<void(GameObject& root)>;
+    void Register(std::string name, Builder build);
+    bool Has(std::string_view name) const;
+    // Builds the template as a new object named after it, child of `parent`
+    // (a root when null). An unknown name is a programming error: it asserts,
+    // and in release builds logs one line and returns an empty object.
+    GameObject& Instantiate(std::string_view name, GameObject* parent = nullptr);
+
+private:
+    friend class Engine;
+    explicit Templates(Engine& engine) : engine_(engine) {}
+    Engine& engine_;
+    std::map<std::string, Builder, std::less<>> builders_;
+};
+
+struct EngineServices {
+    Clock* clock = nullptr;                 // required
+    Log* log = nullptr;                     // required
+    PreferenceStore* prefs = nullptr;       // required
+    Audio* audio = nullptr;                 // required
+    HostActivity* host = nullptr;           // optional
+    PictureDownloader* downloader = nullptr;// optional
+    RenderBackend* renderer = nullptr;      // optional (headless: none)
+};
+
+class Engine {
+public:
+    Engine(const EngineServices& services, uint64_t seed);
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    Scene& scene() { return *scene_; }
+    Templates& templates() { return *templates_; }
+    Tweens& tweens() { return *tweens_; }
+    SortingLayers& sortingLayers() { return sortingLayers_; }
+    Random& random() { return random_; }
+    Log& log() { return *services_.log; }
+    PreferenceStore& prefs() { return *services_.prefs; }
+    Audio& audio() { return *services_.audio; }
+    HostActivity* host() { return services_.host; }
+    PictureDownloader* downloader() { return services_.downloader; }
+    RenderBackend* renderer() { return services_.renderer; }
+    void SetHost(HostActivity* host) { services_.host = host; }
+
+    // Game time in seconds (fixed during a frame) and frame count.
+    double Now() const { return now_; }
+    double DeltaTime() const { return delta_; }
+    uint64_t FrameCount() const { return frameCount_; }
+
+    // --- Screen and camera
+    int ScreenWidth() const { return screenW_; }
+    int ScreenHeight() const { return screenH_; }
+    // Sets the pixel size; listeners run at once (on the game thread).
+    void SetScreenSize(int w, int h);
+    // Calls fn whenever the screen size changes, while `owner` lives.
+    void OnScreenResize(ObjectRef owner, std::function<void()> fn);
+    // The camera object (created with the engine, named "Main Camera").
+    GameObject& cameraObject();
+    Camera& camera();
+
+    // --- Touch input (pixels, origin top-left). Queued, handled in the next Frame.
+    void TouchDown(float px, float py);
+    void TouchDrag(float px, float py);
+    void TouchUp(float px, float py);
+    const InputState& input() const { return input_; }
+    // The object the current touch went down on (empty when none).
+    ObjectRef touchCapture() const { return capture_; }
+
+    // --- Threads: the only thread-safe calls.
+    void Post(std::function<void()> task);
+    // A host answer: delivered next frame as a call by name with one string on
+    // the root object named "AndroidManager" (logged and dropped when absent).
+    void PostHostAnswer(std::string method, std::string arg);
+
+    // --- Routines: run fn after `seconds` of game time, unless owner is gone.
+    void Wait(ObjectRef owner, double seconds, std::function<void()> fn);
+    size_t PendingRoutines() const { return routines_.size(); }
+
+    // Application focus (backend): broadcasts OnApplicationPause.
+    void SetApplicationPaused(bool paused);
+
+    // One frame (see the top of this file).
+    void Frame();
+    // The draw list for the current scene state, sorted for drawing.
+    void CollectDrawList(std::vector<DrawItem>& out) const;
+    // Frame(), then draw through the renderer when there is one.
+    void FrameAndDraw();
+
+private:
+    struct Routine {
+        ObjectRef owner;
+        double due;
+        uint64_t seq;
+        std::function<void()> fn;
+    };
+    struct Touch {
+        enum Kind { Down, Drag, Up } kind;
+        float x, y;
+    };
+    void HandleTouch(const Touch& t);
+
+    EngineServices services_;
+    Random random_;
+    SortingLayers sortingLayers_;
+    std::unique_ptr<Scene> scene_;
+    std::unique_ptr<Templates> templates_;
+    std::unique_ptr<Tweens> tweens_;
+    ObjectRef camera_;
+    double now_ = 0, delta_ = 0;
+    bool started_ = false;
+    uint64_t frameCount_ = 0;
+    int screenW_ = 800, screenH_ = 480;
+    std::vector<std::pair<ObjectRef, std::function<void()>>> resizeListeners_;
+    std::vector<Touch> touches_;
+    InputState input_;
+    ObjectRef capture_;
+    std::mutex postMutex_;
+    std::vector<std::function<void()>> posted_;
+    std::vector<Routine> routines_;
+    uint64_t routineSeq_ = 0;
+    mutable std::vector<DrawItem> scratch_;
+};
+
+// Runs frames on a ManualClock at a fixed step: tests, the simulator, the
+// offscreen screenshots. Owns the in-memory services unless given others.
+class HeadlessRunner {
+public:
+    explicit HeadlessRunner(uint64_t seed = 1, double fps = 60);
+    Engine& engine() { return *engine_; }
+    MemoryLog& log() { return log_; }
+    MemoryPreferences& prefs() { return prefs_; }
+    RecordingAudio& audio() { return audio_; }
+    RecordingHost& host() { return host_; }
+    ManualClock& clock() { return clock_; }
+    double step() const { return step_; }
+    // Advances the clock one step and runs one frame.
+    void Step();
+    // Runs frames until `seconds` of game time have passed.
+    void RunFor(double seconds);
+    // Runs frames until pred() is true or maxSeconds of game time pass; returns pred().
+    bool RunUntil(const std::function<bool()>& pred, double maxSeconds);
+
+private:
+    ManualClock clock_;
+    MemoryLog log_;
+    MemoryPreferences prefs_;
+    RecordingAudio audio_;
+    RecordingHost host_;
+    double step_;
+    std::unique_ptr<Engine> engine_;
+};
+
+}  // namespace platform

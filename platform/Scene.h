@@ -1,0 +1,230 @@
+#pragma once
+// --- Scene objects and components
+// The scene is a forest of GameObjects. Each object has a name, a parent,
+// ordered children, a local transform (position, rotation about the view axis
+// in degrees counter-clockwise, scale), an active flag and components.
+//
+// Lifetime: Destroy() makes every handle to the object and its children read
+// as null at once and stops all calls to their components; the memory and the
+// OnDestroy calls happen at the end of the frame, so a pass never walks a list
+// that changes under it.
+//
+// Component calls, in this order within one frame (Engine::Frame):
+//   posted tasks (host answers, downloads) -> touches -> Start (first frame of
+//   each new component, in creation order) -> Update (frame pass) ->
+//   LateUpdate (late pass: timers) -> tweens -> routines -> end-of-frame
+//   destruction.
+// Within a pass, objects are visited in creation order and each object's
+// components in the order they were added. Components added during a pass
+// get their first Update in the next frame.
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+#include "platform/Handle.h"
+#include "platform/Handlers.h"
+#include "platform/Types.h"
+#include "platform/Value.h"
+
+namespace platform {
+
+class Engine;
+class GameObject;
+class Scene;
+
+// Base of every behaviour attached to a scene object.
+class Component {
+public:
+    virtual ~Component() = default;
+
+    // The root handler table: no methods. Types add theirs with BROADSIDE_HANDLERS.
+    static const HandlerTable& StaticHandlers();
+    virtual const HandlerTable& Handlers() const { return StaticHandlers(); }
+
+    // Engine calls (all optional).
+    virtual void Awake() {}                 // right after AddComponent
+    virtual void OnEnable() {}              // after Awake when active, and on re-activation
+    virtual void OnDisable() {}
+    virtual void Start() {}                 // before the first Update
+    virtual void Update() {}                // frame pass
+    virtual void LateUpdate() {}            // late pass
+    virtual void OnDestroy() {}             // end of the frame the object was destroyed in
+    virtual void OnTouchDown() {}           // this object's collider took a touch-down
+    virtual void OnTouchDrag() {}           // the touch that went down here moved
+    virtual void OnTouchUp() {}             // the touch that went down here was lifted
+    virtual void OnApplicationPause(bool paused) { (void)paused; }
+
+    GameObject& gameObject() const { return *object_; }
+    ObjectRef objectRef() const;
+    Engine& engine() const;
+    Scene& scene() const;
+    bool enabled() const { return enabled_; }
+    void SetEnabled(bool on);
+
+    // A reference that reads null once this component's object is gone.
+    template <class T = Component>
+    Ref<T> SelfRef() { return Ref<T>(objectRef(), dynamic_cast<T*>(this)); }
+
+private:
+    friend class GameObject;
+    friend class Scene;
+    GameObject* object_ = nullptr;
+    bool enabled_ = true;
+    bool started_ = false;
+};
+
+class GameObject {
+public:
+    const std::string& name() const { return name_; }
+    void SetName(std::string name) { name_ = std::move(name); }
+    ObjectRef ref() const { return self_; }
+    Scene& scene() const { return *scene_; }
+    Engine& engine() const;
+
+    // --- Hierarchy
+    GameObject* parent() const;
+    ObjectRef parentRef() const { return parent_; }
+    // Live children in order (destroyed ones are skipped).
+    std::vector<GameObject*> children() const;
+    size_t childCount() const;
+    GameObject* child(size_t i) const;
+    // Direct child with this name, or nullptr. A '/' separated path descends.
+    GameObject* FindChild(std::string_view nameOrPath) const;
+    // Re-parents, keeping the local transform (worldPositionStays = false) or
+    // the world transform (true). nullptr makes it a root.
+    void SetParent(GameObject* newParent, bool worldPositionStays = false);
+
+    // --- Transform
+    Vec3 localPosition() const { return localPosition_; }
+    void SetLocalPosition(Vec3 p) { localPosition_ = p; }
+    // Rotation about the view axis, degrees, counter-clockwise (scene convention).
+    float localRotation() const { return localRotation_; }
+    void SetLocalRotation(float degrees) { localRotation_ = degrees; }
+    Vec3 localScale() const { return localScale_; }
+    void SetLocalScale(Vec3 s) { localScale_ = s; }
+    Vec3 position() const;                 // world
+    void SetPosition(Vec3 world);
+    float rotation() const;                // world
+    void SetRotation(float worldDegrees);
+    Vec3 lossyScale() const;               // world scale (product of scales)
+    // World point of a point given in this object's local space.
+    Vec3 TransformPoint(Vec3 local) const;
+    Vec3 InverseTransformPoint(Vec3 world) const;
+
+    // --- Activity
+    bool activeSelf() const { return active_; }
+    bool activeInHierarchy() const;
+    void SetActive(bool active);
+    bool destroyed() const { return destroyed_; }
+
+    // --- Components
+    template <class T, class... Args>
+    T* AddComponent(Args&&... args) {
+        static_assert(std::is_base_of_v<Component, T>);
+        auto c = std::make_unique<T>(std::forward<Args>(args)...);
+        T* raw = c.get();
+        Attach(std::move(c));
+        return raw;
+    }
+    template <class T>
+    T* GetComponent() const {
+        for (auto& c : components_)
+            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        return nullptr;
+    }
+    template <class T>
+    Ref<T> GetRef() const { return Ref<T>(self_, GetComponent<T>()); }
+    template <class T>
+    T* GetComponentInChildren() const;     // this object first, then children depth-first
+    const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+
+    // --- Calls by name
+    // Delivers the call to every enabled component of this object whose type
+    // has the method. Returns the number of components reached; when none has
+    // it, writes one log line naming the object and the method.
+    int SendMessage(MethodId method, const CallArg& arg = {});
+    int SendMessage(std::string_view method, const CallArg& arg = {});
+    int SendMessage(std::string_view method, const Params* params) { return SendMessage(method, CallArg::Of(params)); }
+    int SendMessage(std::string_view method, const Params& params) { return SendMessage(method, CallArg::Of(&params)); }
+    int SendMessage(std::string_view method, const std::string& text) { return SendMessage(method, CallArg::Of(&text)); }
+
+private:
+    friend class Scene;
+    void Attach(std::unique_ptr<Component> c);
+
+    Scene* scene_ = nullptr;
+    ObjectRef self_;
+    std::string name_;
+    ObjectRef parent_;
+    std::vector<ObjectRef> children_;
+    std::vector<std::unique_ptr<Component>> components_;
+    Vec3 localPosition_{};
+    float localRotation_ = 0;
+    Vec3 localScale_{1, 1, 1};
+    bool active_ = true;
+    bool destroyed_ = false;
+    uint64_t creationSeq_ = 0;
+};
+
+class Scene {
+public:
+    explicit Scene(Engine& engine);
+    ~Scene();
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+
+    Engine& engine() const { return engine_; }
+
+    // A new empty object, a child of `parent` (or a root when null).
+    GameObject& Create(std::string name, GameObject* parent = nullptr);
+    // Marks the object and all its children destroyed (see the top of the file).
+    void Destroy(GameObject* object);
+    void Destroy(ObjectRef object) { Destroy(object.Get()); }
+    // First live root object with this name (or, with '/', a path from a root).
+    GameObject* Find(std::string_view nameOrPath) const;
+    // Live root objects in creation order.
+    std::vector<GameObject*> Roots() const;
+    size_t LiveObjectCount() const;
+
+    GameObject* Resolve(const ObjectRef& ref) const;
+
+    // --- Passes (driven by Engine::Frame; public for tests that step by hand)
+    void RunStart();
+    void RunUpdate();
+    void RunLateUpdate();
+    void FlushDestroyed();
+    // Calls fn for every live, active-in-hierarchy object in creation order.
+    void ForEachActive(const std::function<void(GameObject&)>& fn) const;
+    void BroadcastApplicationPause(bool paused);
+
+private:
+    friend class GameObject;
+    struct Slot {
+        std::unique_ptr<GameObject> object;
+        uint32_t generation = 1;
+    };
+    void MarkDestroyed(GameObject* o);
+
+    Engine& engine_;
+    std::vector<Slot> slots_;
+    std::vector<uint32_t> freeSlots_;
+    std::vector<uint32_t> order_;          // live slot indices in creation order
+    std::vector<GameObject*> pendingDestroy_;
+    std::vector<Component*> pendingStart_;
+    uint64_t nextSeq_ = 1;
+};
+
+inline GameObject* ObjectRef::Get() const { return scene_ ? scene_->Resolve(*this) : nullptr; }
+
+template <class T>
+T* GameObject::GetComponentInChildren() const {
+    if (auto* t = GetComponent<T>()) return t;
+    for (auto* c : children())
+        if (auto* t = c->template GetComponentInChildren<T>()) return t;
+    return nullptr;
+}
+
+}  // namespace platform
