@@ -1,0 +1,20 @@
+#include "flow/MusicManage.h"
+
+#include "platform/Engine.h"
+
+namespace flow {
+
+void MusicManage::Start() {
+    clip_ = engine().audio().LoadClip(kMusicClip);
+    PlaySource();
+}
+
+void MusicManage::PlaySource() {
+    if (clip_ != 0) engine().audio().PlayMusic(clip_, kVolume);
+}
+
+void MusicManage::SetSourceMuted(bool muted) { engine().audio().SetMusicMuted(muted); }
+
+void MusicManage::StopSource() { engine().audio().StopMusic(); }
+
+}  // namespace flow
