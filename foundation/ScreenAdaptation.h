@@ -1,0 +1,47 @@
+#pragma once
+// --- ScreenAdaptation
+// Sits on the camera object and fits the camera to the screen's shape. On a
+// 5:3 or wider screen the camera shows the whole design area. On a narrower
+// one it shows the full height and crops the right-hand side: the camera
+// moves left by `clip_width` scene units, so the design area's left edge
+// stays at the screen's left edge, and `Bg` moves right by as much. Content
+// placed from map coordinates shifts left by 100 x clip_width design units;
+// items anchored to the right edge shift left by 2 x clip_width scene units.
+//
+// init() fits once at start-up and from then on refits whenever the screen
+// size changes (a resized window). A refit starts from the camera's and the
+// backdrop's resting places, so fits never add up, and after each fit it
+// dispatches BaseEvent::CHANGED so that open pages can re-place their items.
+#include <vector>
+
+#include "foundation/AdapteInterface.h"
+#include "platform/Camera.h"
+#include "platform/Handle.h"
+
+class ScreenAdaptation : public AdapteInterface {
+    BROADSIDE_NO_HANDLERS(ScreenAdaptation, AdapteInterface)
+public:
+    std::vector<platform::Ref<platform::Camera>> cameras;  // not read
+    platform::ObjectRef Bg;         // backdrop moved with the crop
+
+    static inline float width = 800;
+    static inline float height = 480;
+    static inline float clip_width = 0;     // crop in scene units (0 = none)
+    static inline float maxRatio = 0.68f;   // tallest shape fitted exactly (height / width)
+    static inline float SourceX = 0;        // the camera's resting x after the fit
+    static inline float SourceY = 0;
+    // Back to the start values (also resets CoordinateSystem).
+    static void ResetStatics();
+
+    // Fits now and subscribes to screen-size changes (once).
+    void init();
+    // Fits the camera to the current screen size.
+    void Adaptation() override;
+
+private:
+    bool subscribed_ = false;
+    bool haveRest_ = false;
+    float cameraRestX_ = 0;
+    float bgRestX_ = 0;
+    platform::ObjectRef bgAtRest_;
+};
