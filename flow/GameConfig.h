@@ -3,8 +3,6 @@
 // Class-wide and fixed; the only thing that changes at run time is the level
 // count, which init() copies into LevelConfig at every controller start.
 
-namespace flow {
-
 struct GameConfig {
     // --- Platform codes (GameData::Platform)
     static constexpr int IPHONE = 1;    // the platform whose bridge is a stub
@@ -50,5 +48,3 @@ struct GameConfig {
     // GameData::InitGameData.
     static void init(int levelCount);
 };
-
-}  // namespace flow

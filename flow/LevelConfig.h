@@ -6,8 +6,6 @@
 // and lives with the level-select data (content/LevelSelectLayout.h); this
 // class holds only the progress, which GameData computes.
 
-namespace flow {
-
 struct LevelConfig {
     // Number of levels; set at every start from the level table (78).
     static inline int total_level = 0;
@@ -29,5 +27,3 @@ struct LevelConfig {
         current_level = -1;
     }
 };
-
-}  // namespace flow

@@ -2,8 +2,6 @@
 
 #include "platform/Engine.h"
 
-namespace flow {
-
 void MusicManage::Start() {
     clip_ = engine().audio().LoadClip(kMusicClip);
     PlaySource();
@@ -16,5 +14,3 @@ void MusicManage::PlaySource() {
 void MusicManage::SetSourceMuted(bool muted) { engine().audio().SetMusicMuted(muted); }
 
 void MusicManage::StopSource() { engine().audio().StopMusic(); }
-
-}  // namespace flow

@@ -4,8 +4,6 @@
 // source only, so the music switch and the sound switch are independent.
 #include "flow/SoundBase.h"
 
-namespace flow {
-
 class MusicManage : public SoundBase {
     BROADSIDE_NO_HANDLERS(MusicManage, SoundBase)
 
@@ -23,5 +21,3 @@ protected:
 private:
     platform::ClipId clip_ = 0;
 };
-
-}  // namespace flow

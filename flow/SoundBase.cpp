@@ -2,8 +2,6 @@
 
 #include "platform/Engine.h"
 
-namespace flow {
-
 void SoundBase::Awake() { WaitHash.clear(); }
 
 bool SoundBase::CheckSoundById(int SoundId, float WaitTime) {
@@ -70,5 +68,3 @@ void SoundBase::SetSourceMuted(bool muted) {
 void SoundBase::StopSource() {
     if (source_ != 0) engine().audio().StopPlayer(source_);
 }
-
-}  // namespace flow

@@ -15,8 +15,6 @@
 #include "platform/Scene.h"
 #include "platform/Services.h"
 
-namespace flow {
-
 // One blocked sound id.
 struct SoundUO {
     int id = 0;
@@ -77,5 +75,3 @@ private:
     double LastTime = 0;
     bool muted_ = false;
 };
-
-}  // namespace flow

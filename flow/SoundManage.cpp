@@ -4,8 +4,6 @@
 
 #include "platform/Engine.h"
 
-namespace flow {
-
 void SoundManage::Awake() {
     SoundBase::Awake();
     auto& audio = engine().audio();
@@ -63,5 +61,3 @@ void SoundManage::Play(platform::ClipId SoundClip, float v, float wait, int Soun
     if (SoundClip == 0 || source_ == 0) return;
     engine().audio().PlayOnce(source_, SoundClip, v);
 }
-
-}  // namespace flow

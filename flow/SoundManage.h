@@ -13,8 +13,6 @@
 #include "flow/GameConfig.h"
 #include "flow/SoundBase.h"
 
-namespace flow {
-
 class SoundManage : public SoundBase {
     BROADSIDE_NO_HANDLERS(SoundManage, SoundBase)
 
@@ -48,5 +46,3 @@ public:
 
     void Awake() override;
 };
-
-}  // namespace flow
