@@ -3,6 +3,7 @@
 // What an object shows. Nothing here draws: the engine gathers a draw list
 // each frame (Engine::CollectDrawList) and a backend (SDL, offscreen, or none
 // in tests) turns it into pixels.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -123,6 +124,7 @@ public:
 
 private:
     std::vector<Particle> particles_;
+    std::function<void()> spawnFn_;
     double startTime_ = 0, lastTime_ = 0;
     float emitted_ = 0;
 };

@@ -119,6 +119,8 @@ public:
     bool activeInHierarchy() const;
     void SetActive(bool active);
     bool destroyed() const { return destroyed_; }
+    // Increases with every object made: the tie-breaker for drawing and touch order.
+    uint64_t creationSeq() const { return creationSeq_; }
 
     // --- Components
     template <class T, class... Args>

@@ -1,0 +1,285 @@
+#include "platform/Engine.h"
+
+#include <algorithm>
+#include <cassert>
+#include <cmath>
+
+namespace platform {
+
+// --- Templates
+
+void Templates::Register(std::string name, Builder build) { builders_.insert_or_assign(std::move(name), std::move(build)); }
+
+bool Templates::Has(std::string_view name) const { return builders_.find(name) != builders_.end(); }
+
+GameObject& Templates::Instantiate(std::string_view name, GameObject* parent) {
+    GameObject& root = engine_.scene().Create(std::string(name), parent);
+    auto it = builders_.find(name);
+    if (it == builders_.end()) {
+        engine_.log().Write("template '" + std::string(name) + "' is not registered; add it to its subsystem's templates");
+        assert(!"template not registered");
+        return root;
+    }
+    it->second(root);
+    return root;
+}
+
+// --- Engine
+
+Engine::Engine(const EngineServices& services, uint64_t seed) : services_(services), random_(seed) {
+    assert(services_.clock && services_.log && services_.prefs && services_.audio && "engine services missing");
+    scene_ = std::make_unique<Scene>(*this);
+    templates_ = std::unique_ptr<Templates>(new Templates(*this));
+    tweens_ = std::make_unique<Tweens>(*this);
+    GameObject& cam = scene_->Create("Main Camera");
+    cam.AddComponent<Camera>();
+    camera_ = cam.ref();
+    now_ = services_.clock->Now();
+}
+
+Engine::~Engine() {
+    tweens_.reset();
+    scene_.reset();
+}
+
+GameObject& Engine::cameraObject() {
+    GameObject* cam = camera_.Get();
+    if (!cam) {
+        // The camera was destroyed by the game; make a fresh one so drawing goes on.
+        GameObject& fresh = scene_->Create("Main Camera");
+        fresh.AddComponent<Camera>();
+        camera_ = fresh.ref();
+        cam = &fresh;
+    }
+    return *cam;
+}
+
+Camera& Engine::camera() { return *cameraObject().GetComponent<Camera>(); }
+
+void Engine::SetScreenSize(int w, int h) {
+    w = std::max(1, w);
+    h = std::max(1, h);
+    if (w == screenW_ && h == screenH_) return;
+    screenW_ = w;
+    screenH_ = h;
+    // Copy: a listener may register another.
+    auto listeners = resizeListeners_;
+    for (auto& [owner, fn] : listeners)
+        if (owner.IsEmpty() || owner.Get()) fn();
+}
+
+void Engine::OnScreenResize(ObjectRef owner, std::function<void()> fn) { resizeListeners_.emplace_back(owner, std::move(fn)); }
+
+void Engine::TouchDown(float px, float py) { touches_.push_back({Touch::Down, px, py}); }
+void Engine::TouchDrag(float px, float py) { touches_.push_back({Touch::Drag, px, py}); }
+void Engine::TouchUp(float px, float py) { touches_.push_back({Touch::Up, px, py}); }
+
+void Engine::Post(std::function<void()> task) {
+    std::lock_guard<std::mutex> lock(postMutex_);
+    posted_.push_back(std::move(task));
+}
+
+void Engine::PostHostAnswer(std::string method, std::string arg) {
+    Post([this, method = std::move(method), arg = std::move(arg)] {
+        GameObject* bridge = scene_->Find("AndroidManager");
+        if (!bridge) {
+            log().Write("host answer " + method + " dropped: no AndroidManager object");
+            return;
+        }
+        bridge->SendMessage(method, CallArg::Of(&arg));
+    });
+}
+
+void Engine::Wait(ObjectRef owner, double seconds, std::function<void()> fn) {
+    routines_.push_back({owner, now_ + std::max(0.0, seconds), routineSeq_++, std::move(fn)});
+}
+
+void Engine::SetApplicationPaused(bool paused) { scene_->BroadcastApplicationPause(paused); }
+
+namespace {
+struct DrawKey {
+    int layer = 0, order = 0;
+    uint64_t seq = 0;
+};
+
+bool Above(const DrawKey& a, const DrawKey& b) {
+    if (a.layer != b.layer) return a.layer > b.layer;
+    if (a.order != b.order) return a.order > b.order;
+    return a.seq > b.seq;
+}
+}  // namespace
+
+void Engine::HandleTouch(const Touch& t) {
+    input_.pixelX = t.x;
+    input_.pixelY = t.y;
+    if (t.kind == Touch::Down) {
+        input_.down = true;
+        Vec3 world = camera().ScreenToWorld(t.x, t.y);
+        GameObject* best = nullptr;
+        DrawKey bestKey;
+        scene_->ForEachActive([&](GameObject& o) {
+            auto* col = o.GetComponent<Collider2D>();
+            if (!col || !col->enabled() || !col->Contains(world)) return;
+            const SpriteRenderer* r = o.GetComponent<SpriteRenderer>();
+            if (!r) r = o.GetComponentInChildren<SpriteRenderer>();
+            DrawKey key{r ? sortingLayers_.IndexOf(r->sortingLayer) : 0, r ? r->sortingOrder : 0, o.creationSeq()};
+            if (!best || Above(key, bestKey)) {
+                best = &o;
+                bestKey = key;
+            }
+        });
+        capture_ = best ? best->ref() : ObjectRef{};
+        if (best)
+            for (size_t i = 0; i < best->components().size() && !best->destroyed(); ++i) {
+                Component* c = best->components()[i].get();
+                if (c->enabled()) c->OnTouchDown();
+            }
+        return;
+    }
+    GameObject* target = capture_.Get();
+    if (t.kind == Touch::Up) {
+        input_.down = false;
+        capture_ = {};
+    }
+    if (!target) return;
+    for (size_t i = 0; i < target->components().size() && !target->destroyed(); ++i) {
+        Component* c = target->components()[i].get();
+        if (!c->enabled()) continue;
+        if (t.kind == Touch::Drag)
+            c->OnTouchDrag();
+        else
+            c->OnTouchUp();
+    }
+}
+
+void Engine::Frame() {
+    double t = services_.clock->Now();
+    delta_ = started_ ? std::max(0.0, t - now_) : 0.0;
+    now_ = t;
+    started_ = true;
+    ++frameCount_;
+
+    std::vector<std::function<void()>> tasks;
+    {
+        std::lock_guard<std::mutex> lock(postMutex_);
+        tasks.swap(posted_);
+    }
+    for (auto& task : tasks) task();
+
+    std::vector<Touch> touches;
+    touches.swap(touches_);
+    for (auto& touch : touches) HandleTouch(touch);
+
+    scene_->RunStart();
+    scene_->RunUpdate();
+    scene_->RunLateUpdate();
+    tweens_->Step();
+
+    if (!routines_.empty()) {
+        std::vector<Routine> due;
+        auto split = std::stable_partition(routines_.begin(), routines_.end(), [&](const Routine& r) { return r.due > now_; });
+        due.assign(std::make_move_iterator(split), std::make_move_iterator(routines_.end()));
+        routines_.erase(split, routines_.end());
+        std::stable_sort(due.begin(), due.end(), [](const Routine& a, const Routine& b) {
+            return a.due != b.due ? a.due < b.due : a.seq < b.seq;
+        });
+        for (auto& r : due)
+            if (r.owner.IsEmpty() || r.owner.Get()) r.fn();
+    }
+
+    resizeListeners_.erase(std::remove_if(resizeListeners_.begin(), resizeListeners_.end(),
+                                          [](const auto& l) { return !l.first.IsEmpty() && !l.first.Get(); }),
+                           resizeListeners_.end());
+    scene_->FlushDestroyed();
+}
+
+void Engine::CollectDrawList(std::vector<DrawItem>& out) const {
+    out.clear();
+    scene_->ForEachActive([&](GameObject& o) {
+        uint64_t seq = o.creationSeq();
+        for (auto& c : o.components()) {
+            if (!c->enabled()) continue;
+            if (auto* r = dynamic_cast<SpriteRenderer*>(c.get())) {
+                if (!r->visible || r->color.a <= 0) continue;
+                Vec3 scale = o.lossyScale();
+                Vec3 localCenter{(0.5f - r->pivot.x) * r->size.x, (r->pivot.y - 0.5f) * r->size.y, 0};
+                DrawItem d;
+                d.texture = r->texture;
+                d.uv = r->uv;
+                d.center = o.TransformPoint(localCenter);
+                d.width = r->size.x * std::fabs(scale.x);
+                d.height = r->size.y * std::fabs(scale.y);
+                d.rotation = o.rotation();
+                d.color = r->color;
+                d.flipX = r->flipX != (scale.x < 0);
+                d.layer = sortingLayers_.IndexOf(r->sortingLayer);
+                d.order = r->sortingOrder;
+                d.seq = seq;
+                if (d.width > 0 && d.height > 0) out.push_back(d);
+            } else if (auto* p = dynamic_cast<ParticleEmitter*>(c.get())) {
+                const ParticleSettings& s = p->settings;
+                int layer = sortingLayers_.IndexOf(s.sortingLayer);
+                for (auto& part : p->particles()) {
+                    float k = part.life > 0 ? std::min(1.0f, part.age / part.life) : 1.0f;
+                    DrawItem d;
+                    d.texture = s.texture;
+                    d.center = part.position;
+                    d.width = d.height = s.startSize + (s.endSize - s.startSize) * k;
+                    d.color = {s.startColor.r + (s.endColor.r - s.startColor.r) * k,
+                               s.startColor.g + (s.endColor.g - s.startColor.g) * k,
+                               s.startColor.b + (s.endColor.b - s.startColor.b) * k,
+                               s.startColor.a + (s.endColor.a - s.startColor.a) * k};
+                    d.layer = layer;
+                    d.order = s.sortingOrder;
+                    d.seq = seq;
+                    if (d.color.a > 0 && d.width > 0) out.push_back(d);
+                }
+            }
+        }
+    });
+    std::stable_sort(out.begin(), out.end(), [](const DrawItem& a, const DrawItem& b) {
+        if (a.layer != b.layer) return a.layer < b.layer;
+        if (a.order != b.order) return a.order < b.order;
+        return a.seq < b.seq;
+    });
+}
+
+void Engine::FrameAndDraw() {
+    Frame();
+    if (!services_.renderer) return;
+    CollectDrawList(scratch_);
+    services_.renderer->Draw(camera().View(), scratch_);
+}
+
+// --- Headless runner
+
+HeadlessRunner::HeadlessRunner(uint64_t seed, double fps) : step_(1.0 / (fps > 0 ? fps : 60)) {
+    EngineServices s;
+    s.clock = &clock_;
+    s.log = &log_;
+    s.prefs = &prefs_;
+    s.audio = &audio_;
+    s.host = &host_;
+    engine_ = std::make_unique<Engine>(s, seed);
+}
+
+void HeadlessRunner::Step() {
+    clock_.Advance(step_);
+    engine_->Frame();
+}
+
+void HeadlessRunner::RunFor(double seconds) {
+    const double end = clock_.Now() + seconds - step_ * 0.5;
+    while (clock_.Now() < end) Step();
+}
+
+bool HeadlessRunner::RunUntil(const std::function<bool()>& pred, double maxSeconds) {
+    const double end = clock_.Now() + maxSeconds;
+    while (!pred()) {
+        if (clock_.Now() >= end) return false;
+        Step();
+    }
+    return true;
+}
+
+}  // namespace platform

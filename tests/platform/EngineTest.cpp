@@ -1,0 +1,150 @@
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include "platform/Engine.h"
+
+using namespace platform;
+
+namespace {
+
+class TouchProbe : public Component {
+    BROADSIDE_NO_HANDLERS(TouchProbe, Component)
+public:
+    explicit TouchProbe(std::string* log) : log_(log) {}
+    void OnTouchDown() override { *log_ += gameObject().name() + ":down "; }
+    void OnTouchDrag() override { *log_ += gameObject().name() + ":drag "; }
+    void OnTouchUp() override { *log_ += gameObject().name() + ":up "; }
+
+private:
+    std::string* log_;
+};
+
+class Answer : public Component {
+    BROADSIDE_HANDLERS(Answer, Component, Handler("Reply", &Answer::Reply))
+public:
+    void Reply(const std::string& s) { got = s; }
+    std::string got;
+};
+
+GameObject& Touchable(Engine& e, const char* name, Vec3 pos, int order, std::string* log) {
+    auto& o = e.scene().Create(name);
+    o.SetPosition(pos);
+    auto* col = o.AddComponent<Collider2D>();
+    col->size = {2, 2, 0};
+    auto* r = o.AddComponent<SpriteRenderer>();
+    r->sortingOrder = order;
+    o.AddComponent<TouchProbe>(log);
+    return o;
+}
+
+}  // namespace
+
+TEST(Engine, TouchGoesToTopmostAndStaysCaptured) {
+    std::string log;
+    HeadlessRunner run;
+    Engine& e = run.engine();
+    Touchable(e, "low", {0, 0, 0}, 0, &log);
+    auto& high = Touchable(e, "high", {0, 0, 0}, 5, &log);
+    // Screen centre of 800x480 is scene (0, 0).
+    e.TouchDown(400, 240);
+    e.TouchDrag(780, 20);  // far outside both: still goes to the captured one
+    e.TouchUp(780, 20);
+    run.Step();
+    EXPECT_EQ(log, "high:down high:drag high:up ");
+    EXPECT_EQ(e.input().pixelX, 780);
+
+    log.clear();
+    high.GetComponent<Collider2D>()->SetEnabled(false);
+    e.TouchDown(400, 240);
+    e.TouchUp(400, 240);
+    run.Step();
+    EXPECT_EQ(log, "low:down low:up ");
+}
+
+TEST(Engine, CameraConvertsWithLetterbox) {
+    HeadlessRunner run;
+    Engine& e = run.engine();
+    e.SetScreenSize(1000, 480);  // wider than 5:3: bars left and right
+    ViewInfo v = e.camera().View();
+    EXPECT_EQ(v.viewportW, 800);
+    EXPECT_EQ(v.viewportX, 100);
+    Vec3 w = e.camera().ScreenToWorld(100, 0);
+    EXPECT_NEAR(w.x, -4, 1e-5);
+    EXPECT_NEAR(w.y, 2.4, 1e-5);
+    Vec3 s = e.camera().WorldToScreen({4, -2.4f, 0});
+    EXPECT_NEAR(s.x, 900, 1e-3);
+    EXPECT_NEAR(s.y, 480, 1e-3);
+}
+
+TEST(Engine, HostAnswersArriveOnTheGameThreadByName) {
+    HeadlessRunner run;
+    Engine& e = run.engine();
+    auto& bridge = e.scene().Create("AndroidManager");
+    auto* answer = bridge.AddComponent<Answer>();
+    std::thread other([&] { e.PostHostAnswer("Reply", "12|0|3"); });
+    other.join();
+    EXPECT_EQ(answer->got, "");
+    run.Step();
+    EXPECT_EQ(answer->got, "12|0|3");
+
+    e.scene().Destroy(&bridge);
+    run.Step();
+    e.PostHostAnswer("Reply", "x");
+    run.Step();
+    EXPECT_TRUE(run.log().Contains("no AndroidManager"));
+}
+
+TEST(Engine, RoutinesWaitGameTimeAndDieWithTheirOwner) {
+    HeadlessRunner run;
+    Engine& e = run.engine();
+    auto& owner = e.scene().Create("owner");
+    int fired = 0, orphan = 0;
+    e.Wait(owner.ref(), 0.5, [&] { ++fired; });
+    auto& doomed = e.scene().Create("doomed");
+    e.Wait(doomed.ref(), 0.1, [&] { ++orphan; });
+    e.scene().Destroy(&doomed);
+    run.RunFor(0.45);
+    EXPECT_EQ(fired, 0);
+    run.RunFor(0.1);
+    EXPECT_EQ(fired, 1);
+    EXPECT_EQ(orphan, 0);
+}
+
+TEST(Engine, SameSeedSameSequence) {
+    Random a(42), b(42), c(43);
+    bool differs = false;
+    for (int i = 0; i < 100; ++i) {
+        int x = a.Range(1, 1801);
+        EXPECT_EQ(x, b.Range(1, 1801));
+        EXPECT_GE(x, 1);
+        EXPECT_LE(x, 1800);
+        differs |= x != c.Range(1, 1801);
+    }
+    EXPECT_TRUE(differs);
+    EXPECT_EQ(a.Range(5, 5), 5);
+}
+
+TEST(Engine, DrawListSortsByLayerOrderAndCreation) {
+    HeadlessRunner run;
+    Engine& e = run.engine();
+    e.sortingLayers().Register({"bg", "Effect"});
+    auto make = [&](const char* tex, const char* layer, int order) {
+        auto& o = e.scene().Create(tex);
+        auto* r = o.AddComponent<SpriteRenderer>();
+        r->texture = tex;
+        r->sortingLayer = layer;
+        r->sortingOrder = order;
+    };
+    make("effect", "Effect", 0);
+    make("bg2", "bg", 2);
+    make("bg1", "bg", 1);
+    make("plain", "Default", 9);
+    std::vector<DrawItem> items;
+    e.CollectDrawList(items);
+    ASSERT_EQ(items.size(), 4u);
+    EXPECT_EQ(items[0].texture, "plain");
+    EXPECT_EQ(items[1].texture, "bg1");
+    EXPECT_EQ(items[2].texture, "bg2");
+    EXPECT_EQ(items[3].texture, "effect");
+}

@@ -1,0 +1,122 @@
+#include <gtest/gtest.h>
+
+#include "platform/Engine.h"
+
+using namespace platform;
+
+namespace {
+
+// Records every engine call it receives, in order, into a shared journal.
+class Probe : public Component {
+    BROADSIDE_HANDLERS(Probe, Component,
+        Handler("Ping", &Probe::Ping),
+        Handler("Named", &Probe::Named),
+        Handler("Text", &Probe::Text))
+public:
+    explicit Probe(std::vector<std::string>* journal, std::string tag) : journal_(journal), tag_(std::move(tag)) {}
+    void Awake() override { Note("awake"); }
+    void Start() override { Note("start"); }
+    void Update() override { Note("update"); }
+    void LateUpdate() override { Note("late"); }
+    void OnDestroy() override { Note("destroy"); }
+    void Ping() { Note("ping"); }
+    void Named(const Params& p) { Note("named:" + std::to_string(p.GetInt("n"))); }
+    void Text(const std::string& s) { Note("text:" + s); }
+
+private:
+    void Note(const std::string& what) { journal_->push_back(tag_ + "." + what); }
+    std::vector<std::string>* journal_;
+    std::string tag_;
+};
+
+}  // namespace
+
+TEST(Scene, PassesRunInDocumentedOrder) {
+    std::vector<std::string> j;  // outlives the scene: OnDestroy writes to it
+    HeadlessRunner run;
+    auto& a = run.engine().scene().Create("a");
+    a.AddComponent<Probe>(&j, "a");
+    auto& b = run.engine().scene().Create("b");
+    b.AddComponent<Probe>(&j, "b");
+    run.Step();
+    EXPECT_EQ(j, (std::vector<std::string>{"a.awake", "b.awake", "a.start", "b.start", "a.update", "b.update",
+                                           "a.late", "b.late"}));
+}
+
+TEST(Scene, DestroyIsDeferredAndHandlesReadNullAtOnce) {
+    std::vector<std::string> j;  // outlives the scene: OnDestroy writes to it
+    HeadlessRunner run;
+    Scene& scene = run.engine().scene();
+    auto& parent = scene.Create("parent");
+    auto& child = scene.Create("child", &parent);
+    Probe* probe = child.AddComponent<Probe>(&j, "c");
+    ObjectRef childRef = child.ref();
+    Ref<Probe> probeRef = child.GetRef<Probe>();
+    run.Step();
+    j.clear();
+
+    scene.Destroy(&parent);
+    EXPECT_FALSE(childRef) << "children go with their parent";
+    EXPECT_FALSE(probeRef);
+    EXPECT_TRUE(j.empty()) << "OnDestroy waits for the end of the frame";
+    (void)probe;
+    run.Step();
+    EXPECT_EQ(j, (std::vector<std::string>{"c.destroy"}));
+    EXPECT_EQ(scene.Find("parent"), nullptr);
+
+    // A reused slot never revives an old handle.
+    auto& fresh = scene.Create("fresh");
+    EXPECT_FALSE(childRef);
+    EXPECT_TRUE(fresh.ref());
+}
+
+TEST(Scene, CallsByNameReachEveryComponentWithTheMethod) {
+    std::vector<std::string> j;  // outlives the scene: OnDestroy writes to it
+    HeadlessRunner run;
+    auto& o = run.engine().scene().Create("o");
+    o.AddComponent<Probe>(&j, "p1");
+    o.AddComponent<Probe>(&j, "p2");
+    j.clear();
+    Params p{{"n", 7}};
+    EXPECT_EQ(o.SendMessage("Named", p), 2);
+    EXPECT_EQ(o.SendMessage("Text", std::string("Resume")), 2);
+    o.SendMessage("Ping");
+    EXPECT_EQ(j, (std::vector<std::string>{"p1.named:7", "p2.named:7", "p1.text:Resume", "p2.text:Resume", "p1.ping",
+                                           "p2.ping"}));
+
+    EXPECT_EQ(o.SendMessage("NoSuchMethod"), 0);
+    EXPECT_EQ(run.log().Count("NoSuchMethod"), 1);
+}
+
+TEST(Scene, WorldTransformsFollowParents) {
+    HeadlessRunner run;
+    Scene& scene = run.engine().scene();
+    auto& parent = scene.Create("parent");
+    parent.SetLocalPosition({1, 2, 0});
+    parent.SetLocalRotation(90);
+    parent.SetLocalScale({2, 2, 1});
+    auto& child = scene.Create("child", &parent);
+    child.SetLocalPosition({1, 0, 0});
+    Vec3 w = child.position();
+    EXPECT_NEAR(w.x, 1, 1e-5);
+    EXPECT_NEAR(w.y, 4, 1e-5);
+    EXPECT_FLOAT_EQ(child.rotation(), 90);
+    child.SetPosition({0, 0, 0});
+    EXPECT_NEAR(child.position().x, 0, 1e-5);
+    EXPECT_NEAR(child.position().y, 0, 1e-5);
+    EXPECT_EQ(scene.Find("parent/child"), &child);
+}
+
+TEST(Scene, InactiveObjectsGetNoUpdates) {
+    std::vector<std::string> j;  // outlives the scene: OnDestroy writes to it
+    HeadlessRunner run;
+    auto& parent = run.engine().scene().Create("parent");
+    auto& child = run.engine().scene().Create("child", &parent);
+    child.AddComponent<Probe>(&j, "c");
+    parent.SetActive(false);
+    run.Step();
+    EXPECT_EQ(std::count(j.begin(), j.end(), "c.update"), 0);
+    parent.SetActive(true);
+    run.Step();
+    EXPECT_EQ(std::count(j.begin(), j.end(), "c.update"), 1);
+}
