@@ -1,0 +1,385 @@
+#include "flow/GameData.h"
+
+#include <algorithm>
+#include <charconv>
+
+#include "flow/LevelConfig.h"
+#include "flow/PhoneInterface.h"
+#include "platform/Engine.h"
+
+// --- Binding and reset
+
+void GameData::Bind(platform::Engine& engine) { engine_ = &engine; }
+
+platform::Engine* GameData::BoundEngine() { return engine_; }
+
+void GameData::Reset() {
+    engine_ = nullptr;
+    GameInterface = nullptr;
+    HIGHSCORE = 0;
+    SubmitHighScore = 0;
+    music = true;
+    sound = true;
+    Init = false;
+    levelStarAry.clear();
+    levelScoreAry.clear();
+    HintArr.clear();
+    IsDebug = false;
+    Platform = GameConfig::ANDROID;
+    ShowMainAd = false;
+    ServerHost = "https://broadside.example/";
+    image_Path = "images/icon/";
+    tujian_icon.clear();
+    tujian_appId.clear();
+    tuijian_Rate = 0;
+    canRequest = true;
+    CanSubmitToServer = false;
+    RateAppId.clear();
+    logTime = 0;
+    Rated = 0;
+    SaveTims = 0;
+    AdMinLevel = 15;
+    InterAd_rate = 5;
+}
+
+// --- Helpers
+
+void GameData::Log(std::string_view line) {
+    if (engine_) engine_->log().Write(line);
+}
+
+void GameData::StoreString(std::string_view key, std::string_view value) {
+    if (engine_) engine_->prefs().SetString(key, value);
+}
+
+void GameData::StoreInt(std::string_view key, int value) {
+    if (engine_) engine_->prefs().SetInt(key, value);
+}
+
+bool GameData::ValidLevel(int lev, std::string_view op) {
+    if (lev >= 1 && lev <= LevelConfig::total_level && lev <= static_cast<int>(levelStarAry.size()) &&
+        lev <= static_cast<int>(levelScoreAry.size()))
+        return true;
+    Log(std::string(op) + ": level " + std::to_string(lev) + " is outside 1 ... " +
+        std::to_string(LevelConfig::total_level) + "; ignored");
+    return false;
+}
+
+bool GameData::PhoneBridge() { return Platform == GameConfig::ANDROID && GameInterface; }
+
+std::string GameData::JoinList(const std::vector<int>& list) {
+    std::string out;
+    out.reserve(list.size() * 2);
+    for (size_t i = 0; i < list.size(); ++i) {
+        if (i) out += '|';
+        out += std::to_string(list[i]);
+    }
+    return out;
+}
+
+std::vector<std::string_view> GameData::SplitList(std::string_view text) {
+    std::vector<std::string_view> parts;
+    size_t start = 0;
+    while (true) {
+        size_t bar = text.find('|', start);
+        if (bar == std::string_view::npos) {
+            parts.push_back(text.substr(start));
+            break;
+        }
+        parts.push_back(text.substr(start, bar - start));
+        start = bar + 1;
+    }
+    return parts;
+}
+
+std::string GameData::Quote(std::string_view text) {
+    std::string out(text.substr(0, 32));
+    for (char& c : out)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = '?';
+    if (text.size() > 32) out += "...";
+    return out;
+}
+
+bool GameData::ParseInt(std::string_view text, int& out) {
+    auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+    while (!text.empty() && blank(text.front())) text.remove_prefix(1);
+    while (!text.empty() && blank(text.back())) text.remove_suffix(1);
+    if (!text.empty() && text.front() == '+') text.remove_prefix(1);
+    if (text.empty()) return false;
+    int value = 0;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value, 10);
+    if (ec != std::errc() || end != text.data() + text.size()) return false;
+    out = value;
+    return true;
+}
+
+std::vector<int> GameData::ParseList(std::string_view text, std::string_view source) {
+    std::vector<std::string_view> parts = SplitList(text);
+    std::vector<int> values(parts.size(), 0);
+    int bad = 0;
+    size_t firstBad = 0;
+    for (size_t i = 0; i < parts.size(); ++i) {
+        if (ParseInt(parts[i], values[i])) continue;
+        values[i] = 0;
+        if (bad++ == 0) firstBad = i;
+    }
+    if (bad > 0) {
+        Log(std::string(source) + ": entry " + std::to_string(firstBad + 1) + " \"" + Quote(parts[firstBad]) +
+            "\" is not a number" + (bad > 1 ? " (and " + std::to_string(bad - 1) + " more)" : std::string()) +
+            "; read as 0");
+    }
+    return values;
+}
+
+// Per level the higher of the list in memory and the text's entry; entries
+// beyond the list are ignored, levels the text does not reach keep theirs.
+// False (nothing changed) when the text has fewer than 6 parts.
+bool GameData::MergeList(std::vector<int>& list, std::string_view text, std::string_view source) {
+    if (static_cast<int>(SplitList(text).size()) < kMinListParts) return false;
+    std::vector<int> values = ParseList(text, source);
+    for (size_t i = 0; i < values.size() && i < list.size(); ++i) list[i] = std::max(list[i], values[i]);
+    return true;
+}
+
+void GameData::ApplyProgressDefaults() {
+    if (LevelConfig::unlock_level == -1) {
+        LevelConfig::unlock_level = 1;
+        LevelConfig::current_level = 1;
+        LevelConfig::before_level = -1;
+    } else {
+        LevelConfig::current_level = LevelConfig::unlock_level;
+    }
+}
+
+// The level after the last scored level is playable. Progress only moves
+// forward: a level unlocked in play stays unlocked.
+void GameData::RaiseUnlockFromScores() {
+    for (size_t i = 0; i < levelScoreAry.size(); ++i)
+        if (levelScoreAry[i] >= 1) LevelConfig::unlock_level = std::max(LevelConfig::unlock_level, static_cast<int>(i) + 2);
+}
+
+// --- Start-up
+
+void GameData::InitGameData() {
+    if (!engine_) {
+        // Without a store there is nothing to load; play on with a fresh list.
+        levelStarAry.assign(LevelConfig::total_level, 0);
+        levelScoreAry.assign(LevelConfig::total_level, 0);
+        HintArr.assign(kHintCount, kHintStart);
+        ApplyProgressDefaults();
+        return;
+    }
+    platform::PreferenceStore& prefs = engine_->prefs();
+
+    AdMinLevel = prefs.GetInt("AdMinLevel");
+    if (AdMinLevel <= 0) AdMinLevel = 15;
+    if (IsDebug) prefs.DeleteAll();
+
+    logTime = std::max(prefs.GetInt("logTime"), 0) + 1;
+    prefs.SetInt("logTime", logTime);
+
+    InterAd_rate = prefs.GetInt("InterAd_rate");
+    if (InterAd_rate <= 0) InterAd_rate = 5;
+
+    const std::string hintText = prefs.GetString("HintString");
+    const std::string starText = prefs.GetString("levelStarString");
+    const std::string scoreText = prefs.GetString("levelScoreString");
+    Log(scoreText);
+
+    RateAppId = prefs.GetString("RateAppId");
+    Rated = std::max(prefs.GetInt("Rated"), 0);
+    tujian_icon = prefs.GetString("tujian_icon");
+    tujian_appId = prefs.GetString("tujian_appId");
+    tuijian_Rate = std::max(prefs.GetInt("tuijian_Rate"), 0);
+
+    HintArr.assign(kHintCount, kHintStart);
+    if (static_cast<int>(SplitList(hintText).size()) >= kMinHintParts) {
+        std::vector<int> hints = ParseList(hintText, "HintString");
+        for (size_t i = 0; i < hints.size() && i < HintArr.size(); ++i) HintArr[i] = hints[i];
+    }
+
+    const size_t total = static_cast<size_t>(std::max(LevelConfig::total_level, 0));
+    levelStarAry.assign(total, 0);
+    if (static_cast<int>(SplitList(starText).size()) >= kMinListParts) {
+        canRequest = false;
+        std::vector<int> stars = ParseList(starText, "levelStarString");
+        for (size_t i = 0; i < stars.size() && i < total; ++i) levelStarAry[i] = stars[i];
+    }
+
+    levelScoreAry.assign(total, 0);
+    if (static_cast<int>(SplitList(scoreText).size()) >= kMinListParts) {
+        canRequest = false;
+        std::vector<int> scores = ParseList(scoreText, "levelScoreString");
+        for (size_t i = 0; i < scores.size() && i < total; ++i) levelScoreAry[i] = scores[i];
+        RaiseUnlockFromScores();
+    }
+
+    ApplyProgressDefaults();
+
+    if (canRequest) {
+        canRequest = false;
+        // On the other platform the bridge is the stub, whose request does nothing.
+        if (GameInterface) GameInterface->RequestGameData();
+    }
+}
+
+// --- Host answers
+
+void GameData::LoadGameData(std::string_view Type, std::string_view Data) {
+    if (Type == "star") {
+        if (Data.empty()) return;   // the host has no copy
+        if (!MergeList(levelStarAry, Data, "LoadGameData=star")) {
+            Log("LoadGameData=star=Format eror");
+            return;
+        }
+        const std::string text = JoinList(levelStarAry);
+        StoreString("levelStarString", text);
+        // The host's copy is behind the progress made in this run: bring it up.
+        if (text != Data && PhoneBridge()) GameInterface->SaveStarData(text);
+    } else if (Type == "score") {
+        if (Data.empty()) return;
+        if (!MergeList(levelScoreAry, Data, "LoadGameData=score")) {
+            Log("LoadGameData=score=Format eror");
+            return;
+        }
+        const std::string text = JoinList(levelScoreAry);
+        StoreString("levelScoreString", text);
+        if (text != Data && PhoneBridge()) GameInterface->SaveScoreData(text);
+        RaiseUnlockFromScores();
+        ApplyProgressDefaults();
+    }
+}
+
+// --- Saving
+
+void GameData::SaveLevelStar(int lev, int strNum) {
+    if (!ValidLevel(lev, "SaveLevelStar")) return;
+    const int old = levelStarAry[lev - 1];
+    if (old >= strNum && old != 0) return;
+    if (lev >= LevelConfig::unlock_level) {
+        LevelConfig::unlock_level = lev + 1;
+        LevelConfig::current_level = lev + 1;
+        LevelConfig::before_level = lev;
+    }
+    levelStarAry[lev - 1] = strNum;
+    const std::string text = JoinList(levelStarAry);
+    StoreString("levelStarString", text);
+    if (PhoneBridge()) GameInterface->SaveStarData(text);
+}
+
+void GameData::saveLevelScore(int lev, int sco) {
+    if (!ValidLevel(lev, "saveLevelScore")) return;
+    const int old = levelScoreAry[lev - 1];
+    if (old >= sco && old != 0) return;
+    levelScoreAry[lev - 1] = sco;
+    const std::string text = JoinList(levelScoreAry);
+    StoreString("levelScoreString", text);
+    if (PhoneBridge()) GameInterface->SaveScoreData(text);
+    saveHighSore(true);
+}
+
+void GameData::SaveLeveStarAndScore(int lev, int strNum, int sco) {
+    if (Platform == GameConfig::ANDROID) return;
+    if (!ValidLevel(lev, "SaveLeveStarAndScore")) return;
+    const int oldStars = levelStarAry[lev - 1];
+    if (oldStars < strNum || oldStars == 0) {
+        if (lev >= LevelConfig::unlock_level) {
+            LevelConfig::unlock_level = lev + 1;
+            LevelConfig::current_level = lev + 1;
+            LevelConfig::before_level = lev;
+        }
+        levelStarAry[lev - 1] = strNum;
+        StoreString("levelStarString", JoinList(levelStarAry));
+    }
+    const int oldScore = levelScoreAry[lev - 1];
+    if (oldScore >= sco && oldScore != 0) return;
+    levelScoreAry[lev - 1] = sco;
+    StoreString("levelScoreString", JoinList(levelScoreAry));
+    saveHighSore(true);
+    if (++SaveTims > 4) SaveDataToServer();
+}
+
+void GameData::SaveDataToServer() {
+    CanSubmitToServer = false;
+    SaveTims = 0;
+    const std::string stars = JoinList(levelStarAry);
+    const std::string scores = JoinList(levelScoreAry);
+    if (GameInterface) GameInterface->SaveLeveStarAndScore(getHighScore(), stars, scores);
+}
+
+void GameData::saveHighSore(bool submit) {
+    StoreInt("HIGHSCORES", getHighScore());
+    if (submit && PhoneBridge()) GameInterface->SubmitScoreAuto();
+}
+
+void GameData::saveHighSore(int tempHigh, bool submit) {
+    if (getHighScore() < tempHigh) {
+        HIGHSCORE = tempHigh;
+        StoreInt("HIGHSCORES", HIGHSCORE);
+    }
+    if (submit && PhoneBridge()) GameInterface->SubmitScoreAuto();
+}
+
+void GameData::SaveHint(int Index, int Value) {
+    if (Index >= 0 && Index < static_cast<int>(HintArr.size()) && HintArr[Index] != Value) {
+        // A hint is used up one at a time, whatever the caller passes.
+        HintArr[Index] = HintArr[Index] >= 1 ? HintArr[Index] - 1 : 0;
+        StoreString("HintString", JoinList(HintArr));
+    }
+    if (engine_) HIGHSCORE = std::max(HIGHSCORE, engine_->prefs().GetInt("HIGHSCORES"));
+}
+
+// --- Reading
+
+int GameData::getScoreOflevel(int lev) {
+    if (lev < 1 || lev > static_cast<int>(levelScoreAry.size())) return 0;
+    return levelScoreAry[lev - 1];
+}
+
+int GameData::getStarOfLevel(int lev) {
+    if (lev < 1 || lev > static_cast<int>(levelStarAry.size())) return 0;
+    return levelStarAry[lev - 1];
+}
+
+int GameData::getHighScore() {
+    long long sum = 0;
+    for (int s : levelScoreAry) sum += s;
+    const int total = static_cast<int>(std::clamp<long long>(sum, 0, 2147483647LL));
+    if (HIGHSCORE < total) {
+        HIGHSCORE = total;
+        StoreInt("HIGHSCORES", HIGHSCORE);
+    }
+    return HIGHSCORE;
+}
+
+// --- Forwarding
+
+void GameData::ShowLeaderBoard() {
+    if (PhoneBridge()) GameInterface->ShowLeaderBoard();
+}
+
+void GameData::ShowMoreGame() {
+    if (PhoneBridge()) GameInterface->ShowMoreGame();
+}
+
+void GameData::HideAd() {
+    if (IsDebug) Log("HideAd");
+    if (PhoneBridge()) GameInterface->HideAd();
+}
+
+void GameData::ShowAd() {
+    if (IsDebug) Log("ShowAd");
+    if (PhoneBridge()) GameInterface->ShowAd();
+}
+
+void GameData::ShowInterstitial() {
+    if (!GameInterface) return;
+    if (Platform == GameConfig::ANDROID) {
+        GameInterface->ShowInterstitial();
+        return;
+    }
+    const int r = engine_ ? engine_->random().Range(0, 10) : 0;
+    if (r < InterAd_rate) GameInterface->ShowInterstitial();
+}
+
+void GameData::Out(std::string_view str) { Log(str); }

@@ -1,0 +1,131 @@
+#pragma once
+// --- GameData: the player's saved progress and the run's settings.
+// Class-wide state only. Loaded once per process from the preference store
+// (InitGameData); from then on the in-memory lists are the truth and every
+// change is written through to the store at once and mirrored to the host
+// through the bridge. Nothing is written at exit.
+//
+// Level numbers are 1-based: entry i of a list belongs to level i + 1.
+// Stored lists are the decimal entries joined with "|", no trailing "|":
+//   "levelStarString", "levelScoreString"  one entry per level (78)
+//   "HintString"                           15 hint counters
+//
+// Sections: Fields, Start-up, Host answers, Saving, Reading, Forwarding, Helpers
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "flow/GameConfig.h"
+#include "platform/Handle.h"
+
+namespace platform {
+class Engine;
+}
+class PhoneInterface;
+
+struct GameData {
+    // --- Fields
+    // The one host bridge, set by the controller at the first start. Every
+    // host call checks it is present.
+    static inline platform::Ref<PhoneInterface> GameInterface;
+    static inline int HIGHSCORE = 0;          // overall high score known in this run; never falls
+    static inline int SubmitHighScore = 0;    // highest overall score already sent to the leaderboard
+    static inline bool music = true;          // music switch (memory only)
+    static inline bool sound = true;          // sound-effects switch (memory only)
+    static inline bool Init = false;          // bridge and saved data set up (once per process)
+    static inline std::vector<int> levelStarAry;
+    static inline std::vector<int> levelScoreAry;
+    static inline std::vector<int> HintArr;
+    static inline bool IsDebug = false;       // wipes the store at start, sends nothing to the host
+    static inline int Platform = GameConfig::ANDROID;
+    static inline bool ShowMainAd = false;
+    // Base address of the maker's web server, for the recommend popup's icons.
+    static inline std::string ServerHost = "https://broadside.example/";
+    static inline std::string image_Path = "images/icon/";
+    static inline std::string tujian_icon;
+    static inline std::string tujian_appId;
+    static inline int tuijian_Rate = 0;       // tenths: chance a popup opens by itself
+    static inline bool canRequest = true;     // still to decide whether to ask the host for its copy
+    static inline bool CanSubmitToServer = false;
+    static inline std::string RateAppId;
+    static inline int logTime = 0;            // starts of the game, counted in the store
+    static inline int Rated = 0;
+    static inline int SaveTims = 0;
+    static inline int AdMinLevel = 15;
+    static inline int InterAd_rate = 5;       // tenths: interstitial chance on the other platform
+
+    static constexpr int kHintCount = 15;
+    static constexpr int kHintStart = 2;
+    static constexpr int kMinListParts = 6;   // fewer "|" parts: the list is treated as absent
+    static constexpr int kMinHintParts = 11;
+
+    // The engine whose preference store and log GameData uses. The controller
+    // binds it before InitGameData; without one nothing is read or written.
+    static void Bind(platform::Engine& engine);
+    static platform::Engine* BoundEngine();
+    // Everything back to its state at process start (tests). Also unbinds.
+    static void Reset();
+
+    // --- Start-up
+    // Loads settings and progress from the store (once per process, after
+    // GameConfig::init). On a fresh install asks the host for its copy.
+    static void InitGameData();
+
+    // --- Host answers
+    // Type "star" or "score", Data a list text from the host. The host's
+    // list is merged into the one in memory (per level the higher value), so
+    // an answer that arrives after levels were completed in this run keeps
+    // them; then stored. A text of fewer than 6 parts is logged and ignored.
+    static void LoadGameData(std::string_view Type, std::string_view Data);
+
+    // --- Saving (level numbers 1 ... total_level; others are logged and ignored)
+    // Stores the stars of a completed level and unlocks the next one.
+    static void SaveLevelStar(int lev, int strNum);
+    // Stores a new best score of a level and submits the overall high score.
+    static void saveLevelScore(int lev, int sco);
+    // Both at once; the other platform's path (does nothing on the phone host).
+    static void SaveLeveStarAndScore(int lev, int strNum, int sco);
+    static void SaveDataToServer();
+    static void saveHighSore(bool submit);
+    static void saveHighSore(int tempHigh, bool submit);
+    static void SaveHint(int Index, int Value);
+
+    // --- Reading (0 outside 1 ... total_level)
+    static int getScoreOflevel(int lev);
+    static int getStarOfLevel(int lev);
+    // The larger of the level-score sum and any higher score learnt from the
+    // leaderboard in this run; stored under "HIGHSCORES" when it rises.
+    static int getHighScore();
+
+    // --- Forwarding to the bridge
+    static void ShowLeaderBoard();
+    static void ShowMoreGame();
+    static void HideAd();
+    static void ShowAd();
+    static void ShowInterstitial();
+    static void Out(std::string_view str);
+
+    // --- Helpers
+    // The list text: entries joined with "|".
+    static std::string JoinList(const std::vector<int>& list);
+    // Splits a list text on "|". Entries that are not decimal integers read as
+    // 0; one log line names the source and the first bad entry.
+    static std::vector<int> ParseList(std::string_view text, std::string_view source);
+    static std::vector<std::string_view> SplitList(std::string_view text);
+    // Up to 32 characters of outside text for a log line, control characters
+    // shown as '?', so a hostile text cannot forge or flood log lines.
+    static std::string Quote(std::string_view text);
+    // A decimal integer (surrounding blanks allowed); false for anything else.
+    static bool ParseInt(std::string_view text, int& out);
+
+private:
+    static inline platform::Engine* engine_ = nullptr;
+    static void Log(std::string_view line);
+    static void StoreString(std::string_view key, std::string_view value);
+    static void StoreInt(std::string_view key, int value);
+    static bool ValidLevel(int lev, std::string_view op);
+    static bool PhoneBridge();
+    static void ApplyProgressDefaults();
+    static void RaiseUnlockFromScores();
+    static bool MergeList(std::vector<int>& list, std::string_view text, std::string_view source);
+};
