@@ -1,0 +1,176 @@
+#include "platform/host/DesktopHost.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <charconv>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
+#include "platform/Engine.h"
+
+namespace platform {
+
+namespace {
+
+constexpr std::string_view kSubmitScoreAuto{"SubmitScoreAuto\0", 16};
+
+// File values are single lines: '%', control characters and DEL are written
+// as %XX so any text survives the round trip.
+std::string EscapeValue(std::string_view text) {
+    static const char* hex = "0123456789ABCDEF";
+    std::string out;
+    for (unsigned char c : text) {
+        if (c < 0x20 || c == 0x7f || c == '%') {
+            out += '%';
+            out += hex[c >> 4];
+            out += hex[c & 15];
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+    return out;
+}
+
+bool UnescapeValue(std::string_view text, std::string& out) {
+    out.clear();
+    auto digit = [](char c) -> int {
+        if (c >= '0' && c <= '9') return c - '0';
+        if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+        if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+        return -1;
+    };
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '%') {
+            out += text[i];
+            continue;
+        }
+        if (i + 2 >= text.size()) return false;
+        int hi = digit(text[i + 1]), lo = digit(text[i + 2]);
+        if (hi < 0 || lo < 0) return false;
+        out += static_cast<char>(hi * 16 + lo);
+        i += 2;
+    }
+    return true;
+}
+
+bool ParseScore(std::string_view text, int& out) {
+    while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\r' || text.back() == '\n'))
+        text.remove_suffix(1);
+    if (text.empty()) return false;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out, 10);
+    return ec == std::errc() && end == text.data() + text.size();
+}
+
+// The event name as it may appear in a log line (the NUL shown as \0).
+std::string Printable(std::string_view text) {
+    std::string out;
+    for (unsigned char c : text.substr(0, 64)) {
+        if (c == 0) out += "\\0";
+        else if (c < 0x20 || c == 0x7f) out += '?';
+        else out += static_cast<char>(c);
+    }
+    if (text.size() > 64) out += "...";
+    return out;
+}
+
+}  // namespace
+
+DesktopHost::DesktopHost(Engine& engine, std::string cloudPath) : engine_(engine), path_(std::move(cloudPath)) { Load(); }
+
+void DesktopHost::Load() {
+    std::ifstream in(path_, std::ios::binary);
+    if (!in) return;   // no copy yet
+    std::string line;
+    int lineNo = 0;
+    while (std::getline(in, line)) {
+        ++lineNo;
+        if (line.empty()) continue;
+        const size_t eq = line.find('=');
+        std::string key = line.substr(0, eq), value;
+        if (eq == std::string::npos || !UnescapeValue(std::string_view(line).substr(eq + 1), value)) {
+            engine_.log().Write("host copy " + path_ + ": line " + std::to_string(lineNo) + " is damaged; skipped");
+            continue;
+        }
+        if (key == "star") {
+            star_ = value;
+        } else if (key == "score") {
+            score_ = value;
+        } else if (key == "best") {
+            int v = 0;
+            if (ParseScore(value, v) && v >= 0) best_ = v;
+            else engine_.log().Write("host copy " + path_ + ": best score \"" + Printable(value) + "\" is not a number; 0 used");
+        } else {
+            engine_.log().Write("host copy " + path_ + ": unknown entry \"" + Printable(key) + "\" skipped");
+        }
+    }
+}
+
+void DesktopHost::Save() {
+    std::ostringstream text;
+    text << "star=" << EscapeValue(star_) << '\n' << "score=" << EscapeValue(score_) << '\n' << "best=" << best_ << '\n';
+    const std::string data = text.str();
+    const std::string tmp = path_ + ".tmp";
+    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    bool ok = fd >= 0;
+    size_t done = 0;
+    while (ok && done < data.size()) {
+        ssize_t n = ::write(fd, data.data() + done, data.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) ok = false;
+        else done += static_cast<size_t>(n);
+    }
+    if (ok && ::fsync(fd) != 0) ok = false;
+    if (fd >= 0) ::close(fd);
+    if (ok && ::rename(tmp.c_str(), path_.c_str()) != 0) ok = false;
+    if (!ok) {
+        engine_.log().Write("host copy " + path_ + ": could not be written (" + std::strerror(errno) + ")");
+        ::unlink(tmp.c_str());
+    }
+}
+
+void DesktopHost::Answer(const char* method, std::string arg) { engine_.PostHostAnswer(method, std::move(arg)); }
+
+void DesktopHost::OnEvent(std::string_view event, std::string_view arg) {
+    if (event == "SaveStarString") {
+        star_ = std::string(arg);
+        Save();
+    } else if (event == "SaveScoreString") {
+        score_ = std::string(arg);
+        Save();
+    } else if (event == "RequestGameData") {
+        // The copy as it is now; the game sees it in a later frame.
+        Answer("LoadStarDataCallBack", star_);
+        Answer("LoadScoreDataCallBack", score_);
+    } else if (event == kSubmitScoreAuto || event == "SubmitScore") {
+        int v = 0;
+        if (!ParseScore(arg, v)) {
+            engine_.log().Write("host: score \"" + Printable(arg) + "\" submitted to the leaderboard is not a number");
+            return;
+        }
+        if (v > best_) {
+            best_ = v;
+            Save();
+        }
+        engine_.log().Write("host: leaderboard score " + std::to_string(v) + ", best " + std::to_string(best_));
+        Answer("LeaderBoardScoreCallback", std::to_string(best_));
+    } else if (event == "ShowLeaderBoard") {
+        engine_.log().Write("host: leaderboard shown, best " + std::to_string(best_));
+        Answer("LeaderBoardScoreCallback", std::to_string(best_));
+    } else if (event == "ShowAds" || event == "HideAds" || event == "Interstitial") {
+        engine_.log().Write("host: advert request " + Printable(event));
+    } else if (event == "FeedBack" || event == "FaceBook" || event == "Twitter" || event == "Share") {
+        engine_.log().Write("host: share request " + Printable(event));
+    } else if (event == "MoreGame" || event == "OpenGooglePlay") {
+        engine_.log().Write("host: store request " + Printable(event) + " " + Printable(arg));
+    } else if (event == "TostMessage") {
+        engine_.log().Write("host: message " + Printable(arg));
+    } else {
+        engine_.log().Write("host: unknown event \"" + Printable(event) + "\" ignored");
+    }
+}
+
+}  // namespace platform
