@@ -1,0 +1,171 @@
+#include "platform/desktop/CurlPictureDownloader.h"
+
+#include <curl/curl.h>
+
+#include <cstring>
+
+#include "platform/desktop/SdlRenderer.h"
+
+namespace platform::desktop {
+
+namespace {
+
+struct Transfer {
+    std::string* body;
+    size_t maxBytes;
+    bool tooLarge = false;
+    const std::atomic<bool>* stopping;
+};
+
+size_t OnData(char* data, size_t size, size_t count, void* user) {
+    auto* t = static_cast<Transfer*>(user);
+    const size_t n = size * count;
+    if (t->body->size() + n > t->maxBytes) {
+        t->tooLarge = true;
+        return 0;  // aborts the transfer
+    }
+    t->body->append(data, n);
+    return n;
+}
+
+int OnProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+    return static_cast<Transfer*>(user)->stopping->load() ? 1 : 0;
+}
+
+// The size a PNG announces in its header, before anything is inflated: a small
+// file may claim an enormous picture.
+bool PngSide(const std::string& b, uint32_t& w, uint32_t& h) {
+    static const unsigned char kSig[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    if (b.size() < 24 || std::memcmp(b.data(), kSig, 8) != 0 || b.compare(12, 4, "IHDR") != 0) return false;
+    auto be = [&](size_t at) {
+        return (uint32_t(uint8_t(b[at])) << 24) | (uint32_t(uint8_t(b[at + 1])) << 16) |
+               (uint32_t(uint8_t(b[at + 2])) << 8) | uint32_t(uint8_t(b[at + 3]));
+    };
+    w = be(16);
+    h = be(20);
+    return true;
+}
+
+}  // namespace
+
+CurlPictureDownloader::CurlPictureDownloader(Log& log, Limits limits) : log_(log), limits_(limits) {
+    static std::once_flag once;
+    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+    worker_ = std::thread([this] { Run(); });
+}
+
+CurlPictureDownloader::~CurlPictureDownloader() { Stop(); }
+
+void CurlPictureDownloader::Stop() {
+    {
+        std::lock_guard lock(mutex_);
+        stopping_ = true;
+        queue_.clear();
+    }
+    wake_.notify_all();
+    if (worker_.joinable()) worker_.join();
+}
+
+void CurlPictureDownloader::Fetch(const std::string& url, std::function<void(const Picture&)> done) {
+    if (!engine_) {
+        // Nothing can deliver the answer; a programming mistake, not bad data.
+        log_.Write("download: " + url + " failed: the downloader is not attached to an engine");
+        return;
+    }
+    std::lock_guard lock(mutex_);
+    if (stopping_) return;
+    queue_.push_back({url, std::move(done)});
+    wake_.notify_one();
+}
+
+void CurlPictureDownloader::Run() {
+    for (;;) {
+        Job job;
+        {
+            std::unique_lock lock(mutex_);
+            wake_.wait(lock, [&] { return stopping_ || !queue_.empty(); });
+            if (stopping_) return;
+            job = std::move(queue_.front());
+            queue_.pop_front();
+        }
+        Picture picture;
+        std::vector<uint8_t> rgba;
+        std::string body, error;
+        if (Download(job.url, body, error)) {
+            uint32_t pw = 0, ph = 0;
+            if (PngSide(body, pw, ph) && (pw > uint32_t(limits_.maxSide) || ph > uint32_t(limits_.maxSide))) {
+                error = "picture of " + std::to_string(pw) + "x" + std::to_string(ph) + " pixels is too large";
+            } else if (DecodePictureRgba(body, picture.width, picture.height, rgba, error)) {
+                if (picture.width > limits_.maxSide || picture.height > limits_.maxSide)
+                    error = "picture of " + std::to_string(picture.width) + "x" + std::to_string(picture.height) +
+                            " pixels is too large";
+                else
+                    picture.ok = true;
+            }
+        }
+        if (stopping_) return;
+        if (!picture.ok) {
+            picture.error = error;
+            picture.width = picture.height = 0;
+            rgba.clear();
+        }
+        Deliver(std::move(job), std::move(picture), std::move(rgba));
+    }
+}
+
+void CurlPictureDownloader::Deliver(Job job, Picture picture, std::vector<uint8_t> rgba) {
+    Engine* engine = engine_;
+    Log* log = &log_;
+    engine->Post([engine, log, job = std::move(job), picture = std::move(picture), rgba = std::move(rgba)]() mutable {
+        if (picture.ok) {
+            if (RenderBackend* r = engine->renderer()) {
+                picture.texture = "picture:" + job.url;
+                r->AddTexture(picture.texture, picture.width, picture.height, rgba);
+            } else {
+                picture.ok = false;
+                picture.error = "no renderer to show it";
+            }
+        }
+        if (!picture.ok) log->Write("download: " + job.url + " failed: " + picture.error);
+        if (job.done) job.done(picture);
+    });
+}
+
+bool CurlPictureDownloader::Download(const std::string& url, std::string& body, std::string& error) {
+    CURL* curl = curl_easy_init();
+    if (!curl) {
+        error = "cannot start a transfer";
+        return false;
+    }
+    char errbuf[CURL_ERROR_SIZE] = {};
+    Transfer t{&body, limits_.maxBytes, false, &stopping_};
+    curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
+    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errbuf);
+    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(curl, CURLOPT_MAXREDIRS, 5L);
+    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
+    curl_easy_setopt(curl, CURLOPT_FAILONERROR, 1L);
+    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, limits_.connectSeconds);
+    curl_easy_setopt(curl, CURLOPT_TIMEOUT, limits_.totalSeconds);
+    curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(limits_.maxBytes));
+    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, OnData);
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &t);
+    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, OnProgress);
+    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &t);
+    curl_easy_setopt(curl, CURLOPT_USERAGENT, "Broadside");
+    CURLcode rc = curl_easy_perform(curl);
+    curl_easy_cleanup(curl);
+    if (rc == CURLE_OK) return true;
+    if (t.tooLarge || rc == CURLE_FILESIZE_EXCEEDED)
+        error = "answer larger than " + std::to_string(limits_.maxBytes) + " bytes";
+    else
+        error = errbuf[0] ? errbuf : curl_easy_strerror(rc);
+    return false;
+}
+
+}  // namespace platform::desktop

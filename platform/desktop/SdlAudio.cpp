@@ -1,0 +1,152 @@
+#include "platform/desktop/SdlAudio.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace platform::desktop {
+
+namespace {
+constexpr int kMusicChannel = 0;
+constexpr int kEffectGroup = 1;
+constexpr int kStartChannels = 32;
+constexpr int kMaxChannels = 128;
+}  // namespace
+
+SdlAudio::SdlAudio(std::string assetsDir, Log& log, bool silent) : assetsDir_(std::move(assetsDir)), log_(log) {
+    if (silent) return;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        log_.Write(std::string("audio: no audio device (") + SDL_GetError() + "); the game runs silent");
+        return;
+    }
+    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+        log_.Write(std::string("audio: no audio device (") + Mix_GetError() + "); the game runs silent");
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return;
+    }
+    open_ = true;
+    Mix_AllocateChannels(kStartChannels);
+    Mix_ReserveChannels(1);  // channel 0 is the music's alone
+    Mix_GroupChannels(1, kStartChannels - 1, kEffectGroup);
+    channels_.resize(kStartChannels);
+}
+
+SdlAudio::~SdlAudio() {
+    if (open_) Mix_HaltChannel(-1);
+    for (Clip& c : clips_)
+        if (c.chunk) Mix_FreeChunk(c.chunk);
+    if (open_) {
+        Mix_CloseAudio();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    }
+}
+
+int SdlAudio::MixVolume(float volume) const {
+    return static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
+}
+
+ClipId SdlAudio::LoadClip(std::string_view name) {
+    for (size_t i = 1; i < clips_.size(); ++i)
+        if (clips_[i].name == name) return static_cast<ClipId>(i);
+    Clip clip{std::string(name), nullptr};
+    const std::string path = assetsDir_ + "/sounds/" + clip.name + ".wav";
+    if (name.empty() || name.find("..") != std::string_view::npos || name.front() == '/') {
+        log_.Write("audio: \"" + clip.name + "\" is not a sound name");
+        return 0;
+    }
+    if (open_) {
+        clip.chunk = Mix_LoadWAV(path.c_str());
+        if (!clip.chunk) {
+            log_.Write("audio: missing sound \"" + clip.name + "\" (" + Mix_GetError() + ")");
+            return 0;
+        }
+    } else if (::access(path.c_str(), R_OK) != 0) {
+        log_.Write("audio: missing sound \"" + clip.name + "\" (" + path + " not found)");
+        return 0;
+    }
+    clips_.push_back(std::move(clip));
+    return static_cast<ClipId>(clips_.size() - 1);
+}
+
+PlayerId SdlAudio::CreatePlayer() {
+    playerMuted_.push_back(false);
+    return static_cast<PlayerId>(playerMuted_.size() - 1);
+}
+
+void SdlAudio::PlayOnce(PlayerId player, ClipId clip, float volume) {
+    if (clip <= 0 || clip >= static_cast<ClipId>(clips_.size())) return;
+    if (player <= 0 || player >= static_cast<PlayerId>(playerMuted_.size())) return;
+    ++playsStarted_;
+    if (!open_) return;
+    int ch = Mix_GroupAvailable(kEffectGroup);
+    if (ch < 0 && static_cast<int>(channels_.size()) < kMaxChannels) {
+        // Every channel rings: make room for more overlapping sounds.
+        int n = static_cast<int>(channels_.size()) * 2;
+        Mix_AllocateChannels(n);
+        Mix_GroupChannels(1, n - 1, kEffectGroup);
+        channels_.resize(n);
+        ch = Mix_GroupAvailable(kEffectGroup);
+    }
+    if (ch < 0) {
+        if (!warnedBusy_) log_.Write("audio: all " + std::to_string(kMaxChannels) + " channels busy; dropping sounds");
+        warnedBusy_ = true;
+        return;
+    }
+    const int v = MixVolume(volume);
+    channels_[ch] = {player, v};
+    // The volume is set before the sound starts so a muted player's sound never blips.
+    Mix_Volume(ch, playerMuted_[player] ? 0 : v);
+    if (Mix_PlayChannel(ch, clips_[clip].chunk, 0) < 0) channels_[ch].owner = 0;
+}
+
+void SdlAudio::SetMuted(PlayerId player, bool muted) {
+    if (player <= 0 || player >= static_cast<PlayerId>(playerMuted_.size())) return;
+    playerMuted_[player] = muted;
+    if (!open_) return;
+    for (size_t ch = 1; ch < channels_.size(); ++ch)
+        if (channels_[ch].owner == player && Mix_Playing(static_cast<int>(ch)))
+            Mix_Volume(static_cast<int>(ch), muted ? 0 : channels_[ch].volume);
+}
+
+void SdlAudio::StopPlayer(PlayerId player) {
+    if (!open_) return;
+    for (size_t ch = 1; ch < channels_.size(); ++ch)
+        if (channels_[ch].owner == player && Mix_Playing(static_cast<int>(ch))) Mix_HaltChannel(static_cast<int>(ch));
+}
+
+void SdlAudio::PlayMusic(ClipId clip, float volume) {
+    if (clip <= 0 || clip >= static_cast<ClipId>(clips_.size())) return;
+    musicVolume_ = MixVolume(volume);
+    if (!open_) {
+        music_ = clip;
+        return;
+    }
+    Mix_Volume(kMusicChannel, musicMuted_ ? 0 : musicVolume_);
+    if (music_ == clip && Mix_Playing(kMusicChannel)) return;  // already looping: keep its place
+    music_ = clip;
+    Mix_HaltChannel(kMusicChannel);
+    Mix_PlayChannel(kMusicChannel, clips_[clip].chunk, -1);
+}
+
+void SdlAudio::StopMusic() {
+    music_ = 0;
+    if (open_) Mix_HaltChannel(kMusicChannel);
+}
+
+void SdlAudio::SetMusicMuted(bool muted) {
+    musicMuted_ = muted;
+    if (open_) Mix_Volume(kMusicChannel, muted ? 0 : musicVolume_);
+}
+
+void SdlAudio::PauseAll(bool paused) {
+    if (!open_) return;
+    if (paused)
+        Mix_Pause(-1);
+    else
+        Mix_Resume(-1);
+}
+
+}  // namespace platform::desktop
