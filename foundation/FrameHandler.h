@@ -15,31 +15,54 @@ namespace platform {
 class Component;
 }
 
+namespace platform {
+class GameObject;
+}
+
 namespace foundation_detail {
 
-// The hidden half of a sprite's handler: the interned name and the argument
-// that is in flight while the handler runs. A handler may replace or remove
-// itself during its own call; the map it was handed stays alive until the
-// call returns, and the change shows from the next frame on.
+// Intervals are compared with this much slack, so an interval that is a
+// whole number of frames (0.05 s = 3 frames at 60 fps) ends on that frame
+// instead of one frame late through rounding of the clock and of floats.
+constexpr double kTimeSlack = 1e-6;
+
+// Sends calls by name with a snapshot of a map: the handler is handed a copy
+// that stays valid for the whole call, even when it replaces, clears or
+// disposes whatever gave it the map. The copy lives in a member and is
+// copy-assigned, so a map of the same shape call after call costs no heap
+// allocation.
+class CallScratch {
+public:
+    // Calls `method` on every component of `target` that has it, with a
+    // snapshot of `para` (or no argument when it is null).
+    int Send(platform::GameObject& target, platform::MethodId method, const std::optional<platform::Params>& para);
+
+private:
+    platform::Params arg_;
+    int depth_ = 0;
+};
+
+// The hidden half of a sprite's handler: the interned name. Installing a
+// handler interns its name once; each timed step calls through the id.
 class FrameHandlerState {
 public:
-    // Interns `name` (the empty name clears the handler).
+    // Interns `name` (the empty name installs nothing callable).
     void Install(const std::string& name);
     void Clear() { method_ = platform::kNoMethod; }
     platform::MethodId method() const { return method_; }
 
-    // Runs one timed step for a sprite (see BaseSprite::DoEnterEvent).
-    // `para` is the sprite's UpdatePara field.
-    void Step(platform::Component& self, double& lastTime, float interval, std::optional<platform::Params>& para);
-
-    // Called before the sprite's UpdatePara is replaced or reset: keeps the map
-    // that a running call was handed alive until that call returns.
-    void RetireParams(std::optional<platform::Params>& para);
+    // One timed step of a sprite's handler (see BaseSprite::DoEnterEvent).
+    // `lastTime` and `para` are the sprite's LastTime and UpdatePara.
+    void Step(platform::Component& self, double& lastTime, float interval, const std::optional<platform::Params>& para);
 
 private:
     platform::MethodId method_ = platform::kNoMethod;
-    bool calling_ = false;
-    std::optional<platform::Params> retired_;
+    CallScratch scratch_;
 };
+
+// What the two sprite bases share.
+void AlphaTo(platform::GameObject* target, float a);
+// Enables or disables the object's 2D collider, when it has one.
+void SetColliderEnabled(platform::GameObject& object, bool on);
 
 }  // namespace foundation_detail

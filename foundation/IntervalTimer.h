@@ -21,6 +21,7 @@
 #include <string>
 #include <string_view>
 
+#include "foundation/FrameHandler.h"
 #include "platform/Engine.h"
 #include "platform/Scene.h"
 #include "platform/Value.h"
@@ -87,7 +88,9 @@ public:
     void LateUpdate() override;
 
 private:
-    void CallBack(platform::MethodId method, std::string_view name, const std::optional<platform::Params>& para);
+    void Send(platform::MethodId method, const std::optional<platform::Params>& para);
     platform::MethodId updateMethod_ = platform::kNoMethod;
     platform::MethodId completeMethod_ = platform::kNoMethod;
+    bool completeUsesUpdate_ = false;
+    foundation_detail::CallScratch scratch_;
 };

@@ -1,0 +1,64 @@
+#include "foundation/FrameHandler.h"
+
+#include <variant>
+
+#include "platform/Engine.h"
+#include "platform/Render.h"
+#include "platform/Touch.h"
+
+namespace foundation_detail {
+
+int CallScratch::Send(platform::GameObject& target, platform::MethodId method,
+                      const std::optional<platform::Params>& para) {
+    if (!para) return target.SendMessage(method, platform::CallArg::None());
+    if (depth_ > 0) {
+        // A call made from inside another call of the same owner: the member
+        // copy is in use, so this one gets its own.
+        const platform::Params local = *para;
+        return target.SendMessage(method, platform::CallArg::Of(&local));
+    }
+    arg_ = *para;
+    ++depth_;
+    const int reached = target.SendMessage(method, platform::CallArg::Of(&arg_));
+    --depth_;
+    return reached;
+}
+
+void FrameHandlerState::Install(const std::string& name) {
+    method_ = name.empty() ? platform::kNoMethod : platform::InternMethod(name);
+}
+
+void FrameHandlerState::Step(platform::Component& self, double& lastTime, float interval,
+                             const std::optional<platform::Params>& para) {
+    const double now = self.engine().Now();
+    // The interval counts from the first frame after installation.
+    if (lastTime == 0) lastTime = now;
+    if (now - lastTime + kTimeSlack < interval) return;
+    lastTime = now;
+    if (method_ == platform::kNoMethod) return;
+
+    platform::GameObject* target = &self.gameObject();
+    if (para) {
+        if (const platform::Value* v = para->Find("target")) {
+            // A call meant for another object never falls back to this one:
+            // when that object is gone (or "target" is not an object) the
+            // call is skipped and the handler stays installed.
+            const auto* ref = std::get_if<platform::ObjectRef>(v);
+            target = ref ? ref->Get() : nullptr;
+            if (!target) return;
+        }
+    }
+    scratch_.Send(*target, method_, para);
+}
+
+void AlphaTo(platform::GameObject* target, float a) {
+    if (!target) return;
+    for (platform::GameObject* child : target->children()) AlphaTo(child, a);
+    if (auto* renderer = target->GetComponent<platform::SpriteRenderer>()) renderer->color = {1, 1, 1, a};
+}
+
+void SetColliderEnabled(platform::GameObject& object, bool on) {
+    if (auto* collider = object.GetComponent<platform::Collider2D>()) collider->SetEnabled(on);
+}
+
+}  // namespace foundation_detail
