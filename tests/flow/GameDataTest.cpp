@@ -1,0 +1,396 @@
+#include "flow/GameData.h"
+
+#include "tests/flow/FlowFixture.h"
+
+namespace {
+
+using Events = std::vector<std::pair<std::string, std::string>>;
+
+class GameDataTest : public FlowFixture {};
+
+TEST_F(GameDataTest, FreshInstallStartsAtLevelOneAndAsksTheHostOnce) {
+    MakeBridge();
+    GameData::InitGameData();
+
+    EXPECT_EQ(GameData::levelStarAry, std::vector<int>(kLevels, 0));
+    EXPECT_EQ(GameData::levelScoreAry, std::vector<int>(kLevels, 0));
+    EXPECT_EQ(GameData::HintArr, std::vector<int>(15, 2));
+    EXPECT_EQ(LevelConfig::unlock_level, 1);
+    EXPECT_EQ(LevelConfig::current_level, 1);
+    EXPECT_EQ(LevelConfig::before_level, -1);
+    EXPECT_EQ(GameData::logTime, 1);
+    EXPECT_EQ(prefs().GetInt("logTime"), 1);
+    EXPECT_FALSE(GameData::canRequest);
+    EXPECT_EQ(events(), (Events{{"RequestGameData", "wyrn"}}));
+    EXPECT_EQ(GameData::AdMinLevel, 15);
+    EXPECT_EQ(GameData::InterAd_rate, 5);
+}
+
+TEST_F(GameDataTest, StartReadsSettingsPlacedByTheHost) {
+    prefs().SetInt("AdMinLevel", 20);
+    prefs().SetInt("InterAd_rate", 3);
+    prefs().SetString("RateAppId", "broadside.app");
+    prefs().SetString("tujian_icon", "kraken.png");
+    prefs().SetString("tujian_appId", "kraken.app");
+    prefs().SetInt("tuijian_Rate", 4);
+    prefs().SetInt("Rated", 1);
+    prefs().SetInt("logTime", 6);
+    GameData::InitGameData();
+    EXPECT_EQ(GameData::AdMinLevel, 20);
+    EXPECT_EQ(GameData::InterAd_rate, 3);
+    EXPECT_EQ(GameData::RateAppId, "broadside.app");
+    EXPECT_EQ(GameData::tujian_icon, "kraken.png");
+    EXPECT_EQ(GameData::tujian_appId, "kraken.app");
+    EXPECT_EQ(GameData::tuijian_Rate, 4);
+    EXPECT_EQ(GameData::Rated, 1);
+    EXPECT_EQ(GameData::logTime, 7);
+    EXPECT_EQ(prefs().GetInt("logTime"), 7);
+}
+
+struct StoredScores {
+    const char* name;
+    std::string scoreText;
+    int unlock;
+    bool asksHost;
+};
+
+class StoredScoreTest : public GameDataTest, public ::testing::WithParamInterface<StoredScores> {};
+
+TEST_P(StoredScoreTest, UnlockFollowsTheLastScoredLevel) {
+    const StoredScores& c = GetParam();
+    MakeBridge();
+    prefs().SetString("levelScoreString", c.scoreText);
+    GameData::InitGameData();
+    EXPECT_EQ(LevelConfig::unlock_level, c.unlock);
+    EXPECT_EQ(LevelConfig::current_level, c.unlock);
+    EXPECT_EQ(events().size(), c.asksHost ? 1u : 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, StoredScoreTest,
+    ::testing::Values(
+        StoredScores{"LevelFiveLast", "100|200|0|50|300|0|0|0|0|0", 6, false},
+        StoredScores{"FullListNothingScored", FlowFixture::List({}), 1, false},
+        StoredScores{"FiveEntriesAreAbsent", "100|200|300|400|500", 1, true},
+        StoredScores{"LastLevelScored", FlowFixture::List(std::vector<int>(78, 10)), 79, false},
+        StoredScores{"ExtraEntriesIgnored", FlowFixture::List({1}, 90) + "|1|1", 2, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(GameDataTest, CompletingTheFrontLevelUnlocksTheNextOnly) {
+    prefs().SetString("levelScoreString", List({100, 100}));   // unlock_level 3
+    MakeBridge();
+    GameData::InitGameData();
+    ASSERT_EQ(LevelConfig::unlock_level, 3);
+
+    GameData::SaveLevelStar(3, 0);
+    GameData::saveLevelScore(3, 800);
+    EXPECT_EQ(LevelConfig::unlock_level, 4);
+    EXPECT_EQ(LevelConfig::current_level, 4);
+    EXPECT_EQ(LevelConfig::before_level, 3);
+
+    events().clear();
+    GameData::SaveLevelStar(2, 0);   // replay of an earlier level
+    EXPECT_EQ(LevelConfig::unlock_level, 4);
+    EXPECT_EQ(LevelConfig::current_level, 4);
+    EXPECT_EQ(LevelConfig::before_level, 3);
+    // A stored 0 is always written again (and mirrored).
+    EXPECT_EQ(events(), (Events{{"SaveStarString", List({})}}));
+    EXPECT_EQ(prefs().GetString("levelStarString"), List({}));
+}
+
+TEST_F(GameDataTest, CompletingLevel78EndsPastTheLastLevel) {
+    prefs().SetString("levelScoreString", List(std::vector<int>(77, 10)));
+    GameData::InitGameData();
+    ASSERT_EQ(LevelConfig::unlock_level, 78);
+
+    GameData::SaveLevelStar(78, 0);
+    GameData::saveLevelScore(78, 5000);
+    EXPECT_EQ(LevelConfig::unlock_level, 79);
+    EXPECT_EQ(LevelConfig::current_level, 79);
+    EXPECT_EQ(LevelConfig::before_level, 78);
+    EXPECT_EQ(GameData::getScoreOflevel(78), 5000);
+    // The map may ask about the level after the last: nothing there.
+    EXPECT_EQ(GameData::getScoreOflevel(79), 0);
+    EXPECT_EQ(GameData::getStarOfLevel(79), 0);
+    // The progress survives a restart.
+    const std::string scores = prefs().GetString("levelScoreString");
+    GameData::Reset();
+    LevelConfig::Reset();
+    GameConfig::init(kLevels);
+    GameData::Bind(runner.engine());
+    GameData::InitGameData();
+    EXPECT_EQ(LevelConfig::unlock_level, 79);
+    EXPECT_EQ(prefs().GetString("levelScoreString"), scores);
+}
+
+TEST_F(GameDataTest, BestScoreOnlyImprovesButAStoredZeroIsAlwaysReplaced) {
+    MakeBridge();
+    GameData::InitGameData();
+    events().clear();
+
+    GameData::saveLevelScore(1, 0);   // stored 0: written even as 0
+    EXPECT_EQ(events(), (Events{{"SaveScoreString", List({})}}));
+    EXPECT_TRUE(prefs().HasKey("levelScoreString"));
+
+    GameData::saveLevelScore(1, 900);
+    events().clear();
+    GameData::saveLevelScore(1, 700);
+    GameData::saveLevelScore(1, 900);
+    EXPECT_TRUE(events().empty());
+    EXPECT_EQ(GameData::getScoreOflevel(1), 900);
+    EXPECT_EQ(prefs().GetString("levelScoreString"), List({900}));
+}
+
+TEST_F(GameDataTest, StarsOnlyImprove) {
+    GameData::InitGameData();
+    GameData::SaveLevelStar(1, 2);
+    GameData::SaveLevelStar(1, 1);
+    EXPECT_EQ(GameData::getStarOfLevel(1), 2);
+    GameData::SaveLevelStar(1, 3);
+    EXPECT_EQ(GameData::getStarOfLevel(1), 3);
+    EXPECT_EQ(prefs().GetString("levelStarString"), List({3}));
+}
+
+TEST_F(GameDataTest, StoredListTextsHaveOneEntryPerLevelAndNoTrailingBar) {
+    GameData::InitGameData();
+    GameData::SaveLevelStar(2, 1);
+    GameData::saveLevelScore(78, 42);
+    const std::string stars = prefs().GetString("levelStarString");
+    const std::string scores = prefs().GetString("levelScoreString");
+    EXPECT_EQ(GameData::SplitList(stars).size(), 78u);
+    EXPECT_EQ(GameData::SplitList(scores).size(), 78u);
+    EXPECT_NE(stars.back(), '|');
+    EXPECT_EQ(stars.substr(0, 6), "0|1|0|");
+    EXPECT_EQ(scores.substr(scores.size() - 5), "|0|42");
+}
+
+TEST_F(GameDataTest, HighScoreIsTheLevelSumUnlessTheLeaderboardKnowsMore) {
+    prefs().SetString("levelScoreString", List({1000, 2000}));
+    prefs().SetInt("HIGHSCORES", 99999);   // not read at start
+    GameData::InitGameData();
+    EXPECT_EQ(GameData::getHighScore(), 3000);
+    EXPECT_EQ(prefs().GetInt("HIGHSCORES"), 3000);
+
+    GameData::HIGHSCORE = 5000;   // learnt from the leaderboard
+    GameData::saveLevelScore(3, 500);
+    EXPECT_EQ(GameData::getHighScore(), 5000);
+    GameData::saveLevelScore(3, 2600);
+    EXPECT_EQ(GameData::getHighScore(), 5600);
+    EXPECT_EQ(prefs().GetInt("HIGHSCORES"), 5600);
+}
+
+TEST_F(GameDataTest, OutOfRangeLevelsAreLoggedAndChangeNothing) {
+    MakeBridge();
+    GameData::InitGameData();
+    events().clear();
+    for (int lev : {0, -1, 79, 1000}) {
+        GameData::SaveLevelStar(lev, 3);
+        GameData::saveLevelScore(lev, 100);
+        EXPECT_EQ(GameData::getScoreOflevel(lev), 0);
+    }
+    EXPECT_TRUE(events().empty());
+    EXPECT_EQ(LevelConfig::unlock_level, 1);
+    EXPECT_EQ(runner.log().Count("is outside 1 ... 78"), 8);
+}
+
+TEST_F(GameDataTest, DebugBuildWipesTheStoreAndReachesNoHost) {
+    prefs().SetString("levelScoreString", List({100, 100, 100}));
+    prefs().SetInt("logTime", 9);
+    GameData::IsDebug = true;
+    MakeBridge();
+    GameData::InitGameData();
+    EXPECT_EQ(LevelConfig::unlock_level, 1);
+    EXPECT_EQ(GameData::logTime, 1);
+
+    GameData::ShowLeaderBoard();
+    GameData::ShowMoreGame();
+    GameData::ShowAd();
+    GameData::HideAd();
+    GameData::ShowInterstitial();
+    GameData::SaveLevelStar(1, 0);
+    GameData::saveLevelScore(1, 300);
+    EXPECT_TRUE(events().empty());
+    EXPECT_TRUE(runner.log().Contains("ShowAd"));
+    EXPECT_TRUE(runner.log().Contains("HideAd"));
+    EXPECT_EQ(prefs().GetString("levelScoreString"), List({300}));   // saving still works
+}
+
+TEST_F(GameDataTest, WithoutABridgeSavingStillReachesTheStore) {
+    GameData::InitGameData();
+    GameData::SaveLevelStar(1, 0);
+    GameData::saveLevelScore(1, 300);
+    GameData::ShowLeaderBoard();
+    EXPECT_EQ(prefs().GetString("levelScoreString"), List({300}));
+    EXPECT_EQ(LevelConfig::unlock_level, 2);
+}
+
+TEST_F(GameDataTest, ForwardingReachesTheHostWithTheProtocolNames) {
+    MakeBridge();
+    GameData::InitGameData();
+    events().clear();
+    GameData::ShowLeaderBoard();
+    GameData::ShowMoreGame();
+    GameData::HideAd();
+    GameData::ShowAd();
+    GameData::ShowInterstitial();
+    EXPECT_EQ(events(), (Events{{"ShowLeaderBoard", "wyrn"},
+                                {"MoreGame", "wyrn"},
+                                {"HideAds", "wyrn"},
+                                {"ShowAds", "wyrn"},
+                                {"Interstitial", "wyrn"}}));
+    EXPECT_TRUE(runner.log().Contains("ShowLeaderBoard"));
+}
+
+TEST_F(GameDataTest, TheOtherPlatformsBridgeSendsNothing) {
+    GameData::Platform = GameConfig::IPHONE;
+    MakeBridge(GameConfig::IPHONE);
+    GameData::InitGameData();
+    GameData::SaveLevelStar(1, 0);
+    GameData::saveLevelScore(1, 300);
+    for (int i = 0; i < 20; ++i) GameData::ShowInterstitial();
+    GameData::SaveLeveStarAndScore(2, 1, 400);
+    EXPECT_TRUE(events().empty());
+    EXPECT_EQ(GameData::getScoreOflevel(2), 400);
+    EXPECT_EQ(LevelConfig::unlock_level, 3);
+}
+
+TEST_F(GameDataTest, CombinedSaveIsTheOtherPlatformsAndUploadsEveryFifthSave) {
+    GameData::Platform = GameConfig::ANDROID;
+    GameData::InitGameData();
+    GameData::SaveLeveStarAndScore(1, 1, 100);   // phone host: does nothing
+    EXPECT_EQ(GameData::getScoreOflevel(1), 0);
+
+    GameData::Platform = GameConfig::IPHONE;
+    for (int lev = 1; lev <= 4; ++lev) GameData::SaveLeveStarAndScore(lev, 1, 100);
+    EXPECT_EQ(GameData::SaveTims, 4);
+    GameData::SaveLeveStarAndScore(5, 1, 100);
+    EXPECT_EQ(GameData::SaveTims, 0);
+    EXPECT_EQ(LevelConfig::unlock_level, 6);
+}
+
+TEST_F(GameDataTest, HintsKeepTheirCountersAndAreUsedOneAtATime) {
+    prefs().SetString("HintString", "3|3|3|3|3|3|3|3|3|3|3");   // 11 parts: enough
+    GameData::InitGameData();
+    EXPECT_EQ(GameData::HintArr, (std::vector<int>{3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 2, 2, 2, 2}));
+    GameData::SaveHint(0, 9);
+    EXPECT_EQ(GameData::HintArr[0], 2);
+    EXPECT_EQ(prefs().GetString("HintString"), "2|3|3|3|3|3|3|3|3|3|3|2|2|2|2");
+
+    GameData::Reset();
+    GameData::Bind(runner.engine());
+    prefs().SetString("HintString", "5|5|5");   // too short: ignored
+    GameData::InitGameData();
+    EXPECT_EQ(GameData::HintArr, std::vector<int>(15, 2));
+}
+
+// --- Faults mended
+
+TEST_F(GameDataTest, MalformedHostTextChangesNothingInMemoryOrInTheStore) {
+    prefs().SetString("levelStarString", List({3, 2}));
+    prefs().SetString("levelScoreString", List({700, 800}));
+    MakeBridge();
+    GameData::InitGameData();
+    events().clear();
+
+    for (const char* text : {"1|2|3", "garbage", "|"}) {
+        GameData::LoadGameData("star", text);
+        GameData::LoadGameData("score", text);
+    }
+    EXPECT_EQ(runner.log().Count("LoadGameData=star=Format eror"), 3);
+    EXPECT_EQ(runner.log().Count("LoadGameData=score=Format eror"), 3);
+    EXPECT_EQ(GameData::getStarOfLevel(1), 3);
+    EXPECT_EQ(GameData::getScoreOflevel(2), 800);
+    EXPECT_EQ(LevelConfig::unlock_level, 3);
+    EXPECT_EQ(prefs().GetString("levelStarString"), List({3, 2}));
+    EXPECT_EQ(prefs().GetString("levelScoreString"), List({700, 800}));
+    EXPECT_TRUE(events().empty());
+
+    // The next save writes the real progress, not zeros.
+    GameData::saveLevelScore(3, 100);
+    EXPECT_EQ(prefs().GetString("levelScoreString"), List({700, 800, 100}));
+}
+
+TEST_F(GameDataTest, LateHostAnswerIsMergedWithProgressMadeInThisRun) {
+    MakeBridge();
+    GameData::InitGameData();   // fresh: asks the host
+    // The player finishes levels 1 and 2 before the host answers.
+    for (auto [lev, score] : {std::pair{1, 500}, std::pair{2, 700}}) {
+        GameData::SaveLevelStar(lev, 0);
+        GameData::saveLevelScore(lev, score);
+    }
+    ASSERT_EQ(LevelConfig::unlock_level, 3);
+    events().clear();
+
+    // The host's copy: better on level 2, level 1 worse, level 4 reached, stars on 1.
+    GameData::LoadGameData("star", List({2, 0, 1, 1}));
+    GameData::LoadGameData("score", List({100, 900, 300, 400}));
+
+    EXPECT_EQ(GameData::levelScoreAry[0], 500);
+    EXPECT_EQ(GameData::levelScoreAry[1], 900);
+    EXPECT_EQ(GameData::levelStarAry[0], 2);
+    EXPECT_EQ(LevelConfig::unlock_level, 5);
+    EXPECT_EQ(LevelConfig::current_level, 5);
+    EXPECT_EQ(prefs().GetString("levelScoreString"), List({500, 900, 300, 400}));
+    EXPECT_EQ(prefs().GetString("levelStarString"), List({2, 0, 1, 1}));
+    // The host's copy was behind on the scores: it gets the merged list.
+    EXPECT_EQ(events(), (Events{{"SaveScoreString", List({500, 900, 300, 400})}}));
+}
+
+TEST_F(GameDataTest, HostAnswerNeverLowersTheUnlockState) {
+    GameData::InitGameData();
+    for (int lev = 1; lev <= 4; ++lev) GameData::SaveLevelStar(lev, 0);   // scored 0 each
+    ASSERT_EQ(LevelConfig::unlock_level, 5);
+    GameData::LoadGameData("score", List({100}));   // the host only knew level 1
+    EXPECT_EQ(LevelConfig::unlock_level, 5);
+}
+
+TEST_F(GameDataTest, HostAnswerOfAFreshInstallRestoresTheProgress) {
+    MakeBridge();
+    GameData::InitGameData();
+    runner.engine().PostHostAnswer("LoadStarDataCallBack", List({1, 2, 3}));
+    runner.engine().PostHostAnswer("LoadScoreDataCallBack", List({10, 20, 30, 40, 50}));
+    runner.Step();
+    EXPECT_EQ(GameData::getStarOfLevel(3), 3);
+    EXPECT_EQ(GameData::getScoreOflevel(5), 50);
+    EXPECT_EQ(LevelConfig::unlock_level, 6);
+    EXPECT_EQ(LevelConfig::current_level, 6);
+    EXPECT_EQ(prefs().GetString("levelScoreString"), List({10, 20, 30, 40, 50}));
+    EXPECT_EQ(prefs().GetString("levelStarString"), List({1, 2, 3}));
+}
+
+TEST_F(GameDataTest, EntriesThatAreNotNumbersReadAsZeroWithOneLogLine) {
+    prefs().SetString("levelScoreString", "100|x|300|4.5||600|0|0");
+    prefs().SetString("levelStarString", "1|2|3|three|2|1");
+    GameData::InitGameData();
+    EXPECT_EQ((std::vector<int>(GameData::levelScoreAry.begin(), GameData::levelScoreAry.begin() + 7)),
+              (std::vector<int>{100, 0, 300, 0, 0, 600, 0}));
+    EXPECT_EQ(GameData::getStarOfLevel(4), 0);
+    EXPECT_EQ(GameData::getStarOfLevel(5), 2);
+    EXPECT_EQ(LevelConfig::unlock_level, 7);
+    EXPECT_EQ(runner.log().Count("levelScoreString: entry 2 \"x\" is not a number (and 2 more); read as 0"), 1);
+    EXPECT_EQ(runner.log().Count("levelStarString: entry 4 \"three\" is not a number; read as 0"), 1);
+
+    // From the host, too; control characters never reach the log as such.
+    GameData::LoadGameData("score", "1|2|3|\n{evil}|5|6");
+    EXPECT_EQ(GameData::getScoreOflevel(5), 5);
+    EXPECT_EQ(runner.log().Count("LoadGameData=score: entry 4 \"?{evil}\" is not a number; read as 0"), 1);
+}
+
+TEST(GameDataParse, DecimalIntegersOnly) {
+    struct Case {
+        const char* text;
+        bool ok;
+        int value;
+    };
+    for (const Case& c : {Case{"0", true, 0}, Case{"1300", true, 1300}, Case{" 42\r\n", true, 42}, Case{"+7", true, 7},
+                          Case{"-3", true, -3}, Case{"", false, 0}, Case{"12a", false, 0}, Case{"0x10", false, 0},
+                          Case{"1.5", false, 0}, Case{"99999999999", false, 0}, Case{"--1", false, 0}}) {
+        int v = -12345;
+        EXPECT_EQ(GameData::ParseInt(c.text, v), c.ok) << c.text;
+        if (c.ok) {
+            EXPECT_EQ(v, c.value) << c.text;
+        }
+    }
+}
+
+}  // namespace
