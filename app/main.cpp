@@ -1,0 +1,179 @@
+// --- broadside: the desktop game
+// Parses the command line, opens the desktop backend (window or offscreen),
+// builds the starting scene and runs it. Exit codes: 0 done, 1 the run could
+// not start or its screenshot failed, 2 bad command line.
+//
+// Adding an option: one entry in Options() below, a field in Args if it needs
+// one. Values come as the next argument or after '=' (--size=960x640).
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/Sandbox.h"
+#include "platform/desktop/DesktopApp.h"
+
+namespace {
+
+struct Args {
+    platform::desktop::DesktopConfig desktop;
+    bool sandbox = false;
+    sandbox::Options sandboxOptions;
+    bool help = false;
+};
+
+struct Option {
+    std::string_view name;
+    std::string_view value;   // what the value is ("" = a flag without one)
+    std::string_view help;
+    // Applies the option; returns "" or the reason the value is wrong.
+    std::function<std::string(Args&, const std::string& value)> apply;
+};
+
+bool ToDouble(const std::string& s, double& out) {
+    char* end = nullptr;
+    out = std::strtod(s.c_str(), &end);
+    return !s.empty() && end && *end == '\0' && std::isfinite(out);
+}
+
+bool ToInt(const std::string& s, long long& out, long long lo, long long hi) {
+    char* end = nullptr;
+    errno = 0;
+    out = std::strtoll(s.c_str(), &end, 10);
+    return !s.empty() && end && *end == '\0' && errno == 0 && out >= lo && out <= hi;
+}
+
+const std::vector<Option>& Options() {
+    static const std::vector<Option> options = {
+        {"--help", "", "show this help", [](Args& a, const std::string&) { a.help = true; return std::string(); }},
+        {"--sandbox", "", "start the engine test bench (rolling balls, a cannon, a draggable panel)",
+         [](Args& a, const std::string&) { a.sandbox = true; return std::string(); }},
+        {"--balls", "N", "sandbox: number of rolling balls (default 24)",
+         [](Args& a, const std::string& v) {
+             long long n = 0;
+             if (!ToInt(v, n, 0, 5000)) return "expects a count from 0 to 5000, got '" + v + "'";
+             a.sandboxOptions.balls = static_cast<int>(n);
+             return std::string();
+         }},
+        {"--offscreen", "", "draw with the software renderer, no window, no sound; fixed 1/60 s steps",
+         [](Args& a, const std::string&) { a.desktop.offscreen = true; return std::string(); }},
+        {"--size", "WxH", "window or offscreen size in pixels (default 800x480)",
+         [](Args& a, const std::string& v) {
+             size_t x = v.find('x');
+             long long w = 0, h = 0;
+             if (x == std::string::npos || !ToInt(v.substr(0, x), w, 16, 16384) ||
+                 !ToInt(v.substr(x + 1), h, 16, 16384))
+                 return "expects WIDTHxHEIGHT (16 to 16384 each), got '" + v + "'";
+             a.desktop.width = static_cast<int>(w);
+             a.desktop.height = static_cast<int>(h);
+             return std::string();
+         }},
+        {"--screenshot", "FILE", "write the frame at --at seconds of game time as a PNG, then quit",
+         [](Args& a, const std::string& v) {
+             if (v.empty()) return std::string("expects a file name");
+             a.desktop.screenshot = v;
+             return std::string();
+         }},
+        {"--at", "SECONDS", "game time of the screenshot (or the end of an offscreen run)",
+         [](Args& a, const std::string& v) {
+             double t = 0;
+             if (!ToDouble(v, t) || t < 0 || t > 86400) return "expects seconds from 0 to 86400, got '" + v + "'";
+             a.desktop.at = t;
+             return std::string();
+         }},
+        {"--prefs", "DIR", "folder of the preference file and the log (default: the per-user data folder)",
+         [](Args& a, const std::string& v) {
+             if (v.empty()) return std::string("expects a folder");
+             a.desktop.prefsDir = v;
+             return std::string();
+         }},
+        {"--assets", "DIR", "folder of the baked pictures and sounds (default: $BROADSIDE_ASSETS, else beside the program)",
+         [](Args& a, const std::string& v) {
+             if (v.empty()) return std::string("expects a folder");
+             a.desktop.assetsDir = v;
+             return std::string();
+         }},
+        {"--seed", "N", "seed of the run's random source",
+         [](Args& a, const std::string& v) {
+             char* end = nullptr;
+             errno = 0;
+             unsigned long long s = std::strtoull(v.c_str(), &end, 10);
+             if (v.empty() || v[0] == '-' || *end || errno) return "expects a whole number, got '" + v + "'";
+             a.desktop.seed = s;
+             return std::string();
+         }},
+        {"--quit-after", "SECONDS", "window: leave after this much wall time (measurements)",
+         [](Args& a, const std::string& v) {
+             double t = 0;
+             if (!ToDouble(v, t) || t < 0) return "expects seconds, got '" + v + "'";
+             a.desktop.quitAfter = t;
+             return std::string();
+         }},
+        {"--no-vsync", "", "window: pace frames by sleeping only",
+         [](Args& a, const std::string&) { a.desktop.vsync = false; return std::string(); }},
+        {"--silent", "", "do not open the sound card",
+         [](Args& a, const std::string&) { a.desktop.silent = true; return std::string(); }},
+    };
+    return options;
+}
+
+void PrintHelp() {
+    std::printf("usage: broadside [options]\n");
+    for (const Option& o : Options()) {
+        std::string left = std::string(o.name) + (o.value.empty() ? "" : " " + std::string(o.value));
+        std::printf("  %-22s %s\n", left.c_str(), std::string(o.help).c_str());
+    }
+}
+
+// Returns "" or the one-line reason the command line is wrong.
+std::string Parse(int argc, char** argv, Args& args) {
+    for (int i = 1; i < argc; ++i) {
+        std::string arg = argv[i], value;
+        bool inlineValue = false;
+        if (size_t eq = arg.find('='); arg.rfind("--", 0) == 0 && eq != std::string::npos) {
+            value = arg.substr(eq + 1);
+            arg.resize(eq);
+            inlineValue = true;
+        }
+        const Option* option = nullptr;
+        for (const Option& o : Options())
+            if (o.name == arg) option = &o;
+        if (!option) return "unknown option '" + arg + "' (see --help)";
+        if (option->value.empty()) {
+            if (inlineValue) return arg + " takes no value";
+        } else if (!inlineValue) {
+            if (i + 1 >= argc) return arg + " needs " + std::string(option->value);
+            value = argv[++i];
+        }
+        if (std::string why = option->apply(args, value); !why.empty()) return arg + " " + why;
+    }
+    if (!args.desktop.screenshot.empty() && !args.desktop.at) return "--screenshot needs --at SECONDS";
+    if (args.desktop.at && args.desktop.screenshot.empty() && !args.desktop.offscreen)
+        return "--at needs --screenshot or --offscreen";
+    return "";
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const auto startedAt = std::chrono::steady_clock::now();
+    Args args;
+    args.desktop.startedAt = startedAt;
+    if (std::string why = Parse(argc, argv, args); !why.empty()) {
+        std::fprintf(stderr, "broadside: %s\n", why.c_str());
+        return 2;
+    }
+    if (args.help) {
+        PrintHelp();
+        return 0;
+    }
+
+    platform::desktop::DesktopApp app(args.desktop);
+    if (!app.Init()) return 1;
+    if (!args.sandbox) app.log().Write("broadside: the game's pages are not in this build yet; starting the sandbox");
+    sandbox::Build(app.engine(), args.sandboxOptions);
+    return app.Run();
+}
