@@ -1,0 +1,4 @@
+#include "Paint.h"
+namespace art {
+void AddEffects(Pictures&) {}
+}  // namespace art

@@ -1,0 +1,4 @@
+#include "Paint.h"
+namespace art {
+void AddInterface(Pictures&) {}
+}  // namespace art

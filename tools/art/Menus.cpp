@@ -1,0 +1,4 @@
+#include "Paint.h"
+namespace art {
+void AddMenus(Pictures&) {}
+}  // namespace art

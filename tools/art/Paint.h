@@ -1,0 +1,103 @@
+#pragma once
+// --- Painting helpers of the art baker
+// Small wrappers over cairo shared by every picture: colours, shapes, outlined
+// text, deterministic noise, per-pixel fills and sprite-sheet cells.
+#include <cairo.h>
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace art {
+
+// --- Colours
+struct Rgb {
+    double r = 0, g = 0, b = 0;
+};
+Rgb Hex(uint32_t rgb);
+Rgb Mix(Rgb a, Rgb b, double t);
+Rgb Lighter(Rgb c, double t);   // towards white
+Rgb Darker(Rgb c, double t);    // towards black
+void SetRgb(cairo_t* cr, Rgb c, double alpha = 1);
+
+// --- Asset registry
+// One picture: its name (file name without .png), size in pixels and painter.
+struct Picture {
+    std::string name;
+    int w = 0, h = 0;
+    std::function<void(cairo_t*, int w, int h)> paint;
+};
+using Pictures = std::vector<Picture>;
+
+// Groups of pictures, one function per file that draws them.
+void AddGameplay(Pictures& out);
+void AddBackgrounds(Pictures& out);
+void AddInterface(Pictures& out);
+void AddMenus(Pictures& out);
+void AddEffects(Pictures& out);
+
+// --- Sheets: calls cell(cr, k, cw, ch) once per cell, translated and clipped
+// to the cell, cells counted row by row from the top-left.
+void Sheet(cairo_t* cr, int cols, int rows, int cw, int ch,
+           const std::function<void(cairo_t*, int k, int cw, int ch)>& cell);
+
+// --- Shapes
+void RoundRect(cairo_t* cr, double x, double y, double w, double h, double r);
+void Star(cairo_t* cr, double cx, double cy, double rOut, double rIn, int points, double rotDeg = -90);
+void Circle(cairo_t* cr, double cx, double cy, double r);
+void Heart(cairo_t* cr, double cx, double cy, double s);
+// Radial glow: colour at the centre fading to transparent at radius r.
+void Glow(cairo_t* cr, double cx, double cy, double r, Rgb c, double alpha);
+// A soft drop shadow ellipse.
+void Shadow(cairo_t* cr, double cx, double cy, double rx, double ry, double alpha);
+
+// --- Text (DejaVu through cairo's toy font API)
+enum class Font { Serif, SerifBold, Sans, SansBold, SansCondensedBold, SerifCondensedBold };
+void SelectFont(cairo_t* cr, Font f, double size);
+// Width of the text's ink in the current font.
+double TextWidth(cairo_t* cr, const std::string& text);
+// Draws text centred on (cx, cy) with a fill (vertical gradient top → bottom),
+// an outline of the given width and an optional drop shadow.
+struct TextStyle {
+    Font font = Font::SerifBold;
+    double size = 32;
+    Rgb top{1, 1, 1}, bottom{1, 1, 1};
+    Rgb outline{0, 0, 0};
+    double outlineWidth = 0;
+    double shadow = 0;         // shadow offset in pixels (0 = none)
+    double shadowAlpha = 0.5;
+    double maxWidth = 0;       // shrink the size to fit (0 = no limit)
+};
+void Text(cairo_t* cr, const std::string& text, double cx, double cy, const TextStyle& st);
+
+// --- Noise (deterministic value noise)
+double Hash2(int x, int y, int seed);              // 0 … 1
+double ValueNoise(double x, double y, int seed);   // smooth, 0 … 1
+double Fbm(double x, double y, int seed, int octaves = 5, double lacunarity = 2, double gain = 0.5);
+
+// A deterministic random source for placing decorations.
+class Rand {
+public:
+    explicit Rand(uint32_t seed) : s_(seed * 2654435761u + 12345u) {}
+    uint32_t Next();
+    double Uniform(double lo = 0, double hi = 1);
+    int Int(int lo, int hi);   // inclusive
+
+private:
+    uint32_t s_;
+};
+
+// --- Per-pixel fill: colour and alpha (0 … 1, straight alpha) of each pixel of
+// the whole surface, blended over what is already there.
+struct Rgba {
+    double r = 0, g = 0, b = 0, a = 0;
+};
+void PixelFill(cairo_t* cr, const std::function<Rgba(double x, double y)>& f);
+// Same but only inside the rectangle (x0, y0, w, h) of the surface.
+void PixelFillRect(cairo_t* cr, int x0, int y0, int w, int h, const std::function<Rgba(double x, double y)>& f);
+
+double Clamp01(double v);
+double Smooth(double e0, double e1, double x);
+
+}  // namespace art

@@ -1,0 +1,7 @@
+#include "Tracks.h"
+
+namespace art {
+
+std::vector<std::vector<TrackPoint>> TracksFor(int) { return {}; }
+
+}  // namespace art
