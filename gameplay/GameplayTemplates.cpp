@@ -1,0 +1,284 @@
+#include "gameplay/GameplayTemplates.h"
+
+#include <string>
+
+#include "foundation/BaseSprite.h"
+#include "foundation/IntervalTimer.h"
+#include "foundation/StopWatch.h"
+#include "gameplay/Ball.h"
+#include "gameplay/BoomEffect.h"
+#include "gameplay/Connon.h"
+#include "gameplay/FlyCoin.h"
+#include "gameplay/Hole.h"
+#include "gameplay/Loading.h"
+#include "gameplay/MainPage.h"
+#include "gameplay/MouseEvent.h"
+#include "gameplay/PowerBall.h"
+#include "gameplay/coinScript.h"
+#include "platform/Touch.h"
+
+using platform::GameObject;
+
+namespace {
+
+// --- Small helpers
+
+platform::UvRect Cell(int k, int cols, int rows) {
+    return {static_cast<float>(k % cols) / static_cast<float>(cols), static_cast<float>(k / cols) / static_cast<float>(rows),
+            1.0f / static_cast<float>(cols), 1.0f / static_cast<float>(rows)};
+}
+
+platform::SpriteRenderer& Quad(GameObject& o, std::string texture, float designW, float designH, std::string layer,
+                               int order = 0) {
+    auto* r = o.AddComponent<platform::SpriteRenderer>();
+    r->texture = std::move(texture);
+    r->size = {designW / 100.0f, designH / 100.0f, 0};
+    r->sortingLayer = std::move(layer);
+    r->sortingOrder = order;
+    return *r;
+}
+
+// A looping (or one-shot) animation over cells first ... last of a sheet.
+platform::AnimatorState Frames(std::string name, const std::string& texture, int first, int last, int cols, int rows,
+                               float fps, bool loop, std::string parameter = "", int equals = 0) {
+    platform::AnimatorState s;
+    s.name = std::move(name);
+    s.parameter = std::move(parameter);
+    s.equals = equals;
+    for (int k = first; k <= last; ++k) s.frames.push_back({texture, Cell(k, cols, rows)});
+    s.fps = fps;
+    s.loop = loop;
+    return s;
+}
+
+// Shows its object's renderers only while the animator's "show" flag is set
+// (the intro stars), then stops looking.
+class ShowWhenFlagged : public platform::Component {
+    BROADSIDE_NO_HANDLERS(ShowWhenFlagged, platform::Component)
+public:
+    void Update() override {
+        auto* anim = gameObject().GetComponent<platform::Animator>();
+        auto* r = gameObject().GetComponent<platform::SpriteRenderer>();
+        if (!anim || !r) return;
+        r->visible = anim->GetBool("show");
+        if (r->visible) SetEnabled(false);
+    }
+};
+
+// Removes its object after a time of game clock (one-shot effects).
+class DestroyAfter : public platform::Component {
+    BROADSIDE_NO_HANDLERS(DestroyAfter, platform::Component)
+public:
+    float seconds = 0.5f;
+    void Start() override {
+        platform::ObjectRef self = objectRef();
+        engine().Wait(self, seconds, [self] {
+            if (GameObject* o = self.Get()) o->scene().Destroy(o);
+        });
+    }
+};
+
+// Background picture sizes in pixels (1 px per design unit), by bgIndex.
+constexpr int kBgSize[26][2] = {{808, 588}, {818, 528}, {818, 538}, {820, 492}, {818, 538}, {992, 546}, {856, 536},
+                                {808, 532}, {808, 536}, {812, 526}, {808, 538}, {860, 536}, {824, 488}, {808, 538},
+                                {868, 548}, {854, 536}, {820, 528}, {1044, 528}, {808, 528}, {822, 536}, {856, 544},
+                                {816, 524}, {846, 538}, {808, 548}, {812, 528}, {808, 488}};
+
+void RegisterLayers(platform::SortingLayers& layers) {
+    std::vector<std::string> missing;
+    for (std::string_view name : kPageLayerNames)
+        if (layers.IndexOf(name) == 0) missing.emplace_back(name);
+    for (std::string_view name : {std::string_view("Effect"), std::string_view("particle")})
+        if (layers.IndexOf(name) == 0) missing.emplace_back(name);
+    if (!missing.empty()) layers.Register(missing);
+}
+
+}  // namespace
+
+void ApplyPageLayer(GameObject& object) {
+    std::string layer;
+    for (GameObject* p = object.parent(); p; p = p->parent()) {
+        const std::string& n = p->name();
+        if (n.size() > 5 && n.compare(n.size() - 5, 5, "_l_mc") == 0) {
+            layer = n;
+            break;
+        }
+    }
+    if (layer.empty()) return;
+    auto apply = [&](auto&& self, GameObject& o) -> void {
+        for (auto& c : o.components())
+            if (auto* r = dynamic_cast<platform::SpriteRenderer*>(c.get()); r && r->sortingLayer == "Default")
+                r->sortingLayer = layer;
+        for (GameObject* child : o.children()) self(self, *child);
+    };
+    apply(apply, object);
+}
+
+void RegisterGameplayTemplates(platform::Engine& engine) {
+    platform::Templates& t = engine.templates();
+    RegisterLayers(engine.sortingLayers());
+    if (t.Has(kMainPageTemplate)) return;
+    IntervalTimer::RegisterTemplate(t);
+
+    // --- The page and its parts
+    t.Register(std::string(kMainPageTemplate), [](GameObject& o) {
+        auto* page = o.AddComponent<MainPage>();
+        for (int k = 0; k < 26; ++k) page->Bg_link.push_back("Bg_" + std::to_string(k));
+        for (int k = 0; k < 8; ++k) page->Exp_link.push_back("Exp_" + std::to_string(k));
+        page->emptyObj_link = "GameplayLayer";
+        page->Load_Link = "Loading";
+        page->Dirct_link = "Dirct";
+        page->Point_link = "Point";
+        page->ConnonBg_link = "ConnonBg";
+        page->Connon_link = "Connon";
+        page->mouseEvent_link = "MouseEvent";
+        page->Ball_link = "Ball";
+        page->PopScore_link1 = "PopScore_style";
+        page->PopScore_link2 = "PopScore_style2";
+        page->Watch_link = "StopWatch";
+        page->Coin_Link = "coinScript";
+        page->Power_link = "PowerBall";
+        page->BoomEffect_link = "BoomEffect";
+        page->BombExplosion = "BombExplosion";
+        page->Hole_link = "Hole";
+        page->PauseWin_link = "Pausewins";
+        page->Complete_Link = "LevelCompleted";
+        page->over_link = "GameOver";
+        page->record_link = "NewRecord";
+        page->Star_link = "Star";
+        page->FlyCoin_link = "FlyCoin";
+    });
+    t.Register("GameplayLayer", [](GameObject&) {});
+    t.Register("MouseEvent", [](GameObject& o) {
+        o.AddComponent<MouseEvent>();
+        auto* box = o.AddComponent<platform::Collider2D>();
+        box->size = {8.0f, 4.8f, 0};
+    });
+    t.Register("StopWatch", [](GameObject& o) { o.AddComponent<StopWatch>(); });
+    t.Register("Loading", [](GameObject& o) {
+        auto* l = o.AddComponent<Loading>();
+        l->loadAnim_link = "LoadingWheel";
+        Quad(o, "loading_bg", 800, 480, "free_l_mc", 10);
+    });
+    t.Register("LoadingWheel", [](GameObject& o) {
+        Quad(o, "loading_wheel", 80, 80, "free_l_mc", 11).uv = Cell(0, 4, 2);
+        o.SetLocalPosition({0, -1.2f, 0});
+        o.AddComponent<platform::Animator>()->states.push_back(Frames("turn", "loading_wheel", 0, 7, 4, 2, 16, true));
+    });
+
+    // --- Balls
+    t.Register("Ball", [](GameObject& o) {
+        auto* b = o.AddComponent<Ball>();
+        for (int k = 0; k < 8; ++k) b->Balls_link.push_back("BallArt_" + std::to_string(k));
+    });
+    for (int k = 0; k < 8; ++k) {
+        const std::string texture = "ball_" + std::to_string(k);
+        t.Register("BallArt_" + std::to_string(k), [texture](GameObject& o) {
+            Quad(o, texture, 40, 40, "Default").uv = Cell(0, 4, 4);
+        });
+    }
+    t.Register("PowerBall", [](GameObject& o) {
+        auto* p = o.AddComponent<PowerBall>();
+        p->Bouns_link = {"PowerArt_0", "PowerArt_1", "PowerArt_2"};
+    });
+    for (int k = 0; k < 3; ++k) {
+        const std::string texture = "power_" + std::to_string(k);
+        t.Register("PowerArt_" + std::to_string(k), [texture](GameObject& o) { Quad(o, texture, 48, 48, "ball_l_mc", 5); });
+    }
+
+    // --- Cannons
+    t.Register("Connon", [](GameObject& o) {
+        auto* c = o.AddComponent<Connon>();
+        c->Shoot_Link = "ConnonShoot";
+        c->ActiveIndex_link = "ConnonActive";
+        Quad(o, "cannon", 120, 120, "cannon_l_mc");
+    });
+    t.Register("ConnonShoot", [](GameObject& o) {
+        Quad(o, "cannon_fire", 120, 120, "cannon_l_mc", 1).uv = Cell(7, 4, 2);
+        auto* anim = o.AddComponent<platform::Animator>();
+        anim->states.push_back(Frames("shoot", "cannon_fire", 0, 6, 4, 2, 20, false, "shoot", 1));
+        anim->states.push_back(Frames("rest", "cannon_fire", 7, 7, 4, 2, 1, false));
+    });
+    t.Register("ConnonActive", [](GameObject& o) {
+        o.AddComponent<BaseSprite>();
+        Quad(o, "cannon_active", 80, 80, "activeCannonIndicator_l_mc").uv = Cell(0, 4, 2);
+        o.AddComponent<platform::Animator>()->states.push_back(Frames("turn", "cannon_active", 0, 7, 4, 2, 12, true));
+    });
+    t.Register("ConnonBg", [](GameObject& o) { Quad(o, "cannon_base", 100, 100, "activeCannonIndicator_l_mc", -1); });
+
+    // --- Track markers, holes, backgrounds
+    t.Register("Dirct", [](GameObject& o) {
+        o.AddComponent<BaseSprite>();
+        Quad(o, "intro_arrow", 24, 24, "arrow_l_mc");
+    });
+    t.Register("Point", [](GameObject& o) {
+        o.AddComponent<BaseSprite>();
+        Quad(o, "intro_dot", 12, 12, "arrow_l_mc");
+    });
+    t.Register("Star", [](GameObject& o) {
+        auto& r = Quad(o, "intro_star", 32, 32, "arrow_l_mc", 1);
+        r.uv = Cell(0, 4, 2);
+        r.visible = false;
+        auto* anim = o.AddComponent<platform::Animator>();
+        anim->states.push_back(Frames("show", "intro_star", 0, 7, 4, 2, 16, false, "show", 1));
+        o.AddComponent<ShowWhenFlagged>();
+    });
+    t.Register("Hole", [](GameObject& o) {
+        auto* h = o.AddComponent<Hole>();
+        h->Hole_link = {"HoleArt_0", "HoleArt_1"};
+    });
+    for (int k = 0; k < 2; ++k) {
+        const std::string texture = "hole_" + std::to_string(k);
+        t.Register("HoleArt_" + std::to_string(k), [texture](GameObject& o) { Quad(o, texture, 100, 100, "smoke_l_mc"); });
+    }
+    for (int k = 0; k < 26; ++k) {
+        const std::string texture = "bg_" + std::to_string(k);
+        const float w = static_cast<float>(kBgSize[k][0]), h = static_cast<float>(kBgSize[k][1]);
+        t.Register("Bg_" + std::to_string(k), [texture, w, h](GameObject& o) { Quad(o, texture, w, h, "background_l_mc"); });
+    }
+
+    // --- Coins, blasts
+    t.Register("coinScript", [](GameObject& o) {
+        auto* c = o.AddComponent<coinScript>();
+        c->Coin_link = "CoinArt";
+    });
+    t.Register("CoinArt", [](GameObject& o) {
+        Quad(o, "coin", 48, 48, "coin_l_mc").uv = Cell(0, 4, 2);
+        o.AddComponent<platform::Animator>()->states.push_back(Frames("turn", "coin", 0, 7, 4, 2, 12, true));
+    });
+    t.Register("FlyCoin", [](GameObject& o) {
+        auto* f = o.AddComponent<FlyCoin>();
+        f->Coin = "CoinBase";
+    });
+    t.Register("CoinBase", [](GameObject& o) {
+        o.AddComponent<CoinBase>();
+        Quad(o, "coin_particle", 16, 16, "score_l_mc").uv = Cell(0, 4, 1);
+        o.AddComponent<platform::Animator>()->states.push_back(Frames("spin", "coin_particle", 0, 3, 4, 1, 16, true));
+    });
+    t.Register("BoomEffect", [](GameObject& o) {
+        o.AddComponent<BoomEffect>();
+        Quad(o, "blast_flash", 180, 180, "explosion_l_mc");
+    });
+    if (!t.Has("BombExplosion"))
+        t.Register("BombExplosion", [](GameObject& o) {
+            auto* e = o.AddComponent<platform::ParticleEmitter>();
+            e->settings.texture = "blast_spark";
+            e->settings.burstCount = 30;
+            e->settings.speedMin = 0.5f;
+            e->settings.speedMax = 2.5f;
+            e->settings.lifetime = 0.6f;
+            e->settings.startSize = 0.16f;
+            e->settings.endSize = 0.04f;
+            e->settings.sortingLayer = "particle";
+        });
+    for (int k = 0; k < 8; ++k) {
+        const std::string name = "Exp_" + std::to_string(k);
+        if (t.Has(name)) continue;
+        const std::string texture = "exp_" + std::to_string(k);
+        t.Register(name, [texture](GameObject& o) {
+            Quad(o, texture, 96, 96, "Effect").uv = Cell(0, 4, 4);
+            o.AddComponent<platform::Animator>()->states.push_back(Frames("burst", texture, 0, 15, 4, 4, 40, false));
+            o.AddComponent<DestroyAfter>()->seconds = 0.4f;
+        });
+    }
+}

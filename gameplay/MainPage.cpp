@@ -1,0 +1,481 @@
+#include "gameplay/MainPage.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "content/baseleveldata.h"
+#include "flow/GameConfig.h"
+#include "flow/GameData.h"
+#include "flow/SoundManage.h"
+#include "foundation/CoordinateSystem.h"
+#include "foundation/ScreenAdaptation.h"
+#include "foundation/StopWatch.h"
+#include "foundation/Utility.h"
+#include "gameplay/Ball.h"
+#include "gameplay/BallLine.h"
+#include "gameplay/BoomEffect.h"
+#include "gameplay/Connon.h"
+#include "gameplay/FlyCoin.h"
+#include "gameplay/GameplayTemplates.h"
+#include "gameplay/Hole.h"
+#include "gameplay/Level.h"
+#include "gameplay/Loading.h"
+#include "gameplay/MapText.h"
+#include "gameplay/MouseEvent.h"
+#include "gameplay/PowerBall.h"
+#include "gameplay/coinScript.h"
+#include "platform/Camera.h"
+
+
+namespace {
+
+// Touches at or above this design y belong to the header strip.
+constexpr float kHeaderBottom = 50;
+
+platform::Vec3 DesignToScene(float x, float y) {
+    return {CoordinateSystem::FlashXToSceneX(x) / 100.0f, CoordinateSystem::FlashYToSceneY(y) / 100.0f, 0};
+}
+
+}  // namespace
+
+// --- Creation and start
+
+MainPage::MainPage() {
+    mapSource = [](std::string_view name) { return Utility::GetLevelDataClass(name); };
+    savedScoreOf = [](int levelNumber) { return GameData::getScoreOflevel(levelNumber); };
+}
+
+MainPage::~MainPage() = default;
+
+MainPage& MainPage::Create(platform::Engine& engine, std::string_view levelName,
+                           std::function<std::unique_ptr<baseleveldata>(std::string_view)> maps) {
+    RegisterGameplayTemplates(engine);
+    platform::GameObject& obj = engine.templates().Instantiate(kMainPageTemplate);
+    MainPage* page = obj.GetComponent<MainPage>();
+    page->TmpLevelName = std::string(levelName);
+    if (maps) page->mapSource = std::move(maps);
+    page->OnInit();
+    return *page;
+}
+
+platform::GameObject& MainPage::Make(const std::string& templateName, platform::GameObject* parent,
+                                     std::string_view fallbackName) {
+    if (!templateName.empty() && engine().templates().Has(templateName))
+        return engine().templates().Instantiate(templateName, parent);
+    return scene().Create(std::string(fallbackName), parent);
+}
+
+platform::GameObject* MainPage::Layer(const platform::ObjectRef& layer) {
+    platform::GameObject* o = layer.Get();
+    return o ? o : &gameObject();
+}
+
+void MainPage::OnInit() {
+    if (inited_) return;
+    inited_ = true;
+    platform::ObjectRef* layers[] = {&background_l_mc, &arrow_l_mc, &activeCannonIndicator_l_mc, &coin_l_mc,
+                                     &cannon_top_l_mc, &cannon_ball_l_mc, &cannon_l_mc, &ball_l_mc,
+                                     &flag_l_mc, &smoke_l_mc, &explosion_l_mc, &score_l_mc,
+                                     &header_l_mc, &dialog_l_mc, &free_l_mc};
+    for (size_t i = 0; i < std::size(layers); ++i) {
+        platform::GameObject& layer = Make(emptyObj_link, &gameObject(), kPageLayerNames[i]);
+        layer.SetName(std::string(kPageLayerNames[i]));
+        *layers[i] = layer.ref();
+    }
+    platform::GameObject& surface = Make(mouseEvent_link, &gameObject(), "MouseEvent");
+    MouseEvent* mouse = surface.GetComponent<MouseEvent>();
+    if (!mouse) mouse = surface.AddComponent<MouseEvent>();
+    mouse->Init(this);
+    mouseEventObj = mouse->SelfRef<MouseEvent>();
+    initLevel();
+    GameData::HideAd();
+}
+
+void MainPage::initLevel() {
+    platform::GameObject& watch = Make(Watch_link, &gameObject(), "StopWatch");
+    StopWatch* sw = watch.GetComponent<StopWatch>();
+    if (!sw) sw = watch.AddComponent<StopWatch>();
+    stopWatch = sw->SelfRef<StopWatch>();
+
+    level = std::make_unique<Level>(this);
+    int stage = 0, lev = 0;
+    const size_t dash = TmpLevelName.find('-');
+    if (dash != std::string::npos) {
+        stage = std::atoi(TmpLevelName.substr(0, dash).c_str());
+        lev = std::atoi(TmpLevelName.substr(dash + 1).c_str());
+    }
+    stageStart = stage - 1;
+    levelStart = lev - 1;
+    level->stageIndex = stage - 1;
+    level->levelIndex = lev - 1;
+    level->Init();
+    highscore(savedScoreOf ? savedScoreOf(level->levelId + 1) : 0);
+}
+
+SoundManage* MainPage::Sound() {
+    if (SoundManage* s = sound_.Get()) return s;
+    platform::GameObject& obj = scene().Create("Sound", &gameObject());
+    SoundManage* s = obj.AddComponent<SoundManage>();
+    sound_ = s->SelfRef<SoundManage>();
+    return s;
+}
+
+void MainPage::SetSound(SoundManage* sound) {
+    sound_ = sound ? sound->SelfRef<SoundManage>() : platform::Ref<SoundManage>();
+}
+
+// --- Loading
+
+void MainPage::ShowLoad() {
+    if (Loading* old = LoadingObj.Get()) old->Dispose();
+    platform::GameObject& obj = Make(Load_Link, &gameObject(), "Loading");
+    Loading* loading = obj.GetComponent<Loading>();
+    if (!loading) loading = obj.AddComponent<Loading>();
+    LoadingObj = loading->SelfRef<Loading>();
+    loading->init(this);
+}
+
+void MainPage::unloadLoading() {
+    if (Loading* loading = LoadingObj.Get()) loading->Dispose();
+    LoadingObj = nullptr;
+    if (!level) return;
+    for (size_t i = 0; i < level->cannons.size(); ++i) {
+        Connon* c = level->cannons[i].Get();
+        if (!c) continue;
+        c->Out = false;
+        c->xbase = c->x();
+        c->ybase = c->y();
+        if (i == 0) {
+            c->Active(true);
+            level->activeCannon = level->cannons[i];
+        } else {
+            c->Active(false);
+        }
+    }
+    level->levelLoaded = true;
+    UnPause();
+}
+
+// --- Factories used by the running level
+
+Connon* MainPage::AddConnon(float p_x, float p_y, float ro) {
+    platform::GameObject& base = Make(ConnonBg_link, &gameObject(), "ConnonBg");
+    platform::GameObject& obj = Make(Connon_link, Layer(cannon_l_mc), "Connon");
+    Connon* cannon = obj.GetComponent<Connon>();
+    if (!cannon) cannon = obj.AddComponent<Connon>();
+    cannon->init(this, p_x - MapText::ClipShift(), p_y, ro);
+    platform::Vec3 p = obj.position();
+    base.SetPosition({p.x, p.y, 0});
+    return cannon;
+}
+
+Ball* MainPage::AddBall(int type) {
+    platform::GameObject* parent = type == 1 ? Layer(cannon_ball_l_mc) : type == 2 ? Layer(ball_l_mc) : &gameObject();
+    platform::GameObject& obj = Make(Ball_link, parent, "Ball");
+    Ball* ball = obj.GetComponent<Ball>();
+    if (!ball) ball = obj.AddComponent<Ball>();
+    return ball;
+}
+
+PowerBall* MainPage::AddPower() {
+    platform::GameObject& obj = Make(Power_link, &gameObject(), "PowerBall");
+    PowerBall* p = obj.GetComponent<PowerBall>();
+    if (!p) p = obj.AddComponent<PowerBall>();
+    return p;
+}
+
+BoomEffect* MainPage::AddBoomEffect() {
+    platform::GameObject& obj = Make(BoomEffect_link, Layer(explosion_l_mc), "BoomEffect");
+    BoomEffect* b = obj.GetComponent<BoomEffect>();
+    if (!b) b = obj.AddComponent<BoomEffect>();
+    return b;
+}
+
+void MainPage::AddExplode(float xx, float yy) {
+    if (BombExplosion.empty() || !engine().templates().Has(BombExplosion)) return;
+    platform::GameObject& fx = engine().templates().Instantiate(BombExplosion, Layer(explosion_l_mc));
+    fx.SetPosition(DesignToScene(xx, yy));
+    fx.SetRotation(0);
+    if (auto* e = fx.GetComponentInChildren<platform::ParticleEmitter>()) e->settings.sortingLayer = "particle";
+}
+
+coinScript* MainPage::AddCoinUI() {
+    platform::GameObject& obj = Make(Coin_Link, Layer(coin_l_mc), "coinScript");
+    coinScript* c = obj.GetComponent<coinScript>();
+    if (!c) c = obj.AddComponent<coinScript>();
+    return c;
+}
+
+void MainPage::ShowCoinEffect(float xx, float yy) {
+    platform::GameObject& obj = Make(FlyCoin_link, &gameObject(), "FlyCoin");
+    FlyCoin* burst = obj.GetComponent<FlyCoin>();
+    if (!burst) burst = obj.AddComponent<FlyCoin>();
+    burst->init(xx, yy, "flash");
+    ShowPoints(xx, yy, 400, "Coin", -1, 0);
+}
+
+platform::ObjectRef MainPage::AddLevelPathDirect(float f_x, float f_y, float f_r, bool v) {
+    platform::GameObject& obj = Make(Dirct_link, Layer(arrow_l_mc), "Dirct");
+    BaseSprite* s = obj.GetComponent<BaseSprite>();
+    if (!s) s = obj.AddComponent<BaseSprite>();
+    s->SetFlashPostion(f_x, f_y);
+    s->rotation(f_r);
+    if (!v) s->alpha(0);
+    return obj.ref();
+}
+
+platform::ObjectRef MainPage::AddLevelPoint(float f_x, float f_y, bool v) {
+    platform::GameObject& obj = Make(Point_link, Layer(arrow_l_mc), "Point");
+    BaseSprite* s = obj.GetComponent<BaseSprite>();
+    if (!s) s = obj.AddComponent<BaseSprite>();
+    s->SetFlashPostion(f_x, f_y);
+    if (!v) s->alpha(0);
+    return obj.ref();
+}
+
+platform::ObjectRef MainPage::AddLevelPathStar(float f_x, float f_y) {
+    platform::GameObject& obj = Make(Star_link, &gameObject(), "Star");
+    obj.SetPosition(DesignToScene(f_x, f_y));
+    if (auto* anim = obj.GetComponentInChildren<platform::Animator>()) anim->SetBool("show", false);
+    return obj.ref();
+}
+
+void MainPage::SetBackGround(const std::string& BackName, int bgIndex, float xx, float yy) {
+    (void)BackName;
+    auto& templates = engine().templates();
+    if (bgIndex >= 0 && bgIndex < static_cast<int>(Bg_link.size()) && templates.Has(Bg_link[static_cast<size_t>(bgIndex)])) {
+        platform::GameObject& bg = templates.Instantiate(Bg_link[static_cast<size_t>(bgIndex)], Layer(background_l_mc));
+        bg.SetPosition({(xx - 400) / 100.0f - ScreenAdaptation::clip_width, (240 - yy) / 100.0f, 0});
+    }
+    if (bgIndex >= 0 && bgIndex < static_cast<int>(BgBg_link.size()) && templates.Has(BgBg_link[static_cast<size_t>(bgIndex)])) {
+        platform::GameObject& extra = templates.Instantiate(BgBg_link[static_cast<size_t>(bgIndex)], Layer(background_l_mc));
+        extra.SendMessage("init");
+    }
+    if (!level) return;
+    for (auto& line : level->ballLines) {
+        if (line->points.empty()) continue;
+        platform::GameObject& obj = Make(Hole_link, Layer(smoke_l_mc), "Hole");
+        Hole* hole = obj.GetComponent<Hole>();
+        if (!hole) hole = obj.AddComponent<Hole>();
+        hole->init();
+        const int at = std::max(0, static_cast<int>(line->points.size()) - 25);
+        const Waypoint& p = line->points[static_cast<size_t>(at)];
+        hole->SetFlashPostion(p.x, p.y);
+    }
+}
+
+void MainPage::showExplosion(float xx, float yy, int color) {
+    if (color < 0 || color >= static_cast<int>(Exp_link.size())) return;
+    const std::string& link = Exp_link[static_cast<size_t>(color)];
+    if (link.empty() || !engine().templates().Has(link)) return;
+    platform::GameObject& fx = engine().templates().Instantiate(link, Layer(explosion_l_mc));
+    fx.SetPosition({xx, yy, 0});
+}
+
+void MainPage::ShowPoints(float xx, float yy, int Score, const std::string& pointsDisplay, int ComboNum, int BallColor) {
+    (void)BallColor;
+    PointsPopup pop;
+    pop.x = xx;
+    pop.y = yy;
+    pop.score = Score;
+    pop.label = pointsDisplay;
+    pop.comboNum = ComboNum;
+    if (ComboNum != 0 && !pointsDisplay.empty()) {
+        pop.textShown = true;
+        pop.textX = std::clamp(xx, 100.0f, 700.0f);
+        pop.textY = yy + static_cast<float>(Utility::randRange(engine().random(), 10, 19));
+    }
+    if (onShowPoints) onShowPoints(pop);
+}
+
+// --- Frame and touch
+
+void MainPage::EnterFrameHandle() {
+    if (level && level->levelLoaded && !isPaused && !level->youWin) level->EnterFrame();
+}
+
+platform::Vec3 MainPage::TouchPointDesign() const {
+    const platform::InputState& in = engine().input();
+    const platform::Vec3 world = engine().camera().ScreenToWorld(in.pixelX, in.pixelY);
+    return CoordinateSystem::SceneToFlash(world);
+}
+
+void MainPage::TouchDesign(Touch kind, float x, float y) {
+    const platform::Vec3 px = engine().camera().WorldToScreen(DesignToScene(x, y));
+    switch (kind) {
+        case Touch::Down: engine().TouchDown(px.x, px.y); break;
+        case Touch::Drag: engine().TouchDrag(px.x, px.y); break;
+        case Touch::Up: engine().TouchUp(px.x, px.y); break;
+    }
+}
+
+void MainPage::MouseDownHandle() {
+    const platform::Vec3 p = TouchPointDesign();
+    MouseDownAt(p.x, p.y);
+}
+
+void MainPage::MouseDragHandle() {
+    const platform::Vec3 p = TouchPointDesign();
+    MouseDragAt(p.x, p.y);
+}
+
+void MainPage::MouseUpHandle() {
+    const platform::Vec3 p = TouchPointDesign();
+    MouseUpAt(p.x, p.y);
+}
+
+void MainPage::MouseDownAt(float x, float y) {
+    if (isPaused || y <= kHeaderBottom || !level) return;
+    for (size_t i = 0; i < level->cannons.size(); ++i) {
+        Connon* c = level->cannons[i].Get();
+        if (c && !c->Active() && c->hitTest(x, y)) {
+            level->SwitchToCannon(static_cast<int>(i));
+            return;
+        }
+    }
+    MouseDown = true;
+}
+
+void MainPage::MouseDragAt(float x, float y) {
+    if (!MouseDown || !level || level->loseLevel) return;
+    for (auto& ref : level->cannons) {
+        Connon* c = ref.Get();
+        if (!c || !c->Active()) continue;
+        if (c->x() == x && c->y() == y) continue;  // no bearing: keep the aim
+        c->rotation(Utility::GetAngle(c->x(), c->y(), x, y));
+    }
+}
+
+void MainPage::MouseUpAt(float x, float y) {
+    if (MouseDown && !isPaused && y > kHeaderBottom && level) {
+        for (auto& ref : level->cannons) {
+            Connon* c = ref.Get();
+            if (c && !c->Active() && c->hitTest(x, y)) return;  // keeps MouseDown set
+        }
+        FireAt(x, y);
+    }
+    MouseDown = false;
+}
+
+void MainPage::FireAt(float x, float y) {
+    Connon* cannon = level->activeCannon.Get();
+    if (!cannon) return;
+    Ball* loaded = cannon->ball.Get();
+    if (!loaded || cannon->Out || level->loseLevel || level->youWin) return;
+    Sound()->PlaySound(GameConfig::ShootClip, 1, 0);
+    // A release on the cannon's own centre has no bearing: the cannon fires
+    // the way it is aimed.
+    const float bearing = (x == cannon->x() && y == cannon->y()) ? cannon->rotation()
+                                                                 : Utility::GetAngle(cannon->x(), cannon->y(), x, y);
+    cannon->rotation(bearing);
+    loaded->rotation(bearing);
+    cannon->Out = true;
+    Ball* shot = AddBall(2);
+    shot->ballColor(loaded->ballColor());
+    shot->init(loaded->x(), loaded->y(), this);
+    shot->waypoint = 1;
+    shot->speed = 0;
+    shot->fireAngle = bearing;
+    loaded->Dispose();
+    cannon->ball = shot->SelfRef<Ball>();
+    cannon->Shoot();
+    cannon->angle = bearing;
+    shot->rotation(0);
+}
+
+// --- Pause
+
+void MainPage::Pause() {
+    isPaused = true;
+    if (MouseEvent* m = mouseEventObj.Get()) m->eventAble = false;
+}
+
+void MainPage::UnPause() {
+    isPaused = false;
+    if (MouseEvent* m = mouseEventObj.Get()) m->eventAble = true;
+}
+
+// --- Score
+
+void MainPage::score(int v) {
+    BeforeScore = _score;
+    _score = v;
+    if (onScoreDisplay) onScoreDisplay(BeforeScore, v, AddNumFor(v - BeforeScore));
+    if (_highscore < v) {
+        if (_highscore == 0) newRecord = true;
+        else if (!newRecord) showNewRecord();
+        highscore(v);
+    }
+}
+
+void MainPage::highscore(int v) {
+    BeforeHighScore = _highscore;
+    _highscore = v;
+    if (onBestDisplay) onBestDisplay(BeforeHighScore, v, AddNumFor(v - BeforeHighScore));
+}
+
+void MainPage::showNewRecord() {
+    Sound()->PlaySound(GameConfig::NewRecordClip, 1, 0);
+    newRecord = true;
+    if (onNewRecord) onNewRecord();
+    if (record_link.empty() || !engine().templates().Has(record_link)) return;
+    platform::GameObject& badge = engine().templates().Instantiate(record_link, &gameObject());
+    platform::TweenArgs grow;
+    grow.time = 0.6f;
+    grow.easeType = "easeOutBack";
+    grow.value = {0.1f, 0.1f, 0.1f};
+    grow.onComplete.method = "ShowNewScordWindows";
+    grow.onComplete.target = objectRef();
+    grow.onComplete.params = platform::Params{{"badge", badge.ref()}};
+    engine().tweens().ScaleFrom(badge.ref(), grow);
+}
+
+void MainPage::ShowNewScordWindows(const platform::Params& para) {
+    platform::ObjectRef badge = para.GetObject("badge");
+    if (!badge) return;
+    platform::TweenArgs shrink;
+    shrink.time = 0.6f;
+    shrink.delay = 0.2f;
+    shrink.easeType = "easeInBack";
+    shrink.value = {0, 0, 0};
+    shrink.onComplete.method = "CloseNewScordWindows";
+    shrink.onComplete.target = objectRef();
+    shrink.onComplete.params = platform::Params{{"badge", badge}};
+    engine().tweens().ScaleTo(badge, shrink);
+}
+
+void MainPage::CloseNewScordWindows(const platform::Params& para) {
+    platform::ObjectRef badge = para.GetObject("badge");
+    if (badge) scene().Destroy(badge);
+}
+
+// --- Hand-over points
+
+void MainPage::showCompleted() {
+    const int id = level ? level->levelId : topLevel;
+    if (!GameData::ShowMainAd || id < GameData::AdMinLevel) GameData::ShowAd();
+    GameData::SaveLevelStar(id + 1, 0);
+    GameData::saveLevelScore(id + 1, _score);
+    completedShown += 1;
+    if (onShowCompleted) onShowCompleted();
+}
+
+void MainPage::showGameOverWin() {
+    const int id = level ? level->levelId : topLevel;
+    if (!GameData::ShowMainAd || id < GameData::AdMinLevel) GameData::ShowAd();
+    gameOverShown += 1;
+    if (onShowGameOver) onShowGameOver();
+}
+
+// --- End
+
+void MainPage::clear() {
+    if (level) level->clear();
+}
+
+void MainPage::Dispose() {
+    clear();
+    AdapteInterface::Dispose();
+}
+
+void MainPage::OnDestroy() { clear(); }

@@ -1,0 +1,209 @@
+#pragma once
+// --- MainPage: the gameplay page
+// Makes the 15 drawing layers and the touch surface, starts the level chosen
+// by name, turns touches into aiming, firing and cannon switching, keeps the
+// score, and offers the factories through which the running level makes its
+// sprites. The page owns everything it creates (children of its layers) and
+// the level.
+//
+// Driving it headless (tests, the simulator):
+//   platform::HeadlessRunner run(seed);
+//   MainPage& page = MainPage::Create(run.engine(), "4-2");
+//   run.RunUntil([&] { return page.level->levelLoaded; }, 5);
+//   page.TouchDesign(MainPage::Touch::Down, 400, 300);   // design coordinates
+//   run.Step();  ...  page.level->levelPoints, page.level->ballLines[0]->balls
+//
+// Sections (MainPage.cpp): creation and start / loading / factories /
+// touch / pause / score / hand-over points.
+#include <array>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "foundation/AdapteInterface.h"
+#include "platform/Engine.h"
+#include "platform/Handle.h"
+
+class Ball;
+class BoomEffect;
+class Connon;
+class Level;
+class Loading;
+class MouseEvent;
+class PowerBall;
+class StopWatch;
+class baseleveldata;
+class coinScript;
+class SoundManage;
+
+// A pop-up the page was asked to show (the number and the label pop-ups).
+struct PointsPopup {
+    float x = 0, y = 0;           // design position of the number pop-up
+    int score = 0;                // > 0: a number pop-up is shown
+    std::string label;            // "Combo", "Chain", "Coin" or ""
+    int comboNum = 0;
+    bool textShown = false;       // a label pop-up is shown (combo != 0 and a label)
+    float textX = 0, textY = 0;   // its design position
+};
+
+class MainPage : public AdapteInterface {
+    BROADSIDE_HANDLERS(MainPage, AdapteInterface,
+        Handler("ShowNewScordWindows", &MainPage::ShowNewScordWindows),
+        Handler("CloseNewScordWindows", &MainPage::CloseNewScordWindows));
+
+public:
+    MainPage();
+    ~MainPage() override;
+
+    // --- Templates and links (names of registered templates)
+    std::vector<std::string> BgBg_link;    // background extras per background index
+    std::vector<std::string> Exp_link;     // burst explosion per ball colour
+    std::vector<std::string> Bg_link;      // background picture per background index
+    std::string emptyObj_link;
+    std::string Load_Link;
+    std::string Dirct_link;
+    std::string Point_link;
+    std::string ConnonBg_link;
+    std::string Connon_link;
+    std::string mouseEvent_link;
+    std::string Ball_link;
+    std::string PopScore_link1;
+    std::string PopScore_link2;
+    std::string Watch_link;
+    std::string Coin_Link;
+    std::string Power_link;
+    std::string BoomEffect_link;
+    std::string BombExplosion;
+    std::string Hole_link;
+    std::string PauseWin_link;
+    std::string Complete_Link;
+    std::string over_link;
+    std::string record_link;
+    std::string Star_link;
+    std::string FlyCoin_link;
+
+    // --- State
+    platform::Ref<Loading> LoadingObj;
+    platform::Ref<MouseEvent> mouseEventObj;
+    float xmin = 0, xmax = 800, ymin = 0, ymax = 480;
+    int maxBallCount = 200;
+    platform::Ref<StopWatch> stopWatch;
+    int speedMultiplier = 1;
+    int lives = 1;
+    bool isPaused = false;
+    bool AnimateBall = false;
+    std::unique_ptr<Level> level;
+    platform::ObjectRef background_l_mc, arrow_l_mc, activeCannonIndicator_l_mc, coin_l_mc, cannon_top_l_mc,
+        cannon_ball_l_mc, cannon_l_mc, ball_l_mc, flag_l_mc, smoke_l_mc, explosion_l_mc, score_l_mc, header_l_mc,
+        dialog_l_mc, free_l_mc;
+    int stageStart = 0, levelStart = 0;
+    int topLevel = 0;
+    std::string levelName;
+    bool MouseDown = false;
+    int _score = 0;
+    int BeforeScore = 0;
+    int BeforeHighScore = 0;
+    int _highscore = 0;
+    bool newRecord = false;
+
+    // The level to start: the name chosen on the level-select map
+    // ("stage-level"); set before OnInit.
+    std::string TmpLevelName;
+    // Where the map records come from (the game's 26 maps unless replaced).
+    std::function<std::unique_ptr<baseleveldata>(std::string_view)> mapSource;
+    // The saved best score of a level number (id + 1); 0 when none.
+    std::function<int(int)> savedScoreOf;
+
+    // --- Hand-over seams: windows, pop-ups and displays made by other parts
+    // of the game attach here. Each is optional.
+    std::function<void(const PointsPopup&)> onShowPoints;
+    std::function<void()> onShowCompleted;
+    std::function<void()> onShowGameOver;
+    std::function<void(int from, int to, int addNum)> onScoreDisplay;      // the score display counts up
+    std::function<void(int from, int to, int addNum)> onBestDisplay;       // the best-score display counts up
+    std::function<void()> onNewRecord;
+    int completedShown = 0;     // times the level-complete hand-over ran
+    int gameOverShown = 0;      // times the game-over hand-over ran
+
+    // --- Creation and start
+    // Registers the gameplay templates (once per engine), makes a page for
+    // `levelName` as a root object and starts it. The engine keeps it.
+    static MainPage& Create(platform::Engine& engine, std::string_view levelName,
+                            std::function<std::unique_ptr<baseleveldata>(std::string_view)> maps = nullptr);
+    // Layers, touch surface, level. A second call does nothing.
+    void OnInit();
+    void initLevel();
+    // The sound-effects player (the page makes its own when none was given).
+    SoundManage* Sound();
+    void SetSound(SoundManage* sound);
+
+    // --- Loading
+    void ShowLoad();
+    void unloadLoading();
+
+    // --- Factories used by the running level
+    Connon* AddConnon(float p_x, float p_y, float ro);
+    Ball* AddBall(int type);
+    PowerBall* AddPower();
+    BoomEffect* AddBoomEffect();
+    void AddExplode(float xx, float yy);
+    coinScript* AddCoinUI();
+    void ShowCoinEffect(float xx, float yy);
+    platform::ObjectRef AddLevelPathDirect(float f_x, float f_y, float f_r, bool v = false);
+    platform::ObjectRef AddLevelPoint(float f_x, float f_y, bool v = false);
+    platform::ObjectRef AddLevelPathStar(float f_x, float f_y);
+    void SetBackGround(const std::string& BackName, int bgIndex, float xx, float yy);
+    void showExplosion(float xx, float yy, int color);
+    void ShowPoints(float xx, float yy, int Score, const std::string& pointsDisplay, int ComboNum, int BallColor);
+    void RenderNumLives() {}
+
+    // --- Frame and touch
+    void EnterFrameHandle();
+    void MouseDownHandle();
+    void MouseDragHandle();
+    void MouseUpHandle();
+    // The touch handlers with a point given in design coordinates.
+    void MouseDownAt(float x, float y);
+    void MouseDragAt(float x, float y);
+    void MouseUpAt(float x, float y);
+    enum class Touch { Down, Drag, Up };
+    // Queues an engine touch at a design point (pixels through the camera),
+    // handled in the next frame like a finger.
+    void TouchDesign(Touch kind, float x, float y);
+    // The design point of the current touch.
+    platform::Vec3 TouchPointDesign() const;
+
+    // --- Pause
+    void Pause();
+    void UnPause();
+
+    // --- Score
+    int score() const { return _score; }
+    void score(int v);
+    int highscore() const { return _highscore; }
+    void highscore(int v);
+    void SetScore(int scoree) { score(scoree); }
+    // The count-up step of a score display for a change of `delta`.
+    static int AddNumFor(int delta) { return delta < 150 ? 5 : delta / 30; }
+    void showNewRecord();
+    void ShowNewScordWindows(const platform::Params& para);
+    void CloseNewScordWindows(const platform::Params& para);
+
+    // --- Hand-over points
+    void showCompleted();
+    void showGameOverWin();
+
+    // --- End
+    void clear();
+    void Dispose() override;
+    void OnDestroy() override;
+
+private:
+    platform::GameObject* Layer(const platform::ObjectRef& layer);
+    platform::GameObject& Make(const std::string& templateName, platform::GameObject* parent, std::string_view fallbackName);
+    void FireAt(float x, float y);
+    bool inited_ = false;
+    platform::Ref<SoundManage> sound_;
+};

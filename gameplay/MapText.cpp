@@ -1,0 +1,77 @@
+#include "gameplay/MapText.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+
+#include "foundation/ScreenAdaptation.h"
+
+namespace MapText {
+
+std::vector<std::string_view> Split(std::string_view text, char sep) {
+    std::vector<std::string_view> out;
+    size_t start = 0;
+    while (true) {
+        const size_t at = text.find(sep, start);
+        if (at == std::string_view::npos) {
+            out.push_back(text.substr(start));
+            break;
+        }
+        out.push_back(text.substr(start, at - start));
+        start = at + 1;
+    }
+    return out;
+}
+
+static std::string_view Trim(std::string_view s) {
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t' || s.front() == '\r' || s.front() == '\n')) s.remove_prefix(1);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r' || s.back() == '\n')) s.remove_suffix(1);
+    return s;
+}
+
+bool ParseNumber(std::string_view field, float& out) {
+    field = Trim(field);
+    if (field.empty()) return false;
+    if (field.front() == '+') field.remove_prefix(1);
+    float v = 0;
+    auto [ptr, ec] = std::from_chars(field.data(), field.data() + field.size(), v);
+    if (ec != std::errc() || ptr != field.data() + field.size() || !std::isfinite(v)) return false;
+    out = v;
+    return true;
+}
+
+bool ParseInt(std::string_view field, int& out) {
+    field = Trim(field);
+    if (field.empty()) return false;
+    if (field.front() == '+') field.remove_prefix(1);
+    int v = 0;
+    auto [ptr, ec] = std::from_chars(field.data(), field.data() + field.size(), v);
+    if (ec != std::errc() || ptr != field.data() + field.size()) return false;
+    out = v;
+    return true;
+}
+
+bool ParsePoint(std::string_view text, float& x, float& y) {
+    const auto f = Split(text, ',');
+    return f.size() == 2 && ParseNumber(f[0], x) && ParseNumber(f[1], y);
+}
+
+std::string FormatNumber(float v) {
+    if (v == std::floor(v) && std::fabs(v) < 1e9f) return std::to_string(static_cast<long long>(v));
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%g", static_cast<double>(v));
+    return buf;
+}
+
+std::string FormatPoint(float x, float y) { return FormatNumber(x) + "," + FormatNumber(y); }
+
+float ClipShift() { return 100.0f * ScreenAdaptation::clip_width; }
+
+float PolylineLength(const std::vector<Waypoint>& corners) {
+    float total = 0;
+    for (size_t i = 1; i < corners.size(); ++i)
+        total += std::hypot(corners[i].x - corners[i - 1].x, corners[i].y - corners[i - 1].y);
+    return total;
+}
+
+}  // namespace MapText

@@ -1,0 +1,28 @@
+#pragma once
+// --- Reading the map texts
+// The small text rules of the map records: fields split at "," and entries at
+// "|", numbers read strictly (the whole field, finite), and the horizontal
+// shift that keeps map content centred on narrow screens.
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "gameplay/Path.h"
+
+namespace MapText {
+
+// Splits at `sep`; an empty text gives one empty field, as the maps expect.
+std::vector<std::string_view> Split(std::string_view text, char sep);
+// The whole field as a finite number (surrounding blanks allowed).
+bool ParseNumber(std::string_view field, float& out);
+bool ParseInt(std::string_view field, int& out);
+// "x,y" as two numbers.
+bool ParsePoint(std::string_view text, float& x, float& y);
+// x and y joined by "," in the shortest decimal form ("578,79", "100.2,503.5").
+std::string FormatPoint(float x, float y);
+std::string FormatNumber(float v);
+// 100 x ScreenAdaptation::clip_width: how far map content moves left.
+float ClipShift();
+float PolylineLength(const std::vector<Waypoint>& corners);
+
+}  // namespace MapText

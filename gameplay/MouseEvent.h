@@ -1,0 +1,26 @@
+#pragma once
+// --- MouseEvent: the gameplay page's touch surface and tick source
+// Covers the play area. Its enter-frame handler calls the page's frame
+// handler at most once per frame and at least 0.033 s apart; touches reach
+// the page only while `eventAble` is set (the page un-pauses it when loading
+// has ended).
+#include "foundation/BaseSprite.h"
+
+class MainPage;
+
+class MouseEvent : public BaseSprite {
+    BROADSIDE_HANDLERS(MouseEvent, BaseSprite, Handler("EnterFrame", &MouseEvent::EnterFrame));
+
+public:
+    static constexpr float kTickInterval = 0.033f;
+
+    MainPage* rootMovie = nullptr;
+    bool eventAble = false;
+
+    void Init(MainPage* _rootMovie);
+    void EnterFrame();
+
+    void OnTouchDown() override;
+    void OnTouchDrag() override;
+    void OnTouchUp() override;
+};
