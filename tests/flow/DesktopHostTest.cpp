@@ -1,0 +1,140 @@
+#include "platform/host/DesktopHost.h"
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "tests/flow/FlowFixture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class DesktopHostTest : public FlowFixture {
+protected:
+    void SetUp() override {
+        FlowFixture::SetUp();
+        std::string templ = (fs::temp_directory_path() / "broadside-host-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(templ.data()), nullptr);
+        dir = templ;
+        cloud = (dir / "cloud.txt").string();
+    }
+    void TearDown() override {
+        FlowFixture::TearDown();
+        std::error_code ec;
+        fs::remove_all(dir, ec);
+    }
+    // A run of the game: the bridge talks to a desktop host on `cloud`.
+    platform::DesktopHost& StartGame() {
+        host = std::make_unique<platform::DesktopHost>(runner.engine(), cloud);
+        runner.engine().SetHost(host.get());
+        MakeBridge();
+        GameData::InitGameData();
+        return *host;
+    }
+    // A new install on the same machine: empty preferences, same cloud copy.
+    void Reinstall() {
+        GameData::Reset();
+        LevelConfig::Reset();
+        runner.prefs().DeleteAll();
+        runner.engine().SetHost(nullptr);
+        host.reset();
+        GameConfig::init(kLevels);
+        GameData::Bind(runner.engine());
+    }
+
+    fs::path dir;
+    std::string cloud;
+    std::unique_ptr<platform::DesktopHost> host;
+};
+
+TEST_F(DesktopHostTest, ACloudCopyRestoresProgressOnAFreshInstall) {
+    StartGame();   // fresh: asks, the empty copy changes nothing
+    runner.Step();
+    EXPECT_EQ(LevelConfig::unlock_level, 1);
+    for (int lev = 1; lev <= 3; ++lev) {
+        GameData::SaveLevelStar(lev, lev == 2 ? 2 : 0);
+        GameData::saveLevelScore(lev, lev * 1000);
+    }
+    EXPECT_EQ(host->scoreText(), List({1000, 2000, 3000}));
+    EXPECT_EQ(host->best(), 6000);
+
+    Reinstall();
+    StartGame();
+    // The answer comes a frame later, as a real host's would.
+    EXPECT_EQ(GameData::getScoreOflevel(3), 0);
+    runner.Step();
+    EXPECT_EQ(GameData::getScoreOflevel(3), 3000);
+    EXPECT_EQ(GameData::getStarOfLevel(2), 2);
+    EXPECT_EQ(LevelConfig::unlock_level, 4);
+    EXPECT_EQ(LevelConfig::current_level, 4);
+    EXPECT_EQ(runner.prefs().GetString("levelScoreString"), List({1000, 2000, 3000}));
+}
+
+TEST_F(DesktopHostTest, LeaderboardRequestsAreAnsweredWithTheBest) {
+    StartGame();
+    runner.Step();
+    GameData::saveLevelScore(1, 4000);
+    runner.Step();
+    EXPECT_EQ(host->best(), 4000);
+
+    Reinstall();
+    StartGame();
+    runner.Step();   // the copy restores 4000 in the score list
+    GameData::ShowLeaderBoard();
+    runner.Step();
+    EXPECT_EQ(GameData::SubmitHighScore, 4000);
+    EXPECT_EQ(GameData::getHighScore(), 4000);
+    // Nothing to submit until the player beats the leaderboard's best.
+    runner.log().lines.clear();
+    GameData::saveLevelScore(2, 0);
+    EXPECT_FALSE(runner.log().Contains("host: leaderboard score"));
+    GameData::saveLevelScore(2, 10);
+    EXPECT_TRUE(runner.log().Contains("host: leaderboard score 4010, best 4010"));
+    EXPECT_EQ(host->best(), 4010);
+}
+
+TEST_F(DesktopHostTest, AdvertShareAndStoreRequestsAreLoggedOneLineEach) {
+    StartGame();
+    runner.log().lines.clear();
+    GameData::ShowAd();
+    GameData::HideAd();
+    GameData::ShowInterstitial();
+    GameData::ShowMoreGame();
+    GameData::GameInterface->ShowShare();
+    EXPECT_EQ(runner.log().Count("host: advert request"), 3);
+    EXPECT_EQ(runner.log().Count("host: store request MoreGame"), 1);
+    EXPECT_EQ(runner.log().Count("host: share request Share"), 1);
+    EXPECT_EQ(runner.log().lines.size(), 5u);
+}
+
+TEST_F(DesktopHostTest, TheCopySurvivesAnyTextAndADamagedFileReadsAsEmpty) {
+    {
+        platform::DesktopHost first(runner.engine(), cloud);
+        first.OnEvent("SaveStarString", "1|2\n%|best=99");
+        first.OnEvent(std::string_view("SubmitScoreAuto\0", 16), "77");
+    }
+    platform::DesktopHost second(runner.engine(), cloud);
+    EXPECT_EQ(second.starText(), "1|2\n%|best=99");
+    EXPECT_EQ(second.best(), 77);
+    EXPECT_FALSE(fs::exists(cloud + ".tmp"));
+
+    std::ofstream(cloud, std::ios::trunc) << "star=1|2\nscore=%zz\nbest=lots\nno equals sign\n";
+    platform::DesktopHost damaged(runner.engine(), cloud);
+    EXPECT_EQ(damaged.starText(), "1|2");
+    EXPECT_EQ(damaged.scoreText(), "");
+    EXPECT_EQ(damaged.best(), 0);
+    EXPECT_EQ(runner.log().Count("is damaged; skipped"), 2);
+    EXPECT_EQ(runner.log().Count("is not a number; 0 used"), 1);
+}
+
+TEST_F(DesktopHostTest, AnUnwritableCopyIsLoggedAndTheGameGoesOn) {
+    platform::DesktopHost host(runner.engine(), (dir / "missing" / "cloud.txt").string());
+    host.OnEvent("SaveScoreString", "1|2|3|4|5|6");
+    EXPECT_EQ(host.scoreText(), "1|2|3|4|5|6");
+    EXPECT_TRUE(runner.log().Contains("could not be written"));
+}
+
+}  // namespace
