@@ -1,10 +1,14 @@
 #pragma once
 // Level progress shared by the saved data, the controller and the
-// level-select map. Level numbers are 1-based (level id + 1).
+// level-select map, and the map's layout table. Level numbers are 1-based
+// (level id + 1).
 //
-// The level-select layout table that goes with these fields is level content
-// and lives with the level-select data (content/LevelSelectLayout.h); this
-// class holds only the progress, which GameData computes.
+// The layout itself is level content (content/LevelSelectLayout.h); this
+// library sits below it, so the controller hands the table in:
+//     LevelConfig::init(LevelSelectLayoutPages());
+// The progress fields are computed by GameData.
+#include <string>
+#include <vector>
 
 struct LevelConfig {
     // Number of levels; set at every start from the level table (78).
@@ -19,11 +23,21 @@ struct LevelConfig {
     // The level the map centres on and marks as "you are here".
     static inline int current_level = -1;
 
+    // The level-select layout: 6 pages, each a list of entry texts, one per
+    // level in level order ("x|y|x|y..." in design units: the level's thumb,
+    // then the road points towards the next level). Empty until init().
+    static inline std::vector<std::vector<std::string>> map;
+
+    // Rebuilds the layout table from the level-select content; at every
+    // controller start, after GameConfig::init.
+    static void init(const std::vector<std::vector<std::string>>& pages) { map = pages; }
+
     // Back to the values at process start (tests).
     static void Reset() {
         total_level = 0;
         unlock_level = -1;
         before_level = -1;
         current_level = -1;
+        map.clear();
     }
 };

@@ -13,16 +13,15 @@
 // whole process; all game code reaches it through GameData.
 #include <string>
 
+#include "foundation/EventDispatcher.h"
 #include "platform/Handle.h"
-#include "platform/Handlers.h"
-#include "platform/Scene.h"
 
 namespace platform {
 class Engine;
 }
 
-class PhoneInterface : public platform::Component {
-    BROADSIDE_HANDLERS(PhoneInterface, platform::Component,
+class PhoneInterface : public EventDispatcher {
+    BROADSIDE_HANDLERS(PhoneInterface, EventDispatcher,
         Handler("LeaderBoardScoreCallback", &PhoneInterface::LeaderBoardScoreCallback));
 
 public:

@@ -2,12 +2,15 @@
 
 #include "platform/Engine.h"
 
-void SoundBase::Awake() { WaitHash.clear(); }
+void SoundBase::Awake() {
+    DalayTime = kUpdateInterval;
+    WaitHash.clear();
+}
 
 bool SoundBase::CheckSoundById(int SoundId, float WaitTime) {
     if (WaitHash.contains(SoundId)) return false;
     WaitHash[SoundId] = SoundUO{SoundId, static_cast<float>(engine().Now()), WaitTime};
-    if (!Runing) onEnterFrame();
+    if (!Runing) onEnterFrame("updateTime");
     return true;
 }
 
@@ -25,23 +28,6 @@ void SoundBase::updateTime() {
             break;   // one release per tick
         }
     }
-}
-
-void SoundBase::onEnterFrame() {
-    Runing = true;
-    timed_ = false;
-}
-
-void SoundBase::Update() {
-    if (!Runing) return;
-    const double now = engine().Now();
-    if (!timed_) {
-        timed_ = true;
-        LastTime = now;
-    }
-    if (now - LastTime < kUpdateInterval) return;
-    LastTime = now;
-    updateTime();
 }
 
 void SoundBase::Mute() {

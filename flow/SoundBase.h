@@ -11,8 +11,7 @@
 // mute state survive page switches.
 #include <map>
 
-#include "platform/Handlers.h"
-#include "platform/Scene.h"
+#include "foundation/Sprite.h"
 #include "platform/Services.h"
 
 // One blocked sound id.
@@ -22,8 +21,8 @@ struct SoundUO {
     float waitTime = 0;   // seconds during which the id stays blocked
 };
 
-class SoundBase : public platform::Component {
-    BROADSIDE_HANDLERS(SoundBase, platform::Component,
+class SoundBase : public Sprite {
+    BROADSIDE_HANDLERS(SoundBase, Sprite,
         Handler("updateTime", &SoundBase::updateTime));
 
 public:
@@ -48,11 +47,7 @@ public:
     void Pause();
     void Resume();
 
-    // Whether the release handler is installed.
-    bool isRunning() const { return Runing; }
-
     void Awake() override;
-    void Update() override;
 
 protected:
     // The source operations differ between the effects player (an audio
@@ -64,14 +59,5 @@ protected:
     platform::PlayerId source_ = 0;
 
 private:
-    // The frame handler, with the sprite timing of the rest of the game: the
-    // interval counts from the first frame after installation, at most one
-    // call per frame, no catch-up after a long frame.
-    void onEnterFrame();
-    void RemoveEnterFrame() { Runing = false; }
-
-    bool Runing = false;
-    bool timed_ = false;      // LastTime holds the first frame after installation
-    double LastTime = 0;
     bool muted_ = false;
 };
