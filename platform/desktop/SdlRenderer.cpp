@@ -223,6 +223,11 @@ void SdlRenderer::Draw(const ViewInfo& view, const std::vector<DrawItem>& items)
         Cells(u0, uw, uCells);
         Cells(v0, vh, vCells);
 
+        // The software renderer turns two triangles that look like an
+        // upright rectangle into a plain copy, losing any mirror or quarter
+        // turn; a fan of four triangles keeps such quads out of that path.
+        const bool mirrored = (flipU != flipV) != ((item.width < 0) != (item.height < 0));
+        const bool fan = software_ && (mirrored || std::fmod(item.rotation, 360.0f) != 0);
         const float rad = item.rotation * kPi / 180.0f;
         const float c = std::cos(rad), s = std::sin(rad);
         const uint8_t col[4] = {ToByte(item.color.r), ToByte(item.color.g), ToByte(item.color.b), ToByte(item.color.a)};
@@ -252,8 +257,17 @@ void SdlRenderer::Draw(const ViewInfo& view, const std::vector<DrawItem>& items)
                 const float tu0 = ua - cellU, tu1 = ub - cellU, tv0 = va - cellV, tv1 = vb - cellV;
                 const float uvs[8] = {tu0, tv0, tu1, tv0, tu1, tv1, tu0, tv1};
                 uv_.insert(uv_.end(), uvs, uvs + 8);
-                const int idx[6] = {base, base + 1, base + 2, base, base + 2, base + 3};
-                indices_.insert(indices_.end(), idx, idx + 6);
+                if (fan) {
+                    corner((a0 + a1) * 0.5f, (b0 + b1) * 0.5f);
+                    uv_.push_back((tu0 + tu1) * 0.5f);
+                    uv_.push_back((tv0 + tv1) * 0.5f);
+                    const int c = base + 4;
+                    const int idx[12] = {base, base + 1, c, base + 1, base + 2, c, base + 2, base + 3, c, base + 3, base, c};
+                    indices_.insert(indices_.end(), idx, idx + 12);
+                } else {
+                    const int idx[6] = {base, base + 1, base + 2, base, base + 2, base + 3};
+                    indices_.insert(indices_.end(), idx, idx + 6);
+                }
             }
         }
     }
