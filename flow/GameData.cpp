@@ -15,6 +15,7 @@ platform::Engine* GameData::BoundEngine() { return engine_; }
 
 void GameData::Reset() {
     engine_ = nullptr;
+    loaded_ = false;
     GameInterface = nullptr;
     HIGHSCORE = 0;
     SubmitHighScore = 0;
@@ -161,6 +162,8 @@ void GameData::RaiseUnlockFromScores() {
 // --- Start-up
 
 void GameData::InitGameData() {
+    loaded_ = true;
+    if (!engine_ && GameInterface) engine_ = &GameInterface->engine();
     if (!engine_) {
         // Without a store there is nothing to load; play on with a fresh list.
         levelStarAry.assign(LevelConfig::total_level, 0);
@@ -226,6 +229,12 @@ void GameData::InitGameData() {
 // --- Host answers
 
 void GameData::LoadGameData(std::string_view Type, std::string_view Data) {
+    if (!loaded_) {
+        // Merging into lists that are not loaded yet would store them empty
+        // over the player's progress.
+        Log("LoadGameData=" + GameData::Quote(Type) + ": progress not loaded yet; answer ignored");
+        return;
+    }
     if (Type == "star") {
         if (Data.empty()) return;   // the host has no copy
         if (!MergeList(levelStarAry, Data, "LoadGameData=star")) {

@@ -60,7 +60,8 @@ struct GameData {
     static constexpr int kMinHintParts = 11;
 
     // The engine whose preference store and log GameData uses. The controller
-    // binds it before InitGameData; without one nothing is read or written.
+    // binds it before InitGameData (the bridge's engine is taken when it was
+    // not); without one nothing is read or written.
     static void Bind(platform::Engine& engine);
     static platform::Engine* BoundEngine();
     // Everything back to its state at process start (tests). Also unbinds.
@@ -75,7 +76,8 @@ struct GameData {
     // Type "star" or "score", Data a list text from the host. The host's
     // list is merged into the one in memory (per level the higher value), so
     // an answer that arrives after levels were completed in this run keeps
-    // them; then stored. A text of fewer than 6 parts is logged and ignored.
+    // them; then stored. A text of fewer than 6 parts is logged and ignored,
+    // and so is an answer that comes before the progress is loaded.
     static void LoadGameData(std::string_view Type, std::string_view Data);
 
     // --- Saving (level numbers 1 ... total_level; others are logged and ignored)
@@ -120,6 +122,7 @@ struct GameData {
 
 private:
     static inline platform::Engine* engine_ = nullptr;
+    static inline bool loaded_ = false;   // InitGameData has run
     static void Log(std::string_view line);
     static void StoreString(std::string_view key, std::string_view value);
     static void StoreInt(std::string_view key, int value);

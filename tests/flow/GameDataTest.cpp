@@ -358,6 +358,18 @@ TEST_F(GameDataTest, HostAnswerOfAFreshInstallRestoresTheProgress) {
     EXPECT_EQ(prefs().GetString("levelStarString"), List({1, 2, 3}));
 }
 
+TEST_F(GameDataTest, AnAnswerBeforeTheProgressIsLoadedLeavesTheStoreAlone) {
+    prefs().SetString("levelScoreString", List({700, 800}));
+    GameData::LoadGameData("score", List({1, 1, 1}));
+    GameData::LoadGameData("star", List({1, 1, 1}));
+    EXPECT_EQ(prefs().GetString("levelScoreString"), List({700, 800}));
+    EXPECT_FALSE(prefs().HasKey("levelStarString"));
+    EXPECT_EQ(runner.log().Count("progress not loaded yet; answer ignored"), 2);
+    GameData::InitGameData();
+    EXPECT_EQ(GameData::getScoreOflevel(2), 800);
+    EXPECT_EQ(LevelConfig::unlock_level, 3);
+}
+
 TEST_F(GameDataTest, EntriesThatAreNotNumbersReadAsZeroWithOneLogLine) {
     prefs().SetString("levelScoreString", "100|x|300|4.5||600|0|0");
     prefs().SetString("levelStarString", "1|2|3|three|2|1");
