@@ -1,0 +1,11 @@
+# Joins the per-tool asset lists into one manifest (cmake -P script).
+string(REPLACE "|" ";" parts "${PARTS}")
+set(text "# Broadside assets: image NAME WIDTHxHEIGHT | sound NAME SECONDS\n")
+foreach(p IN LISTS parts)
+  if(NOT EXISTS "${p}")
+    message(FATAL_ERROR "asset list ${p} is missing")
+  endif()
+  file(READ "${p}" part)
+  string(APPEND text "${part}")
+endforeach()
+file(WRITE "${OUT}" "${text}")
