@@ -1,0 +1,210 @@
+#include "tools/sim/Options.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <string_view>
+#include <system_error>
+
+#include "gameplay/Levels.h"
+
+namespace sim {
+
+namespace {
+
+// Game time beyond which a run is clearly a mistake (a day of play).
+constexpr double kMaxSeconds = 86400;
+constexpr double kMaxFps = 1000;
+
+bool ParseU64(std::string_view s, uint64_t& out) {
+    if (s.empty()) return false;
+    auto r = std::from_chars(s.data(), s.data() + s.size(), out);
+    return r.ec == std::errc() && r.ptr == s.data() + s.size();
+}
+
+bool ParseInt(std::string_view s, int& out) {
+    if (s.empty()) return false;
+    auto r = std::from_chars(s.data(), s.data() + s.size(), out);
+    return r.ec == std::errc() && r.ptr == s.data() + s.size();
+}
+
+bool ParseReal(std::string_view s, double& out) {
+    if (s.empty()) return false;
+    const std::string copy(s);
+    char* end = nullptr;
+    out = std::strtod(copy.c_str(), &end);
+    return end == copy.c_str() + copy.size() && std::isfinite(out);
+}
+
+}  // namespace
+
+const char* Usage() {
+    return "usage: broadside-sim --level NAME [--seed N] [--fps F] [--seconds S]\n"
+           "                     [--bot | --input FILE] [--record FILE] [--setup FILE] [--trace]\n"
+           "       broadside-sim --preview MAP --out FILE.png\n"
+           "       broadside-sim --preview-levels PAGE --out FILE.png\n"
+           "       broadside-sim --dump-map MAP\n"
+           "\n"
+           "Plays one level headless on the fixed-step clock and prints one JSON line\n"
+           "with the outcome (and, with --trace, one JSON line per level tick before it).\n"
+           "  --level NAME     stage and level, e.g. 4-2\n"
+           "  --seed N         the run's random seed (default 1)\n"
+           "  --fps F          virtual frames per second (default 60)\n"
+           "  --seconds S      stop after S seconds of game time (default: until won or lost)\n"
+           "  --bot            let the built-in player aim, fire and switch cannons\n"
+           "  --input FILE     replay touches, one per line: FRAME down|drag|up X Y (design units)\n"
+           "  --record FILE    write the run's touches in the same format\n"
+           "  --setup FILE     stage chains and cannons after loading (see tools/sim/README.md)\n"
+           "  --trace          one JSON object per level tick\n"
+           "Exit status: 0 after a run, 2 for bad arguments or files.\n";
+}
+
+bool ParseOptions(const std::vector<std::string>& args, Options& out, std::string& error) {
+    out = Options{};
+    std::vector<std::string> seen;
+    for (size_t i = 0; i < args.size(); ++i) {
+        std::string name = args[i];
+        std::optional<std::string> inlineValue;
+        if (const size_t eq = name.find('='); name.rfind("--", 0) == 0 && eq != std::string::npos) {
+            inlineValue = name.substr(eq + 1);
+            name = name.substr(0, eq);
+        }
+        const bool isFlag = name == "--bot" || name == "--trace" || name == "--help" || name == "-h";
+        if (isFlag && inlineValue) {
+            error = name + " takes no value";
+            return false;
+        }
+        for (const auto& s : seen) {
+            if (s == name) {
+                error = name + " given twice";
+                return false;
+            }
+        }
+        seen.push_back(name);
+
+        auto value = [&](std::string& v) -> bool {
+            if (inlineValue) {
+                v = *inlineValue;
+                return true;
+            }
+            if (i + 1 >= args.size()) {
+                error = name + " needs a value";
+                return false;
+            }
+            v = args[++i];
+            return true;
+        };
+
+        std::string v;
+        if (name == "--help" || name == "-h") {
+            out.help = true;
+        } else if (name == "--bot") {
+            out.bot = true;
+        } else if (name == "--trace") {
+            out.trace = true;
+        } else if (name == "--level") {
+            if (!value(v)) return false;
+            if (!Levels::FindLevel(v)) {
+                error = "--level: no level named '" + v + "' (names run from 1-1 to 15-7)";
+                return false;
+            }
+            out.level = v;
+        } else if (name == "--seed") {
+            if (!value(v)) return false;
+            if (!ParseU64(v, out.seed)) {
+                error = "--seed: expected a whole number 0 or above, got '" + v + "'";
+                return false;
+            }
+        } else if (name == "--fps") {
+            if (!value(v)) return false;
+            if (!ParseReal(v, out.fps) || out.fps <= 0 || out.fps > kMaxFps) {
+                error = "--fps: expected a number above 0 and at most 1000, got '" + v + "'";
+                return false;
+            }
+        } else if (name == "--seconds") {
+            if (!value(v)) return false;
+            double s = 0;
+            if (!ParseReal(v, s) || s < 0 || s > kMaxSeconds) {
+                error = "--seconds: expected a number from 0 to 86400, got '" + v + "'";
+                return false;
+            }
+            out.seconds = s;
+        } else if (name == "--input") {
+            if (!value(v)) return false;
+            out.inputPath = v;
+        } else if (name == "--record") {
+            if (!value(v)) return false;
+            out.recordPath = v;
+        } else if (name == "--setup") {
+            if (!value(v)) return false;
+            out.setupPath = v;
+        } else if (name == "--preview") {
+            if (!value(v)) return false;
+            out.previewMap = v;
+        } else if (name == "--preview-levels") {
+            if (!value(v)) return false;
+            int page = 0;
+            if (!ParseInt(v, page)) {
+                error = "--preview-levels: expected a page number, got '" + v + "'";
+                return false;
+            }
+            out.previewLevelsPage = page;
+        } else if (name == "--out") {
+            if (!value(v)) return false;
+            out.outPath = v;
+        } else if (name == "--dump-map") {
+            if (!value(v)) return false;
+            out.dumpMap = v;
+        } else {
+            error = "unknown option '" + args[i] + "' (see --help)";
+            return false;
+        }
+        if (!isFlag && v.empty() && name != "--help") {
+            error = name + " needs a non-empty value";
+            return false;
+        }
+    }
+    if (out.help) return true;
+
+    const int tools = (!out.previewMap.empty()) + (out.previewLevelsPage.has_value()) + (!out.dumpMap.empty());
+    const bool run = !out.level.empty() || out.bot || out.trace || !out.inputPath.empty() ||
+                     !out.recordPath.empty() || !out.setupPath.empty() || out.seconds.has_value();
+    if (tools > 1) {
+        error = "--preview, --preview-levels and --dump-map cannot be combined";
+        return false;
+    }
+    if (tools == 1) {
+        if (run) {
+            error = "the content tools (--preview, --preview-levels, --dump-map) do not take level-run options";
+            return false;
+        }
+        if (out.dumpMap.empty() && out.outPath.empty()) {
+            error = std::string(out.previewMap.empty() ? "--preview-levels" : "--preview") + " needs --out FILE.png";
+            return false;
+        }
+        if (!out.dumpMap.empty() && !out.outPath.empty()) {
+            error = "--dump-map prints to standard output and takes no --out";
+            return false;
+        }
+        return true;
+    }
+    if (!out.outPath.empty()) {
+        error = "--out belongs to --preview and --preview-levels";
+        return false;
+    }
+    if (out.level.empty()) {
+        error = "missing --level NAME (for example --level 4-2)";
+        return false;
+    }
+    if (out.bot && !out.inputPath.empty()) {
+        error = "--bot and --input cannot be combined: the touches come from one of them";
+        return false;
+    }
+    if (!out.recordPath.empty() && out.recordPath == out.inputPath) {
+        error = "--record would overwrite the --input file '" + out.inputPath + "'";
+        return false;
+    }
+    return true;
+}
+
+}  // namespace sim

@@ -1,0 +1,275 @@
+#include "tools/sim/SimFiles.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <system_error>
+
+namespace sim {
+
+namespace {
+
+constexpr int kMaxColour = 7;
+
+// The line without its comment, split at blanks.
+std::vector<std::string_view> Words(std::string_view line) {
+    if (const size_t hash = line.find('#'); hash != std::string_view::npos) line = line.substr(0, hash);
+    std::vector<std::string_view> words;
+    size_t i = 0;
+    while (i < line.size()) {
+        while (i < line.size() && (line[i] == ' ' || line[i] == '\t' || line[i] == '\r')) ++i;
+        const size_t start = i;
+        while (i < line.size() && line[i] != ' ' && line[i] != '\t' && line[i] != '\r') ++i;
+        if (i > start) words.push_back(line.substr(start, i - start));
+    }
+    return words;
+}
+
+bool ToLong(std::string_view s, long& out) {
+    auto r = std::from_chars(s.data(), s.data() + s.size(), out);
+    return !s.empty() && r.ec == std::errc() && r.ptr == s.data() + s.size();
+}
+
+bool ToInt(std::string_view s, int& out) {
+    auto r = std::from_chars(s.data(), s.data() + s.size(), out);
+    return !s.empty() && r.ec == std::errc() && r.ptr == s.data() + s.size();
+}
+
+bool ToFloat(std::string_view s, float& out) {
+    auto r = std::from_chars(s.data(), s.data() + s.size(), out);
+    return !s.empty() && r.ec == std::errc() && r.ptr == s.data() + s.size() && std::isfinite(out);
+}
+
+bool ToDouble(std::string_view s, double& out) {
+    auto r = std::from_chars(s.data(), s.data() + s.size(), out);
+    return !s.empty() && r.ec == std::errc() && r.ptr == s.data() + s.size() && std::isfinite(out);
+}
+
+// Calls fn(lineNumber, words) for every line that has words; stops at the
+// first false.
+template <class Fn>
+bool ForEachLine(std::string_view text, Fn&& fn) {
+    int number = 0;
+    size_t pos = 0;
+    while (pos <= text.size()) {
+        size_t end = text.find('\n', pos);
+        if (end == std::string_view::npos) end = text.size();
+        ++number;
+        const auto words = Words(text.substr(pos, end - pos));
+        if (!words.empty() && !fn(number, words)) return false;
+        if (end == text.size()) break;
+        pos = end + 1;
+    }
+    return true;
+}
+
+std::string Where(std::string_view source, int line) {
+    return std::string(source) + ":" + std::to_string(line) + ": ";
+}
+
+std::string Quoted(std::string_view s) { return "'" + std::string(s) + "'"; }
+
+bool ColourOk(int c) { return c >= 0 && c <= kMaxColour; }
+
+const char* const kFields[] = {"levelMaxSpeed", "levelMinSpeed", "stopScore",  "levelPoints",
+                               "chainBonus",    "numBallColors", "repeatOdds", "maxBallCount"};
+const char* const kPowers[] = {"BackwardsBall", "BoomBall", "SlowDownBall"};
+
+}  // namespace
+
+// --- Touch logs
+
+const char* TouchKindName(TouchKind kind) {
+    switch (kind) {
+        case TouchKind::Down: return "down";
+        case TouchKind::Drag: return "drag";
+        case TouchKind::Up: return "up";
+    }
+    return "?";
+}
+
+bool ParseTouchLog(std::string_view text, std::string_view source, std::vector<TouchEvent>& out, std::string& error) {
+    out.clear();
+    long lastFrame = 0;
+    return ForEachLine(text, [&](int line, const std::vector<std::string_view>& w) {
+        if (w.size() != 4) {
+            error = Where(source, line) + "expected 'FRAME down|drag|up X Y', got " + std::to_string(w.size()) + " fields";
+            return false;
+        }
+        TouchEvent e;
+        if (!ToLong(w[0], e.frame) || e.frame < 0) {
+            error = Where(source, line) + "frame " + Quoted(w[0]) + " is not a whole number 0 or above";
+            return false;
+        }
+        if (e.frame < lastFrame) {
+            error = Where(source, line) + "frame " + std::to_string(e.frame) + " comes before frame " +
+                    std::to_string(lastFrame) + " of an earlier line";
+            return false;
+        }
+        if (w[1] == "down") e.kind = TouchKind::Down;
+        else if (w[1] == "drag") e.kind = TouchKind::Drag;
+        else if (w[1] == "up") e.kind = TouchKind::Up;
+        else {
+            error = Where(source, line) + "touch " + Quoted(w[1]) + " is none of down, drag, up";
+            return false;
+        }
+        if (!ToFloat(w[2], e.x) || !ToFloat(w[3], e.y)) {
+            error = Where(source, line) + "position " + Quoted(std::string(w[2]) + " " + std::string(w[3])) +
+                    " is not two numbers";
+            return false;
+        }
+        lastFrame = e.frame;
+        out.push_back(e);
+        return true;
+    });
+}
+
+std::string FormatTouch(const TouchEvent& e) {
+    char buf[96];
+    char* p = buf;
+    char* end = buf + sizeof buf;
+    p = std::to_chars(p, end, e.frame).ptr;
+    *p++ = ' ';
+    for (const char* k = TouchKindName(e.kind); *k; ++k) *p++ = *k;
+    *p++ = ' ';
+    p = std::to_chars(p, end, e.x).ptr;
+    *p++ = ' ';
+    p = std::to_chars(p, end, e.y).ptr;
+    *p++ = '\n';
+    return std::string(buf, p);
+}
+
+// --- Setup
+
+bool ParseSetup(std::string_view text, std::string_view source, Setup& out, std::string& error) {
+    out = Setup{};
+    return ForEachLine(text, [&](int line, const std::vector<std::string_view>& w) {
+        const std::string at = Where(source, line);
+        if (w[0] == "chain") {
+            StagedChain c;
+            if (w.size() < 2 || !ToInt(w[1], c.index) || c.index < 0) {
+                error = at + "expected 'chain INDEX [COLOUR WAYPOINT]...'";
+                return false;
+            }
+            if ((w.size() - 2) % 2 != 0) {
+                error = at + "chain " + std::to_string(c.index) + ": the last ball has a colour but no waypoint";
+                return false;
+            }
+            for (size_t i = 2; i + 1 < w.size(); i += 2) {
+                int colour = -1;
+                float wp = 0;
+                if (!ToInt(w[i], colour) || !ColourOk(colour)) {
+                    error = at + "ball colour " + Quoted(w[i]) + " is not 0 ... 7";
+                    return false;
+                }
+                if (!ToFloat(w[i + 1], wp) || wp < 0) {
+                    error = at + "waypoint " + Quoted(w[i + 1]) + " is not a number 0 or above";
+                    return false;
+                }
+                if (!c.balls.empty() && wp > c.balls.back().second) {
+                    error = at + "waypoint " + Quoted(w[i + 1]) +
+                            " is ahead of the ball before it: list the balls front first";
+                    return false;
+                }
+                c.balls.emplace_back(colour, wp);
+            }
+            for (const auto& other : out.chains) {
+                if (other.index == c.index) {
+                    error = at + "chain " + std::to_string(c.index) + " staged twice";
+                    return false;
+                }
+            }
+            out.chains.push_back(std::move(c));
+        } else if (w[0] == "power") {
+            StagedPower p;
+            if (w.size() != 4 || !ToInt(w[1], p.chain) || !ToInt(w[2], p.ball)) {
+                error = at + "expected 'power CHAIN BALL KIND'";
+                return false;
+            }
+            bool known = false;
+            for (const char* k : kPowers) known = known || w[3] == k;
+            if (!known) {
+                error = at + "power-up " + Quoted(w[3]) + " is none of BackwardsBall, BoomBall, SlowDownBall";
+                return false;
+            }
+            p.kind = std::string(w[3]);
+            const StagedChain* chain = nullptr;
+            for (const auto& c : out.chains)
+                if (c.index == p.chain) chain = &c;
+            if (!chain) {
+                error = at + "power-up on chain " + std::to_string(p.chain) + ", which no earlier chain line stages";
+                return false;
+            }
+            if (p.ball < 0 || p.ball >= static_cast<int>(chain->balls.size())) {
+                error = at + "chain " + std::to_string(p.chain) + " has no staged ball " + std::to_string(p.ball);
+                return false;
+            }
+            out.powers.push_back(std::move(p));
+        } else if (w[0] == "cannon") {
+            StagedCannon c;
+            if (w.size() < 3 || !ToInt(w[1], c.index) || c.index < 0) {
+                error = at + "expected 'cannon INDEX COLOUR [COLOUR]...'";
+                return false;
+            }
+            for (size_t i = 2; i < w.size(); ++i) {
+                int colour = -1;
+                if (!ToInt(w[i], colour) || !ColourOk(colour)) {
+                    error = at + "cannon colour " + Quoted(w[i]) + " is not 0 ... 7";
+                    return false;
+                }
+                c.colours.push_back(colour);
+            }
+            for (const auto& other : out.cannons) {
+                if (other.index == c.index) {
+                    error = at + "cannon " + std::to_string(c.index) + " staged twice";
+                    return false;
+                }
+            }
+            out.cannons.push_back(std::move(c));
+        } else if (w[0] == "set") {
+            StagedField f;
+            if (w.size() != 3) {
+                error = at + "expected 'set FIELD VALUE'";
+                return false;
+            }
+            bool known = false;
+            for (const char* k : kFields) known = known || w[1] == k;
+            if (!known) {
+                error = at + "field " + Quoted(w[1]) +
+                        " cannot be set (levelMaxSpeed, levelMinSpeed, stopScore, levelPoints, chainBonus, "
+                        "numBallColors, repeatOdds, maxBallCount)";
+                return false;
+            }
+            f.name = std::string(w[1]);
+            if (!ToDouble(w[2], f.value)) {
+                error = at + "value " + Quoted(w[2]) + " of " + f.name + " is not a number";
+                return false;
+            }
+            out.fields.push_back(std::move(f));
+        } else {
+            error = at + "unknown line " + Quoted(w[0]) + " (chain, power, cannon or set)";
+            return false;
+        }
+        return true;
+    });
+}
+
+bool ReadFile(const std::string& path, std::string& out, std::string& error) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        error = "cannot read '" + path + "'";
+        return false;
+    }
+    std::ostringstream s;
+    s << in.rdbuf();
+    if (in.bad()) {
+        error = "cannot read '" + path + "'";
+        return false;
+    }
+    out = s.str();
+    return true;
+}
+
+}  // namespace sim

@@ -1,0 +1,55 @@
+// broadside-sim: plays one level headless and prints JSON lines; see
+// Options.cpp for the usage and tools/sim/README.md for the file formats.
+#include <fstream>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "tools/sim/Options.h"
+#include "tools/sim/Simulator.h"
+
+namespace {
+
+int Fail(int code, const std::string& message) {
+    std::cerr << "broadside-sim: " << message << '\n';
+    return code;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::ios::sync_with_stdio(false);
+    std::vector<std::string> args(argv + 1, argv + argc);
+    sim::Options options;
+    std::string error;
+    if (!sim::ParseOptions(args, options, error)) return Fail(2, error);
+    if (options.help) {
+        std::cout << sim::Usage();
+        return 0;
+    }
+    if (!options.dumpMap.empty() || !options.previewMap.empty() || options.previewLevelsPage) {
+        // The map previews and dumps live in broadside-mapview, which takes the
+        // same arguments; they move here once it offers them as a library.
+        return Fail(2, "map previews and dumps are made by broadside-mapview (same arguments), not broadside-sim");
+    }
+
+    sim::Simulator simulator(options);
+    if (!simulator.LoadFiles(error)) return Fail(2, error);
+    // Open the record file before playing, so a bad path fails at once.
+    std::ofstream record;
+    if (!options.recordPath.empty()) {
+        record.open(options.recordPath, std::ios::binary | std::ios::trunc);
+        if (!record) return Fail(2, "--record: cannot write '" + options.recordPath + "'");
+    }
+    switch (simulator.Run(std::cout, error)) {
+        case sim::Simulator::Status::Ok: break;
+        case sim::Simulator::Status::BadInput: return Fail(2, error);
+        case sim::Simulator::Status::Failed: return Fail(1, error);
+    }
+    if (record.is_open()) {
+        for (const sim::TouchEvent& t : simulator.touches()) record << sim::FormatTouch(t);
+        record.flush();
+        if (!record) return Fail(1, "--record: writing '" + options.recordPath + "' failed");
+    }
+    return 0;
+}
