@@ -1,0 +1,165 @@
+// Loading a map: the text formats, the waypoints of a track, intro markers.
+#include "gameplay/Loading.h"
+
+#include <cmath>
+
+#include "GameplayFixture.h"
+#include "gameplay/MapText.h"
+
+using gameplay_test::MakeMap;
+using gameplay_test::Play;
+
+TEST(LoadingSampling, TrackOf100Point5UnitsGives100Waypoints) {
+    BallLine line(nullptr, nullptr);
+    line.SetCorners({{10, 50}, {110.5f, 50}});
+    ASSERT_EQ(line.points.size(), 100u);
+    EXPECT_NEAR(line.points.front().x, 11, 1e-3);
+    EXPECT_NEAR(line.points.back().x, 110, 1e-3);  // 0.5 short of the last corner
+    for (const Waypoint& w : line.points) EXPECT_NEAR(w.y, 50, 1e-3);
+}
+
+TEST(LoadingSampling, ShortTrackHasNoMarkersAndAnIntroThatEndsAtOnce) {
+    BallLine line(nullptr, nullptr);
+    line.SetCorners({{0, 0}, {110, 0}});
+    EXPECT_LT(line.points.size(), 115u);
+    EXPECT_TRUE(line.arrows.empty());
+    EXPECT_EQ(line.introArrowIndex, -1);
+    EXPECT_TRUE(line.DoIntro());
+    EXPECT_TRUE(line.isIntroDone);
+}
+
+TEST(LoadingSampling, MarkersDangerZoneAndStartBallsOf2000Waypoints) {
+    BallLine line(nullptr, nullptr);
+    line.numBallsStartPct = 0.25f;
+    line.SetCorners({{0, 100}, {2000.5f, 100}});
+    ASSERT_EQ(line.points.size(), 2000u);
+    ASSERT_EQ(line.arrows.size(), 38u);
+    EXPECT_EQ(line.arrows.front().a, 1935);
+    EXPECT_EQ(line.arrows[1].a, 1885);
+    EXPECT_EQ(line.arrows.back().a, 85);
+    EXPECT_EQ(line.StarAry.size(), 38u);
+    EXPECT_EQ(line.introArrowIndex, 37);
+    EXPECT_EQ(line.dangerZone, 1720);
+    EXPECT_EQ(line.numBallsStart, 13);
+}
+
+TEST(LoadingSampling, CornersAreCutByLessThanAUnitAndRepeatedCornersAreHarmless) {
+    BallLine line(nullptr, nullptr);
+    line.SetCorners({{0, 0}, {100, 0}, {100, 0}, {100, 100}});
+    ASSERT_GT(line.points.size(), 190u);
+    ASSERT_LT(line.points.size(), 201u);
+    for (size_t i = 1; i < line.points.size(); ++i) {
+        const float step = std::hypot(line.points[i].x - line.points[i - 1].x, line.points[i].y - line.points[i - 1].y);
+        EXPECT_NEAR(step, 1, 1e-3);
+    }
+    EXPECT_NEAR(line.points.back().x, 100, 1.01);
+    EXPECT_NEAR(line.points.back().y, 100, 1.01);
+}
+
+TEST(LoadingMap, CannonsAreMadeInIndexOrderAndCoinsAndHolesPlaced) {
+    Play p([] { return MakeMap("0,0,240|0,3000,240", "618.1,283,-135,1|188.75,260,0,0", "578,79|,561,441|300,200"); });
+    ASSERT_TRUE(p.Load());
+    ASSERT_EQ(p.L().cannons.size(), 2u);
+    EXPECT_FLOAT_EQ(p.Cannon(0).x(), 188.75f);
+    EXPECT_FLOAT_EQ(p.Cannon(0).y(), 260);
+    EXPECT_FLOAT_EQ(p.Cannon(1).x(), 618.1f);
+    EXPECT_FLOAT_EQ(p.Cannon(1).rotation(), -135);
+    EXPECT_EQ(p.Cannon(1).cannonIndex, 1);
+    EXPECT_TRUE(p.Cannon(0).Active());
+    EXPECT_FALSE(p.Cannon(1).Active());
+    EXPECT_EQ(p.L().activeCannon.Get(), &p.Cannon(0));
+    EXPECT_FLOAT_EQ(p.Cannon(1).xbase, 618.1f);
+    EXPECT_EQ(p.L().coinLocations, (std::vector<std::string>{"578,79", "300,200"}));
+    EXPECT_FALSE(p.run.log().Contains("cannons Point Error"));
+}
+
+TEST(LoadingMap, NarrowScreenShiftsTrackAndCoinsLeft) {
+    Play wide([] { return MakeMap("0,0,240|0,1000,240", "400,400,0,0", "578,79"); });
+    ASSERT_TRUE(wide.Load());
+    Play narrow([] { return MakeMap("0,0,240|0,1000,240", "400,400,0,0", "578,79"); });
+    ScreenAdaptation::clip_width = 0.4f;
+    ASSERT_TRUE(narrow.Load());
+    ASSERT_EQ(wide.C().points.size(), narrow.C().points.size());
+    for (size_t i = 0; i < wide.C().points.size(); i += 97)
+        EXPECT_NEAR(narrow.C().points[i].x, wide.C().points[i].x - 40, 1e-3);
+    EXPECT_EQ(narrow.L().coinLocations, (std::vector<std::string>{"538,79"}));
+    EXPECT_FLOAT_EQ(narrow.Cannon().x(), 360);
+}
+
+TEST(LoadingMap, MissingMapLogsAndNeverLoads) {
+    Play p([] { return std::unique_ptr<baseleveldata>(); });
+    p.run.RunFor(2);
+    EXPECT_FALSE(p.L().levelLoaded);
+    EXPECT_TRUE(p.run.log().Contains("error===map class not exit===================="));
+    EXPECT_TRUE(p.page->LoadingObj);
+}
+
+TEST(LoadingMap, MalformedTextsAreRejectedEntryByEntry) {
+    struct Case {
+        const char* paths;
+        const char* cannons;
+        size_t tracks;          // chains with a track afterwards
+        size_t cannonCount;
+        int cannonErrors;
+    };
+    const Case cases[] = {
+        // A track number that is not a number; the rest of the track is used.
+        {"x,5,5|0,0,240|0,500,240", "400,400,0,0", 1, 1, 0},
+        // Track 2 before track 1, track 7: skipped.
+        {"0,0,240|0,500,240|2,0,100|2,500,100|7,1,1", "400,400,0,0", 1, 1, 0},
+        // An entry of two fields is skipped silently.
+        {"0,0,240|0,3|0,500,240", "400,400,0,0", 1, 1, 0},
+        // A cannon of the wrong shape, an index out of range, a taken index, a non-number.
+        {"0,0,240|0,500,240", "1,2,3|400,400,0,5|400,400,0,0|300,300,0,0|a,1,0,1", 1, 1, 4},
+        // No cannon at all.
+        {"0,0,240|0,500,240", "", 1, 0, 1},
+    };
+    for (const Case& c : cases) {
+        Play p([c] { return MakeMap(c.paths, c.cannons); });
+        ASSERT_TRUE(p.Load()) << c.paths << " / " << c.cannons;
+        EXPECT_EQ(p.L().cannons.size(), c.cannonCount) << c.cannons;
+        EXPECT_EQ(p.run.log().Count("cannons Point Error================"), c.cannonErrors) << c.cannons;
+        EXPECT_EQ(p.C().points.empty(), c.tracks == 0) << c.paths;
+        // Ticks run without harm, with or without a cannon.
+        p.run.RunFor(1);
+    }
+}
+
+TEST(LoadingMap, MoreTracksThanChainsAreIgnoredAndAChainWithoutTrackStaysEmpty) {
+    Play extra([] { return MakeMap("0,0,240|0,500,240|1,0,300|1,500,300", "400,400,0,0"); });
+    ASSERT_TRUE(extra.Load());
+    EXPECT_TRUE(extra.run.log().Contains("track 1 has no chain"));
+    Play missing([] { return MakeMap("0,0,240|0,3000,240", "400,400,0,0"); }, "1-4");
+    ASSERT_TRUE(missing.Load());
+    EXPECT_TRUE(missing.C(1).points.empty());
+    missing.run.RunFor(3);
+    EXPECT_EQ(missing.C(1).BallCount(), 0);
+    EXPECT_GT(missing.C(0).BallCount(), 0);
+}
+
+TEST(LoadingSequence, SixCallsBeforeParsingAndSixAfter) {
+    Play p;
+    int frames = 0;
+    while (!p.L().levelLoaded && frames < 200) {
+        p.run.Step();
+        ++frames;
+    }
+    ASSERT_TRUE(p.L().levelLoaded);
+    // 12 handler calls at least 0.018 s apart: every second frame at 60 fps.
+    EXPECT_GE(frames, 22);
+    EXPECT_LE(frames, 26);
+    EXPECT_FALSE(p.page->LoadingObj);
+    EXPECT_FALSE(p.page->isPaused);
+}
+
+TEST(MapText, StrictNumbers) {
+    float x = 0, y = 0;
+    EXPECT_TRUE(MapText::ParsePoint("100.2,503.5", x, y));
+    EXPECT_FLOAT_EQ(x, 100.2f);
+    EXPECT_FALSE(MapText::ParsePoint("1,2,3", x, y));
+    EXPECT_FALSE(MapText::ParsePoint("1e400,2", x, y));
+    EXPECT_FALSE(MapText::ParsePoint("nan,2", x, y));
+    EXPECT_FALSE(MapText::ParsePoint("12abc,2", x, y));
+    EXPECT_EQ(MapText::FormatPoint(578, 79), "578,79");
+    EXPECT_EQ(MapText::Split("", '|').size(), 1u);
+}
