@@ -1,0 +1,106 @@
+#include "ui/Num.h"
+
+#include "platform/Engine.h"
+#include "platform/Render.h"
+
+namespace {
+
+// Digits draw just above whatever they sit on: the nearest ancestor with a
+// picture gives its sorting layer and order + 1.
+void FollowAncestorLayer(platform::GameObject& digit) {
+    for (platform::GameObject* p = digit.parent(); p; p = p->parent()) {
+        auto* above = p->GetComponent<platform::SpriteRenderer>();
+        if (!above) continue;
+        for (auto& c : digit.components())
+            if (auto* r = dynamic_cast<platform::SpriteRenderer*>(c.get())) {
+                r->sortingLayer = above->sortingLayer;
+                r->sortingOrder = above->sortingOrder + 1;
+            }
+        return;
+    }
+}
+
+}  // namespace
+
+void Num::UseStandardDigits() {
+    DigitSet* sets[] = {&Level_num, &Level_score, &Level_Hscore, &Win_num, &Score_num2, &Score_num3, &Score_num4, &Score_num5};
+    for (size_t s = 0; s < kSetNames.size(); ++s)
+        for (int d = 0; d < 10; ++d) (*sets[s])[d] = "digit_" + std::string(kSetNames[s]) + "_" + std::to_string(d);
+}
+
+const std::string& Num::getQuoteObj(int index) const {
+    static const std::string kNone;
+    if (index < 0 || index > 9) return kNone;
+    const DigitSet* sets[] = {&Level_num, &Level_score, &Level_Hscore, &Win_num, &Score_num2, &Score_num3, &Score_num4, &Score_num5};
+    for (size_t s = 0; s < kSetNames.size(); ++s)
+        if (NumName == kSetNames[s]) return (*sets[s])[static_cast<size_t>(index)];
+    return kNone;
+}
+
+void Num::init(std::string_view type, bool aShow, float size) {
+    if (!NumberArray.empty()) return;
+    NumName = type;
+    show = aShow;
+    auto& templates = engine().templates();
+    const platform::Vec3 here = gameObject().position();
+    for (int d = 0; d < 10; ++d) {
+        const std::string& link = getQuoteObj(d);
+        if (link.empty() || !templates.Has(link)) {
+            engine().log().Write("Num: digit set '" + NumName + "' has no template for digit " + std::to_string(d));
+            NumberArray.emplace_back();
+            continue;
+        }
+        platform::GameObject& digit = templates.Instantiate(link, &gameObject());
+        digit.SetPosition({here.x, here.y, 0});
+        digit.SetLocalRotation(0);
+        digit.SetLocalScale({size, size, 0});
+        FollowAncestorLayer(digit);
+        NumberArray.push_back(digit.ref());
+        if (d == currentNum && show)
+            visible = true;
+        else
+            setNumGone(&digit);
+    }
+}
+
+platform::GameObject* Num::Digit(int d) const {
+    if (d < 0 || d >= static_cast<int>(NumberArray.size())) return nullptr;
+    return NumberArray[static_cast<size_t>(d)].Get();
+}
+
+void Num::setNum(int tmp) {
+    if (tmp < -1 || tmp > 9) return;
+    if (tmp == -1) {
+        visible = false;
+        setNumGone(Digit(currentNum));
+        currentNum = 0;
+        return;
+    }
+    if (tmp != currentNum) setNumGone(Digit(currentNum));
+    visible = true;
+    currentNum = tmp;
+    setNumShow(Digit(tmp));
+}
+
+void Num::Reset() {
+    currentNum = 0;
+    visible = false;
+    for (int d = 0; d < 10; ++d) {
+        if (d == 0 && show) {
+            setNumShow(Digit(0));
+            visible = true;
+        } else {
+            setNumGone(Digit(d));
+        }
+    }
+}
+
+void Num::setNumGone(platform::GameObject* object) {
+    if (!object) return;
+    const platform::Vec3 p = gameObject().position();
+    object->SetPosition({p.x, 1000, p.z});
+}
+
+void Num::setNumShow(platform::GameObject* object) {
+    if (object) object->SetPosition(gameObject().position());
+}

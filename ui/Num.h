@@ -1,0 +1,52 @@
+#pragma once
+// --- Num: one digit position of a number display
+// Holds ten ready-made digit sprites (0 ... 9) of one digit set and shows one
+// of them, or none. A digit is shown by moving its sprite onto the position
+// and hidden by moving it to world height 1000, far outside the view, so a
+// changing number never makes or destroys a sprite.
+#include <array>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/Handle.h"
+#include "platform/Scene.h"
+
+class Num : public platform::Component {
+    BROADSIDE_NO_HANDLERS(Num, platform::Component)
+public:
+    using DigitSet = std::array<std::string, 10>;   // template names, index = digit
+
+    DigitSet Level_num;      // "LevelNum"
+    DigitSet Level_score;    // "LevelScore"
+    DigitSet Level_Hscore;   // "LevelHScore"
+    DigitSet Win_num;        // "WinNum"
+    DigitSet Score_num2;     // "ScoreNum2"
+    DigitSet Score_num3;     // "ScoreNum3"
+    DigitSet Score_num4;     // "ScoreNum4"
+    DigitSet Score_num5;     // "ScoreNum5"
+    std::string NumName;     // the set in use
+    int currentNum = 0;      // digit selected
+    std::vector<platform::ObjectRef> NumberArray;   // the ten digit objects, index = digit
+    bool show = false;       // digit 0 shown at creation and after Reset
+    bool visible = false;    // this position shows a digit
+
+    // The eight set names, in field order.
+    static constexpr std::array<std::string_view, 8> kSetNames = {
+        "LevelNum", "LevelScore", "LevelHScore", "WinNum", "ScoreNum2", "ScoreNum3", "ScoreNum4", "ScoreNum5"};
+    // Fills every set with the templates "digit_<set>_<d>" (UiTemplates registers them).
+    void UseStandardDigits();
+
+    // Makes the ten digit objects of set `type` at scale `size`. A second call does nothing.
+    void init(std::string_view type, bool show, float size);
+    // The template of digit `index` of the set named NumName ("" for an unknown set or index).
+    const std::string& getQuoteObj(int index) const;
+    // Shows digit tmp (0 ... 9); -1 hides the position. Other values are ignored.
+    void setNum(int tmp);
+    void Reset();
+    void setNumGone(platform::GameObject* object);
+    void setNumShow(platform::GameObject* object);
+
+private:
+    platform::GameObject* Digit(int d) const;
+};
