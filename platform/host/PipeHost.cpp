@@ -255,7 +255,7 @@ void PipeHost::HandleLine(std::string_view line) {
     Answer answer;
     std::string error;
     if (!DecodeAnswer(line, answer, error)) {
-        PostLog("host pipe: malformed answer dropped (" + error + "): " + Excerpt(line));
+        PostLog("host pipe: malformed answer dropped (" + Excerpt(error) + "): " + Excerpt(line));
         return;
     }
     if (answer.object != kBridgeObject) {
