@@ -8,6 +8,11 @@
 #include "ui/GameScoreScript.h"
 #include "ui/Num.h"
 #include "ui/NumEffect.h"
+#include "ui/GameOver.h"
+#include "ui/LevelCompleted.h"
+#include "ui/Pausewins.h"
+#include "ui/Popup.h"
+#include "ui/SetWins.h"
 
 using platform::Engine;
 using platform::GameObject;
@@ -129,6 +134,98 @@ void RegisterDigits(platform::Templates& t) {
     }
 }
 
+// --- Windows
+
+// The backdrop of a window: its picture, and a touch area of its size so
+// touches on the window never reach what lies under it.
+void WindowBackdrop(GameObject& o, const char* texture, float w, float h) {
+    auto* r = o.AddComponent<platform::SpriteRenderer>();
+    r->texture = texture;
+    r->size = {w / 100, h / 100, 0};
+    r->sortingLayer = "window";
+    o.AddComponent<platform::Collider2D>()->size = {w / 100, h / 100, 0};
+}
+
+void RegisterWindows(platform::Templates& t) {
+    t.Register("Pausewins", [](GameObject& o) {
+        WindowBackdrop(o, "win_pause", 360, 280);
+        auto* w = o.AddComponent<Pausewins>();
+        w->Resume = ui::AddButton(o, "Resume", "btn_resume", 200, 56, 0, -10, "window", 1).SelfRef<GameButton>();
+        w->Menu = ui::AddButton(o, "Menu", "btn_menu", 200, 56, 0, 70, "window", 1).SelfRef<GameButton>();
+    });
+    t.Register("GameOver", [](GameObject& o) {
+        WindowBackdrop(o, "win_gameover", 400, 300);
+        auto* w = o.AddComponent<GameOver>();
+        w->ScoreNum = ui::AddNumberDisplay(o, "ScoreNum", "WinNum", 7, "center", 40, -10, "ChangeTweenNum")
+                          .SelfRef<GameScoreScript>();
+        w->Back = ui::AddButton(o, "Back", "btn_back", 200, 56, 0, 95, "window", 1).SelfRef<GameButton>();
+    });
+    t.Register("LevelCompleted", [](GameObject& o) {
+        WindowBackdrop(o, "win_complete", 440, 320);
+        auto* w = o.AddComponent<LevelCompleted>();
+        w->levelscore = ui::AddNumberDisplay(o, "levelscore", "WinNum", 7, "center", 40, -40, "ChangeTweenNum")
+                            .SelfRef<GameScoreScript>();
+        w->levelbest = ui::AddNumberDisplay(o, "levelbest", "WinNum", 7, "center", 40, 15, "ChangeTweenNum")
+                           .SelfRef<GameScoreScript>();
+        w->Next = ui::AddButton(o, "Next", "btn_next", 200, 56, 0, 105, "window", 1).SelfRef<GameButton>();
+    });
+    t.Register("SetWins", [](GameObject& o) {
+        WindowBackdrop(o, "win_settings", 360, 260);
+        auto* w = o.AddComponent<SetWins>();
+        w->SoundSelect = ui::AddButton(o, "SoundSelect", "btn_sound", 56, 56, 70, 10, "window", 1).SelfRef<GameButton>();
+        w->SoundOk = ui::AddPicture(o, "SoundOk", "tick", 56, 56, 70, 10, "window", 2).ref();
+        w->Close = ui::AddButton(o, "Close", "btn_close", 44, 44, 155, -105, "window", 1).SelfRef<GameButton>();
+    });
+}
+
+// --- Popup
+
+void RegisterPopup(platform::Templates& t) {
+    // Row pictures: the template name is the texture's.
+    struct Pic {
+        const char* name;
+        float w, h;
+    };
+    for (Pic p : {Pic{"popup_title_0", 240, 42}, Pic{"popup_title_1", 240, 42}, Pic{"popup_title_2", 240, 42},
+                  Pic{"popup_message_0", 280, 40}, Pic{"popup_message_1", 280, 40}, Pic{"popup_message_2", 280, 40},
+                  Pic{"popup_button_0", 120, 35}, Pic{"popup_button_1", 120, 35}, Pic{"popup_button_2", 120, 35},
+                  Pic{"popup_button_3", 120, 35}, Pic{"popup_bottom", 160, 40}})
+        t.Register(p.name, [p](GameObject& o) {
+            auto* r = o.AddComponent<platform::SpriteRenderer>();
+            r->texture = p.name;
+            r->size = {p.w / 100, p.h / 100, 0};
+            r->sortingLayer = "window";
+            r->sortingOrder = 2;
+        });
+    auto names = [](const char* stem, int n) {
+        std::vector<std::string> v;
+        for (int k = 0; k < n; ++k) v.push_back(std::string(stem) + std::to_string(k));
+        return v;
+    };
+    t.Register("wintop", [names](GameObject& o) { o.AddComponent<wintop>()->title = names("popup_title_", 3); });
+    t.Register("wintopMess", [names](GameObject& o) { o.AddComponent<wintopMess>()->message = names("popup_message_", 3); });
+    t.Register("wincenterbutton", [names](GameObject& o) {
+        auto* row = o.AddComponent<wincenterbutton>();
+        row->title = names("popup_button_", 4);
+        row->ButtonBG = ui::AddButton(o, "ButtonBG", "", 120, 35, 110, 17.5f, "window", 1).SelfRef<GameButton>();
+        row->ButtonBG->gameObject().GetComponent<platform::SpriteRenderer>()->visible = false;
+    });
+    t.Register("winButtomButton", [](GameObject& o) {
+        auto* row = o.AddComponent<winButtomButton>();
+        row->title = {"popup_bottom"};
+        row->ButtonBG = ui::AddButton(o, "ButtonBG", "", 160, 40, 110, 20, "window", 1).SelfRef<GameButton>();
+        row->ButtonBG->gameObject().GetComponent<platform::SpriteRenderer>()->visible = false;
+    });
+    t.Register("winImageload", [](GameObject& o) {
+        auto* row = o.AddComponent<winImageload>();
+        row->Images = ui::AddPicture(o, "Images", "popup_icon_frame", 80, 80, 110, 40, "window", 2).ref();
+    });
+    t.Register("Popup", [](GameObject& o) {
+        WindowBackdrop(o, "popup_bg", 320, 240);
+        o.AddComponent<Popup>();
+    });
+}
+
 }  // namespace
 
 void RegisterUiTemplates(Engine& engine) {
@@ -136,4 +233,6 @@ void RegisterUiTemplates(Engine& engine) {
     platform::Templates& t = engine.templates();
     if (t.Has("Num")) return;
     RegisterDigits(t);
+    RegisterWindows(t);
+    RegisterPopup(t);
 }

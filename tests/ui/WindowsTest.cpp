@@ -1,0 +1,303 @@
+// The dialog windows: pop-in, dead buttons while they pop in, count-ups,
+// and the reply each gives its opener.
+#include <string>
+#include <vector>
+
+#include "flow/SoundManage.h"
+#include "ui/GameButton.h"
+#include "ui/GameOver.h"
+#include "ui/GameScoreScript.h"
+#include "ui/LevelCompleted.h"
+#include "ui/PageInterface.h"
+#include "ui/Pausewins.h"
+#include "ui/Popup.h"
+#include "ui/SetWins.h"
+#include "UiFixture.h"
+
+namespace {
+
+// An opener that records every reply.
+class TestPage : public PageInterface {
+    BROADSIDE_HANDLERS(TestPage, PageInterface,
+        Handler("PauseWinCloseHandle", &TestPage::PauseWinCloseHandle),
+        Handler("OverWinsCloseHandle", &TestPage::OverWinsCloseHandle),
+        Handler("CompletedCloseHandle", &TestPage::CompletedCloseHandle),
+        Handler("CloseSet", &TestPage::CloseSet));
+public:
+    std::vector<std::string> replies;
+    platform::Ref<SoundManage> sound;
+    int levelId = -1;
+    void PauseWinCloseHandle(const std::string& t) { replies.push_back("pause:" + t); }
+    void OverWinsCloseHandle(const std::string& t) { replies.push_back("over:" + t); }
+    void CompletedCloseHandle(const std::string& t) { replies.push_back("completed:" + t); }
+    void CloseSet() { replies.push_back("closeset"); }
+    SoundManage* PageSound() const override { return sound.Get(); }
+    int PlayingLevelId() const override { return levelId; }
+};
+
+class WindowsTest : public UiFixture {
+protected:
+    void SetUp() override {
+        UiFixture::SetUp();
+        page = scene().Create("page").AddComponent<TestPage>();
+        page->sound = scene().Create("sound").AddComponent<SoundManage>()->SelfRef<SoundManage>();
+    }
+    template <class W>
+    W& Open(const char* templ) {
+        platform::GameObject& o = engine().templates().Instantiate(templ, &page->gameObject());
+        W* w = o.GetComponent<W>();
+        w->Game = page->SelfRef<PageInterface>();
+        return *w;
+    }
+    int Clicks() const {
+        int n = 0;
+        for (auto& p : const_cast<WindowsTest*>(this)->runner.audio().plays) n += p.clip == "sound_1";
+        return n;
+    }
+    // The values a display passes through while the runner runs.
+    std::vector<int> Record(GameScoreScript& d, double seconds) {
+        std::vector<int> seen{d.crrrentScore};
+        const double end = engine().Now() + seconds;
+        while (engine().Now() < end) {
+            runner.Step();
+            if (d.crrrentScore != seen.back()) seen.push_back(d.crrrentScore);
+        }
+        return seen;
+    }
+    TestPage* page = nullptr;
+};
+
+TEST_F(WindowsTest, PauseWindowPopsInThenRepliesWithItsButtonsType) {
+    for (std::string type : {"Resume", "Menu"}) {
+        page->replies.clear();
+        Pausewins& w = Open<Pausewins>("Pausewins");
+        w.init();
+        EXPECT_FLOAT_EQ(w.gameObject().localScale().x, 0);
+        GameButton& button = type == "Resume" ? *w.Resume : *w.Menu;
+        runner.RunFor(0.3);
+        // Nearly full size, but the buttons are still dead.
+        EXPECT_GT(w.gameObject().localScale().x, 0.8f);
+        Tap(button.gameObject());
+        EXPECT_EQ(Clicks(), 0);
+        runner.RunFor(0.2);
+        EXPECT_FLOAT_EQ(w.gameObject().localScale().x, 1);
+        Tap(button.gameObject());
+        Tap(button.gameObject());   // a second press of a closing window
+        EXPECT_EQ(Clicks(), 1);
+        EXPECT_TRUE(page->replies.empty());
+        runner.RunFor(0.45);
+        EXPECT_EQ(page->replies, (std::vector<std::string>{"pause:" + type}));
+        EXPECT_FLOAT_EQ(w.gameObject().localScale().x, 0);
+        w.Dispose();
+        runner.Step();
+        runner.audio().plays.clear();
+    }
+}
+
+TEST_F(WindowsTest, WindowBodySwallowsTouchesMeantForThePageBelow) {
+    // A page-wide touch area under the window.
+    platform::GameObject& under = scene().Create("under", &page->gameObject());
+    under.AddComponent<platform::Collider2D>()->size = {8, 4.8f, 0};
+    GameButton* underButton = under.AddComponent<GameButton>();
+    int presses = 0;
+    struct Count : platform::Component {
+        int* n = nullptr;
+        void Hit() { ++*n; }
+    };
+    auto* counter = scene().Create("counter").AddComponent<Count>();
+    counter->n = &presses;
+    underButton->addEventListener(Event::EVENT_MOUSE_UP, EventHandlerFunction(counter, &Count::Hit));
+    Pausewins& w = Open<Pausewins>("Pausewins");
+    w.init();
+    runner.RunFor(0.5);
+    Tap(w.gameObject().position() + platform::Vec3{1.5f, 1.2f, 0});   // on the backdrop, off the buttons
+    EXPECT_EQ(presses, 0);
+    Tap(platform::Vec3{-3.8f, 2.2f, 0});                               // beside the window
+    EXPECT_EQ(presses, 1);
+}
+
+TEST_F(WindowsTest, WindowStaysCentredOnACroppedScreen) {
+    ScreenAdaptation::clip_width = 0.4f;
+    Pausewins& w = Open<Pausewins>("Pausewins");
+    w.init();
+    EXPECT_NEAR(w.gameObject().position().x, -0.4f, 1e-5);
+}
+
+TEST_F(WindowsTest, GameOverWithNoHighScoreEnablesBackAfterDelayAndOneTick) {
+    GameOver& w = Open<GameOver>("GameOver");
+    w.init();
+    runner.RunFor(1.0);   // 0.4 pop-in + 0.5 delay, first tick not yet
+    EXPECT_FALSE(w.Back->TouchEnabled());
+    runner.RunFor(0.15);
+    EXPECT_TRUE(w.Back->TouchEnabled());
+    EXPECT_EQ(w.ScoreNum->crrrentScore, 0);
+    Tap(w.Back->gameObject());
+    runner.RunFor(0.5);
+    EXPECT_EQ(page->replies, (std::vector<std::string>{"over:Back"}));
+}
+
+TEST_F(WindowsTest, LevelCompleteCountsUpInStepsByScore) {
+    struct Case {
+        int score;
+        int step;
+    };
+    for (Case c : {Case{149, 5}, Case{150, 5}, Case{151, 30}}) {
+        page->replies.clear();
+        LevelCompleted& w = Open<LevelCompleted>("LevelCompleted");
+        w.init(c.score, c.score + 1000);
+        runner.RunFor(0.4);
+        std::vector<int> seen = Record(*w.levelscore, 2.5);
+        ASSERT_GE(seen.size(), 2u);
+        EXPECT_EQ(seen[1], c.step) << "score " << c.score;
+        EXPECT_EQ(seen.back(), c.score);
+        EXPECT_EQ(w.levelbest->crrrentScore, c.score + 1000);
+        ASSERT_TRUE(w.Next->TouchEnabled());
+        Tap(w.Next->gameObject());
+        runner.RunFor(0.5);
+        EXPECT_EQ(page->replies, (std::vector<std::string>{"completed:next"}));
+        w.Dispose();
+        runner.Step();
+    }
+}
+
+TEST_F(WindowsTest, LevelCompleteAsksForAPopupFromTheSixthLevelOn) {
+    GameData::Platform = GameConfig::IPHONE;
+    GameData::logTime = 10;
+    GameData::tuijian_Rate = 10;
+    GameData::RateAppId = "rate.me";
+    GameData::tujian_appId = "other.game";
+    GameData::tujian_icon = "other";
+    for (int id : {4, 5}) {
+        page->levelId = id;
+        LevelCompleted& w = Open<LevelCompleted>("LevelCompleted");
+        w.init(10, 10);
+        runner.RunFor(2);
+        EXPECT_EQ(static_cast<bool>(page->PopupObj), id >= 5) << "level index " << id;
+        if (page->PopupObj) page->PopupObj->Dispose();
+        page->PopupObj = nullptr;
+        w.Dispose();
+        runner.Step();
+    }
+}
+
+TEST_F(WindowsTest, SettingsSoundToggledTwiceEndsAsItBegan) {
+    SetWins& w = Open<SetWins>("SetWins");
+    w.init();
+    EXPECT_TRUE(w.SoundOk->activeSelf());
+    runner.RunFor(0.5);
+    Tap(w.SoundSelect->gameObject());
+    EXPECT_FALSE(GameData::sound);
+    EXPECT_FALSE(w.SoundOk->activeSelf());
+    EXPECT_TRUE(page->sound->muted());
+    Tap(w.SoundSelect->gameObject());
+    EXPECT_TRUE(GameData::sound);
+    EXPECT_TRUE(w.SoundOk->activeSelf());
+    EXPECT_FALSE(page->sound->muted());
+    // Each click sounds before the switch flips: the second one on the muted player.
+    ASSERT_EQ(runner.audio().plays.size(), 2u);
+    EXPECT_EQ(runner.audio().playMuted, (std::vector<bool>{false, true}));
+    EXPECT_TRUE(page->replies.empty());   // the sound button never closes the window
+    Tap(w.Close->gameObject());
+    runner.RunFor(0.5);
+    EXPECT_EQ(page->replies, (std::vector<std::string>{"closeset"}));
+}
+
+// --- Popup
+
+class PopupTest : public WindowsTest {
+protected:
+    void SetUp() override {
+        WindowsTest::SetUp();
+        GameData::Platform = GameConfig::IPHONE;
+        GameData::logTime = 10;
+        GameData::tuijian_Rate = 10;
+        GameData::RateAppId = "rate.me";
+        GameData::tujian_appId = "other.game";
+        GameData::tujian_icon = "other";
+    }
+    // Presses the popup's button row reporting `name`.
+    void Answer(const std::string& name) {
+        ASSERT_TRUE(page->PopupObj);
+        runner.RunFor(0.5);   // popped in
+        for (auto& r : page->PopupObj->Rows()) {
+            if (auto* b = dynamic_cast<wincenterbutton*>(r.Get()); b && b->Name() == name) Tap(b->ButtonBG->gameObject());
+            if (auto* b = dynamic_cast<winButtomButton*>(r.Get()); b && b->Name() == name) Tap(b->ButtonBG->gameObject());
+        }
+        runner.RunFor(0.5);
+    }
+};
+
+TEST_F(PopupTest, RowsStackAndLiftByOneUnit) {
+    page->ShowPopUpRate(true);
+    ASSERT_TRUE(page->PopupObj);
+    EXPECT_FLOAT_EQ(page->PopupObj->StackHeight(), 192);
+    EXPECT_EQ(page->PopupObj->Rows().size(), 5u);
+    runner.RunFor(0.5);
+    // The first row's top sits one unit above the page's point, shifted by -1.1.
+    EXPECT_NEAR(page->PopupObj->Rows()[0]->gameObject().position().y, 1, 1e-5);
+    EXPECT_NEAR(page->PopupObj->Rows()[0]->gameObject().position().x, -1.1f, 1e-5);
+    page->PopupObj->Dispose();
+    page->PopupObj = nullptr;
+    page->showTuijianApp(true);
+    ASSERT_TRUE(page->PopupObj);
+    EXPECT_FLOAT_EQ(page->PopupObj->StackHeight(), 197);
+}
+
+TEST_F(PopupTest, LaunchCountAndChanceGateUnforcedRequests) {
+    GameData::logTime = 1;
+    page->ShowPopUpRate(false);
+    page->showTuijianApp(false);
+    EXPECT_FALSE(page->PopupObj);
+    GameData::logTime = 4;
+    page->showTuijianApp(false);
+    EXPECT_FALSE(page->PopupObj);
+    page->ShowPopUpRate(false);
+    EXPECT_TRUE(page->PopupObj);
+    page->PopupObj->Dispose();
+    page->PopupObj = nullptr;
+    GameData::logTime = 10;
+    GameData::tuijian_Rate = 0;
+    page->ShowPopUpRate(false);
+    page->showTuijianApp(false);
+    EXPECT_FALSE(page->PopupObj);
+    GameData::Platform = GameConfig::ANDROID;
+    page->ShowPopUpRate(true);
+    EXPECT_FALSE(page->PopupObj);
+}
+
+TEST_F(PopupTest, NoLikeIsRememberedAndThanked) {
+    page->ShowPopUpRate(true);
+    Answer("nolike");
+    EXPECT_EQ(GameData::Rated, 1);
+    EXPECT_EQ(runner.prefs().GetInt("Rated"), 1);
+    ASSERT_TRUE(page->PopupObj);   // the thanks note
+    EXPECT_EQ(page->PopupObj->Rows().size(), 3u);
+    Answer("close");
+    EXPECT_FALSE(page->PopupObj);
+    page->ShowPopUpRate(true);
+    EXPECT_FALSE(page->PopupObj);
+}
+
+TEST_F(PopupTest, ViewRetiresOnlyThatApp) {
+    page->showTuijianApp(true);
+    Answer("view");
+    EXPECT_EQ(runner.prefs().GetInt("other.game_tui"), 1);
+    page->showTuijianApp(true);
+    EXPECT_FALSE(page->PopupObj);
+    GameData::tujian_appId = "third.game";
+    page->showTuijianApp(true);
+    EXPECT_TRUE(page->PopupObj);
+}
+
+TEST_F(PopupTest, IconNameCannotLeaveTheIconFolder) {
+    GameData::ServerHost = "https://host/";
+    GameData::tujian_icon = "../admin?x=1";
+    EXPECT_EQ(winImageload::IconUrl(), "https://host/images/icon/..%2Fadmin%3Fx%3D1.png");
+    page->showTuijianApp(true);
+    runner.RunFor(0.2);
+    EXPECT_TRUE(runner.log().Contains("error :"));   // no downloader in this run: logged, popup usable
+    Answer("close");
+    EXPECT_FALSE(page->PopupObj);
+}
+
+}  // namespace

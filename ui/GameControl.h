@@ -1,0 +1,85 @@
+#pragma once
+// --- GameControl: the entry of the game
+// Sets the game up once per process (host bridge, saved data), fits the
+// camera, shows the main menu and then switches between the three pages
+// (main menu, level-select map, gameplay) on request of the pages.
+//
+// A switch makes the new page from its template one screen width beside the
+// current one (forward: to the right, back: to the left), slides the camera
+// across in 0.5 s, then disposes of the page being left, moves the new page
+// and the camera back to rest and initialises the new page. The pages are
+// made from templates by name ("MenuPage", "LevelPage", "MainPage"), so
+// the controller knows every page only through PageInterface.
+//
+// A switch asked for while a slide still runs is held and made as soon as
+// the running one has ended; of several such requests the last one wins.
+//
+// Making one (the app does it):
+//   GameObject& root = engine.templates().Instantiate("GameControl");
+//   root.GetComponent<GameControl>()->levelList = <the level table's names>;
+//   // the start sequence runs on the controller's first frame
+#include <string>
+#include <vector>
+
+#include "platform/Handle.h"
+#include "platform/Scene.h"
+
+class MusicManage;
+class PageInterface;
+class ScreenAdaptation;
+class SoundManage;
+
+class GameControl : public platform::Component {
+    BROADSIDE_HANDLERS(GameControl, platform::Component,
+        Handler("ChangeSceneComplete", &GameControl::ChangeSceneComplete));
+public:
+    enum STATE { MENUVIEW = 1, LEVELVIEW = 2, MAINVIEW = 3 };
+    // The page shown or being shown (1, 2, 3; 0 before the first start).
+    static inline int GAME_STATE = 0;
+    static void ResetStatics() { GAME_STATE = 0; }
+
+    std::string MenuUiLink = "MenuPage";
+    std::string LevelUiLink = "LevelPage";
+    std::string MainUiLink = "MainPage";
+    platform::Ref<ScreenAdaptation> CameraObject;   // the camera's screen fit
+    platform::Ref<MusicManage> Music;
+    platform::Ref<SoundManage> Sound;
+    platform::Ref<PageInterface> PreGameView;       // the page being left
+    platform::Ref<PageInterface> CurGameView;       // the current page
+
+    // The stage-level names of the levels in playing order ("1-1" ...); the
+    // level table's, handed over by whoever makes the controller. Their count
+    // is the game's level count.
+    std::vector<std::string> levelList;
+
+    // The template of a page id ("" for ids other than 1, 2, 3).
+    const std::string& getViewLink(int type) const;
+
+    void GoToPage(int Page_id);
+    void BackToPage(int Page_id);
+    // "level" back to the map, "menu" back to the menu; other texts do nothing.
+    void BackChangePage(const std::string& page);
+    void MenuPlayHandle();
+    void LevelSelectHandle(const std::string& Name);
+    void ChangeScene(bool move, const std::string& MoveDirect);
+    void MoveScene(const std::string& direct);
+    void ChangeSceneComplete();
+    void ChearBeforeScene();
+    void InitCurentScene();
+
+    // True while a page slides in.
+    bool Sliding() const { return sliding_; }
+
+    void ShowAd();
+    void HideAd();
+    void ShowInterstitial();
+
+    void Start() override;
+    void OnApplicationPause(bool paused) override;
+
+private:
+    void RequestPage(int Page_id, const char* direct);
+    bool sliding_ = false;
+    int queuedPage_ = 0;                // a switch asked for during a slide
+    std::string queuedDirect_;
+};

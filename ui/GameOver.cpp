@@ -1,0 +1,51 @@
+#include "ui/GameOver.h"
+
+#include "flow/GameData.h"
+#include "foundation/Events.h"
+#include "ui/GameButton.h"
+#include "ui/GameScoreScript.h"
+#include "ui/PageInterface.h"
+
+void GameOver::init() {
+    closeButtons_ = {Back};
+    if (ScoreNum) ScoreNum->init();
+    if (Back) Back->SetTouchEnabled(false);
+    WindowsBase::init();
+}
+
+void GameOver::WindowsIn() {
+    if (Closing()) return;
+    const int high = GameData::getHighScore();
+    if (!ScoreNum) {
+        showInfoComplete();
+        return;
+    }
+    ScoreNum->TweenToNumber(high, {{"addNum", CountUpStep(high)},
+                                   {"delay", 0.5f},
+                                   {"callback", std::string("showInfoComplete")},
+                                   {"callbackTarget", gameObject().ref()}});
+}
+
+void GameOver::showInfoComplete() {
+    if (wired_ || Closing()) return;
+    wired_ = true;
+    if (Back) {
+        Back->addEventListener(Event::EVENT_MOUSE_UP, EventHandlerFunction(this, &GameOver::BackHandle));
+        Back->SetTouchEnabled(true);
+    }
+}
+
+void GameOver::BackHandle() {
+    if (Closing()) return;
+    PlayClick();
+    Hide("Back");
+}
+
+void GameOver::MoreHandle() {
+    PlayClick();
+    GameData::ShowMoreGame();
+}
+
+void GameOver::WindowsOut(const std::string& Type) {
+    if (PageInterface* page = Game.Get()) page->gameObject().SendMessage("OverWinsCloseHandle", Type);
+}

@@ -1,0 +1,63 @@
+#include "ui/LevelCompleted.h"
+
+#include "flow/GameData.h"
+#include "foundation/Events.h"
+#include "foundation/Utility.h"
+#include "platform/Engine.h"
+#include "ui/GameButton.h"
+#include "ui/GameScoreScript.h"
+#include "ui/PageInterface.h"
+
+void LevelCompleted::init(int score, int best) {
+    TmpScore = score;
+    TmpBest = best;
+    closeButtons_ = {Next};
+    if (levelscore) levelscore->init();
+    if (levelbest) levelbest->init();
+    if (Next) Next->SetTouchEnabled(false);
+    WindowsBase::init();
+}
+
+void LevelCompleted::WindowsIn() {
+    if (Closing()) return;
+    if (levelscore) levelscore->TweenToNumber(TmpScore, {{"addNum", CountUpStep(TmpScore)}});
+    if (!levelbest) {
+        showInfoComplete();
+        return;
+    }
+    levelbest->TweenToNumber(TmpBest, {{"addNum", CountUpStep(TmpBest)},
+                                       {"delay", 0.5f},
+                                       {"callback", std::string("showInfoComplete")},
+                                       {"callbackTarget", gameObject().ref()}});
+}
+
+void LevelCompleted::showInfoComplete() {
+    if (wired_ || Closing()) return;
+    wired_ = true;
+    if (PageInterface* page = Game.Get(); page && page->PlayingLevelId() >= 5) {
+        const int r = Utility::randRange(engine().random(), 0, 9);
+        if (r > 4)
+            page->showTuijianApp(false);
+        else
+            page->ShowPopUpRate(false);
+    }
+    if (Next) {
+        Next->addEventListener(Event::EVENT_MOUSE_UP, EventHandlerFunction(this, &LevelCompleted::NextHandle));
+        Next->SetTouchEnabled(true);
+    }
+}
+
+void LevelCompleted::NextHandle() {
+    if (Closing()) return;
+    PlayClick();
+    Hide("next");
+}
+
+void LevelCompleted::MoreHandle() {
+    PlayClick();
+    GameData::ShowMoreGame();
+}
+
+void LevelCompleted::WindowsOut(const std::string& Type) {
+    if (PageInterface* page = Game.Get()) page->gameObject().SendMessage("CompletedCloseHandle", Type);
+}

@@ -1,0 +1,54 @@
+#pragma once
+// --- PageInterface: the base of the three pages
+// Main menu, level-select map and gameplay page derive from it. It links the
+// page to the controller (Control), switches the sound and music players,
+// opens the rate / recommend popup and gives the common disposal. The
+// controller creates a page from its template, calls OnInit once the page
+// is in place and Dispose when it switches away.
+//
+// Windows opened over a page reply to it by calling a method of the page by
+// name with a short type text (see WindowsBase).
+#include <string>
+
+#include "foundation/AdapteInterface.h"
+#include "platform/Handle.h"
+
+class GameControl;
+class Popup;
+class SoundManage;
+
+class PageInterface : public AdapteInterface {
+    BROADSIDE_HANDLERS(PageInterface, AdapteInterface,
+        Handler("PopUpCloseHandle", &PageInterface::PopUpCloseHandle),
+        Handler("SoundSelectHandle", &PageInterface::SoundSelectHandle),
+        Handler("MusicSelectHandle", &PageInterface::MusicSelectHandle));
+public:
+    std::string PopUp_link = "Popup";       // popup template
+    platform::Ref<Popup> PopupObj;          // the open popup, at most one
+    bool init = false;                      // OnInit has run on this page object
+    std::string PageName = "PageInterface";
+    GameControl* Control = nullptr;         // set by OnInit, cleared by Dispose
+
+    // Sorting layer every window opened over this page draws in (the
+    // gameplay page puts its windows in its own dialog layer).
+    std::string windowLayer = "window";
+
+    virtual void OnInit(GameControl* game);
+    void MusicSelectHandle();
+    void SoundSelectHandle();
+    // The sound-effects player the page and its windows click with: the
+    // controller's (a page without a controller has none, unless it overrides this).
+    virtual SoundManage* PageSound() const;
+    // Index (0-based) of the level being played on this page; -1 when none.
+    virtual int PlayingLevelId() const { return -1; }
+    // Plays the button click at `volume` (nothing without a sound player).
+    void PlayClick(float volume = 1) const;
+
+    // --- Rate and recommend popups
+    void ShowPopUpRate(bool Show);
+    void showTuijianApp(bool Show);
+    void ShowThanksPop();
+    void PopUpCloseHandle(const std::string& ButtonName);
+
+    void Dispose() override;
+};

@@ -1,0 +1,40 @@
+#include "ui/Pausewins.h"
+
+#include "foundation/Events.h"
+#include "ui/GameButton.h"
+#include "ui/PageInterface.h"
+
+void Pausewins::init() {
+    closeButtons_ = {Resume, Menu};
+    if (Resume) Resume->SetTouchEnabled(false);
+    if (Menu) Menu->SetTouchEnabled(false);
+    WindowsBase::init();
+}
+
+void Pausewins::WindowsIn() {
+    if (Closing()) return;
+    if (Resume) {
+        Resume->addEventListener(Event::EVENT_MOUSE_UP, EventHandlerFunction(this, &Pausewins::ResumeHandle));
+        Resume->SetTouchEnabled(true);
+    }
+    if (Menu) {
+        Menu->addEventListener(Event::EVENT_MOUSE_UP, EventHandlerFunction(this, &Pausewins::MenuHandle));
+        Menu->SetTouchEnabled(true);
+    }
+}
+
+void Pausewins::ResumeHandle() {
+    if (Closing()) return;
+    PlayClick();
+    Hide("Resume");
+}
+
+void Pausewins::MenuHandle() {
+    if (Closing()) return;
+    PlayClick();
+    Hide("Menu");
+}
+
+void Pausewins::WindowsOut(const std::string& Type) {
+    if (PageInterface* page = Game.Get()) page->gameObject().SendMessage("PauseWinCloseHandle", Type);
+}

@@ -1,0 +1,47 @@
+#include "ui/SetWins.h"
+
+#include "flow/GameData.h"
+#include "foundation/Events.h"
+#include "ui/GameButton.h"
+#include "ui/PageInterface.h"
+
+void SetWins::init() {
+    closeButtons_ = {Close, SoundSelect};
+    if (platform::GameObject* tick = SoundOk.Get()) tick->SetActive(GameData::sound);
+    if (Close) Close->SetTouchEnabled(false);
+    WindowsBase::init();
+}
+
+void SetWins::WindowsIn() {
+    if (Closing()) return;
+    if (Close) {
+        Close->addEventListener(Event::EVENT_MOUSE_UP, EventHandlerFunction(this, &SetWins::CloseHandle));
+        Close->SetTouchEnabled(true);
+    }
+    if (SoundSelect)
+        SoundSelect->addEventListener(Event::EVENT_MOUSE_UP, EventHandlerFunction(this, &SetWins::SoundHandle));
+}
+
+void SetWins::CloseHandle() {
+    if (Closing()) return;
+    PlayClick();
+    Hide("close");
+}
+
+void SetWins::SoundHandle() {
+    if (Closing()) return;
+    PlayClick();
+    GameData::sound = !GameData::sound;
+    if (platform::GameObject* tick = SoundOk.Get()) tick->SetActive(GameData::sound);
+    if (PageInterface* page = Game.Get()) page->SoundSelectHandle();
+}
+
+void SetWins::MoreHandle() {
+    PlayClick();
+    GameData::ShowMoreGame();
+}
+
+void SetWins::WindowsOut(const std::string& Type) {
+    (void)Type;
+    if (PageInterface* page = Game.Get()) page->gameObject().SendMessage("CloseSet");
+}

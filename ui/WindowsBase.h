@@ -1,0 +1,48 @@
+#pragma once
+// --- WindowsBase: the life of every dialog window
+// The page that opens a window makes it from a template as a child of its
+// own object, sets `Game` to itself and calls `init`. The window pops in
+// (scale from 0 over 0.4 s, easeOutBack) and wires its buttons when the
+// pop-in ends (WindowsIn); a released button starts the pop-out (Hide: scale
+// to 0 over 0.4 s, easeInBack), and at its end WindowsOut reports to the
+// opener by calling one of its methods by name with a short type text. The
+// opener then calls Dispose.
+//
+// One report per window: once the pop-out has started the window's buttons
+// are dead and a second Hide is ignored.
+#include <string>
+#include <vector>
+
+#include "foundation/AdapteInterface.h"
+#include "platform/Handle.h"
+
+class GameButton;
+class PageInterface;
+
+class WindowsBase : public AdapteInterface {
+    BROADSIDE_HANDLERS(WindowsBase, AdapteInterface,
+        Handler("WindowsIn", &WindowsBase::WindowsIn),
+        Handler("WindowsOut", &WindowsBase::WindowsOut));
+public:
+    platform::Ref<PageInterface> Game;   // the opener
+
+    // Starts the pop-in, after shifting the window into the visible area.
+    virtual void init();
+    virtual void WindowsIn() {}
+    void Hide(const std::string& Type);
+    virtual void WindowsOut(const std::string& Type) { (void)Type; }
+    void Dispose() override;
+
+    bool Closing() const { return closing_; }
+    // The step "addNum" a window counts a number n up with.
+    static int CountUpStep(int n) { return n < 150 ? 5 : n / 30; }
+
+protected:
+    // Plays the button click through the opener's sound player.
+    void PlayClick() const;
+    // Buttons switched off while the window closes.
+    std::vector<platform::Ref<GameButton>> closeButtons_;
+
+private:
+    bool closing_ = false;
+};
