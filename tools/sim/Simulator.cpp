@@ -157,6 +157,7 @@ Simulator::Status Simulator::Run(std::ostream& out, std::string& error) {
 
     runner_ = std::make_unique<platform::HeadlessRunner>(options_.seed, options_.fps);
     page_ = &MainPage::Create(runner_->engine(), options_.level);
+    if (onPage) onPage(*page_);
     const double step = runner_->step();
     const double limit = options_.seconds ? *options_.seconds : kDefaultLimitSeconds;
     const long lastFrame = static_cast<long>(std::llround(limit / step));
@@ -197,6 +198,7 @@ Simulator::Status Simulator::Run(std::ostream& out, std::string& error) {
         }
         if (!staged_) {
             staged_ = true;
+            loadedFrame_ = frame_;
             if (!Stage(error)) return Status::BadInput;
         }
         ReloadColours();

@@ -13,6 +13,7 @@
 //
 // Sections (Simulator.cpp): set-up / staging / the frame loop / JSON lines.
 #include <cstdint>
+#include <functional>
 #include <iosfwd>
 #include <memory>
 #include <string>
@@ -54,6 +55,9 @@ public:
     // Or gives them directly (tests).
     void SetInput(std::vector<TouchEvent> touches) { input_ = std::move(touches); }
     void SetSetup(Setup setup) { setup_ = std::move(setup); }
+    // Called once with the new page, before the first frame (tests attach
+    // their observers of pop-ups and windows here).
+    std::function<void(MainPage&)> onPage;
 
     // Plays the level. Trace lines (with --trace) and the final line go to
     // `out`; on BadInput / Failed, `error` holds one line.
@@ -68,6 +72,9 @@ public:
     MainPage* page() const { return page_; }
     platform::HeadlessRunner* runner() const { return runner_.get(); }
     long frames() const { return frame_; }
+    // The first frame that runs with the level loaded (and staged); -1 when
+    // it never loaded. Touches for this frame are the first that count.
+    long loadedFrame() const { return loadedFrame_; }
 
 private:
     bool Stage(std::string& error);
@@ -86,6 +93,7 @@ private:
     std::string finalLine_;
     long frame_ = 0;
     bool staged_ = false;
+    long loadedFrame_ = -1;
     int shots_ = 0;
     std::vector<bool> wasOut_;
     // Per staged cannon: colours still to give its next reloads, and the ball
