@@ -183,7 +183,8 @@ TEST(LevelBlast, RemovesBallsOfEveryChainWithinReachTenPointsEach) {
     p.C(1).StageBalls({{1, 499}, {2, 399}, {1, 299}});
     BoomEffect* boom = p.page->AddBoomEffect();
     boom->init(p.page, 0, 400, 240);
-    ASSERT_TRUE(p.run.RunUntil([&] { return !boom->objectRef(); }, 2));
+    platform::Ref<BoomEffect> alive = boom->SelfRef<BoomEffect>();
+    ASSERT_TRUE(p.run.RunUntil([&] { return !alive; }, 2));
     // Reach grows to 108: (400,240) and (400,300) go, 64 and 73 away go, 100 away on chain 0 at x 500 go,
     // (328, 240) 72 away goes; (500,300) is 116 away and stays; (300,300) is 117 away and stays.
     EXPECT_EQ(p.Colors(0), (std::vector<int>{3}));
@@ -201,13 +202,16 @@ TEST(LevelBlast, RemovesBallsOfEveryChainWithinReachTenPointsEach) {
 TEST(LevelBlast, BurstOfABombMarkerSetsOffTheBlast) {
     Play p;
     p.LoadStill();
-    p.C().StageBalls({{1, kHit + 36}, {0, kHit}, {0, kHit - 36}, {2, kHit - 72}, {3, kHit - 108}});
+    p.C().StageBalls({{1, kHit + 36}, {0, kHit}, {0, kHit - 36}, {2, kHit - 72}, {3, kHit - 250}});
     PowerBall* marker = p.page->AddPower();
     marker->init(PowerBall::kBoom);
     marker->gameObject().SetParent(&p.C().BallAt(1)->gameObject());
     p.C().BallAt(1)->powerUp = marker->SelfRef<PowerBall>();
     p.FireUp(0);
-    ASSERT_TRUE(p.TicksUntil([&] { return p.C().BallCount() == 0; }, 100));
+    // The 1 ahead and the 2 behind the run are within the blast's reach of
+    // the marked ball; the 3 far behind is not.
+    ASSERT_TRUE(p.TicksUntil([&] { return p.C().BallCount() == 1; }, 100));
+    EXPECT_EQ(p.Colors(), (std::vector<int>{3}));
     EXPECT_TRUE(std::any_of(p.run.audio().plays.begin(), p.run.audio().plays.end(),
                             [](const auto& x) { return x.clip == "sound_15"; }));
 }
