@@ -53,7 +53,7 @@ void BaseSprite::alphaTo(platform::GameObject* target, float a) { foundation_det
 void BaseSprite::onEnterFrame(std::string_view updateHandle, std::optional<platform::Params> updatePara) {
     LastTime = 0;
     UpdateHandle = updateHandle;
-    UpdatePara = std::move(updatePara);
+    handler_.SetParams(UpdatePara, std::move(updatePara));
     Runing = true;
     handler_.Install(UpdateHandle);
 }
@@ -61,7 +61,7 @@ void BaseSprite::onEnterFrame(std::string_view updateHandle, std::optional<platf
 void BaseSprite::RemoveEnterFrame() {
     Runing = false;
     UpdateHandle.clear();
-    UpdatePara.reset();
+    handler_.SetParams(UpdatePara, std::nullopt);
     handler_.Clear();
 }
 

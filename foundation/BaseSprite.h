@@ -13,6 +13,11 @@
 // reaches every component of the object that has the method, with
 // `UpdatePara` (or nothing) as the argument.
 //
+// A handler may replace or remove itself during its call (the change shows
+// from the next frame on). The map it was handed stays valid for the whole
+// call: a new map given to onEnterFrame from inside the call is stored when
+// the call returns. Change UpdatePara through onEnterFrame, not directly.
+//
 // Subclasses add their handlers with
 //   BROADSIDE_HANDLERS(Ball, BaseSprite, Handler("EnterFrame", &Ball::EnterFrame));
 // and, when they override Update(), call BaseSprite::Update() from it.

@@ -8,20 +8,32 @@
 
 namespace foundation_detail {
 
-int CallScratch::Send(platform::GameObject& target, platform::MethodId method,
-                      const std::optional<platform::Params>& para) {
-    if (!para) return target.SendMessage(method, platform::CallArg::None());
+int HeldParams::Send(platform::GameObject& target, platform::MethodId method,
+                     std::optional<platform::Params>& field) {
+    if (!field) return target.SendMessage(method, platform::CallArg::None());
     if (depth_ > 0) {
-        // A call made from inside another call of the same owner: the member
-        // copy is in use, so this one gets its own.
-        const platform::Params local = *para;
+        // A call made from inside another call of the same owner: the outer
+        // call holds the field, so this one gets a copy of its own.
+        const platform::Params local = *field;
         return target.SendMessage(method, platform::CallArg::Of(&local));
     }
-    arg_ = *para;
+    inFlight_ = &field;
     ++depth_;
-    const int reached = target.SendMessage(method, platform::CallArg::Of(&arg_));
+    const int reached = target.SendMessage(method, platform::CallArg::Of(&*field));
     --depth_;
+    inFlight_ = nullptr;
+    if (pending_) {
+        field = std::move(*pending_);
+        pending_.reset();
+    }
     return reached;
+}
+
+void HeldParams::Assign(std::optional<platform::Params>& field, std::optional<platform::Params>&& value) {
+    if (&field == inFlight_)
+        pending_ = std::move(value);
+    else
+        field = std::move(value);
 }
 
 void FrameHandlerState::Install(const std::string& name) {
@@ -29,7 +41,7 @@ void FrameHandlerState::Install(const std::string& name) {
 }
 
 void FrameHandlerState::Step(platform::Component& self, double& lastTime, float interval,
-                             const std::optional<platform::Params>& para) {
+                             std::optional<platform::Params>& para) {
     const double now = self.engine().Now();
     // The interval counts from the first frame after installation.
     if (lastTime == 0) lastTime = now;
@@ -48,7 +60,7 @@ void FrameHandlerState::Step(platform::Component& self, double& lastTime, float 
             if (!target) return;
         }
     }
-    scratch_.Send(*target, method_, para);
+    held_.Send(*target, method_, para);
 }
 
 void AlphaTo(platform::GameObject* target, float a) {

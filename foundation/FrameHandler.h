@@ -26,19 +26,24 @@ namespace foundation_detail {
 // instead of one frame late through rounding of the clock and of floats.
 constexpr double kTimeSlack = 1e-6;
 
-// Sends calls by name with a snapshot of a map: the handler is handed a copy
-// that stays valid for the whole call, even when it replaces, clears or
-// disposes whatever gave it the map. The copy lives in a member and is
-// copy-assigned, so a map of the same shape call after call costs no heap
-// allocation.
-class CallScratch {
+// Sends calls by name with a map field of their owner as the argument,
+// without copying it. While a call is running, the map it was handed stays
+// untouched: replacing or clearing that field through Assign() takes effect
+// when the call returns, so a handler may replace, clear or dispose whatever
+// gave it the map and still read its argument safely.
+class HeldParams {
 public:
-    // Calls `method` on every component of `target` that has it, with a
-    // snapshot of `para` (or no argument when it is null).
-    int Send(platform::GameObject& target, platform::MethodId method, const std::optional<platform::Params>& para);
+    // Calls `method` on every component of `target` that has it, with
+    // `field` (or no argument when it is null) as the argument.
+    int Send(platform::GameObject& target, platform::MethodId method, std::optional<platform::Params>& field);
+    // field = value, or, when `field` is the argument of a running call, as
+    // soon as that call returns.
+    void Assign(std::optional<platform::Params>& field, std::optional<platform::Params>&& value);
+    bool Calling() const { return depth_ > 0; }
 
 private:
-    platform::Params arg_;
+    std::optional<platform::Params>* inFlight_ = nullptr;
+    std::optional<std::optional<platform::Params>> pending_;
     int depth_ = 0;
 };
 
@@ -53,11 +58,15 @@ public:
 
     // One timed step of a sprite's handler (see BaseSprite::DoEnterEvent).
     // `lastTime` and `para` are the sprite's LastTime and UpdatePara.
-    void Step(platform::Component& self, double& lastTime, float interval, const std::optional<platform::Params>& para);
+    void Step(platform::Component& self, double& lastTime, float interval, std::optional<platform::Params>& para);
+    // Sets the sprite's UpdatePara (deferred while its handler runs).
+    void SetParams(std::optional<platform::Params>& para, std::optional<platform::Params>&& value) {
+        held_.Assign(para, std::move(value));
+    }
 
 private:
     platform::MethodId method_ = platform::kNoMethod;
-    CallScratch scratch_;
+    HeldParams held_;
 };
 
 // What the two sprite bases share.

@@ -36,7 +36,7 @@ IntervalTimer* IntervalTimer::Create(platform::GameObject& parent, std::string_v
 void IntervalTimer::StartIntervalLoop(std::string_view OnUpdate, std::optional<platform::Params> OnUpdatePara,
                                       platform::ObjectRef Target, float time, float delay) {
     updatetarget = Target;
-    updatePara = std::move(OnUpdatePara);
+    held_.Assign(updatePara, std::move(OnUpdatePara));
     updateHandle = OnUpdate;
     updateMethod_ = Intern(updateHandle);
     timeValue = time;
@@ -48,7 +48,7 @@ void IntervalTimer::StartIntervalLoop(std::string_view OnUpdate, std::optional<p
 void IntervalTimer::StartIntervalOneTime(std::string_view OnComplete, std::optional<platform::Params> OnCompletePara,
                                          platform::ObjectRef Target, float time, float delay) {
     updatetarget = Target;
-    updatePara = std::move(OnCompletePara);
+    held_.Assign(updatePara, std::move(OnCompletePara));
     updateHandle = OnComplete;
     updateMethod_ = Intern(updateHandle);
     timeValue = time;
@@ -66,8 +66,8 @@ void IntervalTimer::StartIntervalLoopInTimer(std::string_view OnUpdate, std::opt
     // Without a complete map the complete call gets the update map itself, as
     // it stands at the end (with its last "Percent").
     completeUsesUpdate_ = !OnCompletePara && OnUpdatePara;
-    completePara = OnCompletePara ? std::move(OnCompletePara) : OnUpdatePara;
-    updatePara = std::move(OnUpdatePara);
+    held_.Assign(completePara, OnCompletePara ? std::move(OnCompletePara) : OnUpdatePara);
+    held_.Assign(updatePara, std::move(OnUpdatePara));
     updateHandle = OnUpdate;
     updateMethod_ = Intern(updateHandle);
     timeValue = Limittime;
@@ -79,7 +79,7 @@ void IntervalTimer::StartIntervalLoopInTimer(std::string_view OnUpdate, std::opt
 
 void IntervalTimer::ClearInterval() {
     Running = false;
-    updatePara.reset();
+    held_.Assign(updatePara, std::nullopt);
     updateHandle.clear();
     updateMethod_ = platform::kNoMethod;
     updatetarget = {};
@@ -88,7 +88,7 @@ void IntervalTimer::ClearInterval() {
     DelayTime = 0;
     completeHandle.clear();
     completeMethod_ = platform::kNoMethod;
-    completePara.reset();
+    held_.Assign(completePara, std::nullopt);
     completeUsesUpdate_ = false;
     Ease = 0;
 }
@@ -143,13 +143,19 @@ void IntervalTimer::CallBack(std::string_view callbackType, const std::optional<
         engine().log().Write("IntervalTimer '" + gameObject().name() + "': call with no method name skipped");
         return;
     }
-    Send(platform::InternMethod(callbackType), callbackPara);
-}
-
-void IntervalTimer::Send(platform::MethodId method, const std::optional<platform::Params>& para) {
     platform::GameObject* target = updatetarget.IsEmpty() ? &gameObject() : updatetarget.Get();
     if (!target) return;  // the target has been destroyed
-    scratch_.Send(*target, method, para);
+    const platform::MethodId method = platform::InternMethod(callbackType);
+    if (callbackPara)
+        target->SendMessage(method, platform::CallArg::Of(&*callbackPara));
+    else
+        target->SendMessage(method, platform::CallArg::None());
+}
+
+void IntervalTimer::Send(platform::MethodId method, std::optional<platform::Params>& para) {
+    platform::GameObject* target = updatetarget.IsEmpty() ? &gameObject() : updatetarget.Get();
+    if (!target) return;  // the target has been destroyed
+    held_.Send(*target, method, para);
 }
 
 // --- The step (late pass)

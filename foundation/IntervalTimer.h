@@ -88,9 +88,9 @@ public:
     void LateUpdate() override;
 
 private:
-    void Send(platform::MethodId method, const std::optional<platform::Params>& para);
+    void Send(platform::MethodId method, std::optional<platform::Params>& para);
     platform::MethodId updateMethod_ = platform::kNoMethod;
     platform::MethodId completeMethod_ = platform::kNoMethod;
     bool completeUsesUpdate_ = false;
-    foundation_detail::CallScratch scratch_;
+    foundation_detail::HeldParams held_;
 };

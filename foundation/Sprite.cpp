@@ -35,7 +35,7 @@ void Sprite::alphaTo(platform::GameObject* target, float a) { foundation_detail:
 void Sprite::onEnterFrame(std::string_view updateHandle, std::optional<platform::Params> updatePara) {
     LastTime = 0;
     UpdateHandle = updateHandle;
-    UpdatePara = std::move(updatePara);
+    handler_.SetParams(UpdatePara, std::move(updatePara));
     Runing = true;
     handler_.Install(UpdateHandle);
 }
@@ -43,7 +43,7 @@ void Sprite::onEnterFrame(std::string_view updateHandle, std::optional<platform:
 void Sprite::RemoveEnterFrame() {
     Runing = false;
     UpdateHandle.clear();
-    UpdatePara.reset();
+    handler_.SetParams(UpdatePara, std::nullopt);
     handler_.Clear();
 }
 
