@@ -525,6 +525,22 @@ Rgb GrooveColour(const BgSpec& s) {
     }
 }
 
+Rgb RimColour(const BgSpec& s) {
+    switch (s.ground) {
+    case Ground::Sea:
+    case Ground::Storm:
+    case Ground::Lagoon:
+    case Ground::Reef:
+    case Ground::Isthmus:
+    case Ground::Beach: return Hex(0xeaf6f0);     // surf along the sandbar
+    case Ground::Sand:
+    case Ground::Dunes: return Hex(0xf0dcae);
+    case Ground::Chart: return Hex(0x5a3a18);     // an inked edge
+    case Ground::Swamp: return Hex(0x8a7a4a);
+    default: return Hex(0xb8884e);                // bright wood at the cut
+    }
+}
+
 void TrackPath(cairo_t* cr, const std::vector<TrackPoint>& t, double ox, double oy) {
     cairo_new_path(cr);
     for (size_t i = 0; i < t.size(); ++i) {
@@ -538,7 +554,7 @@ void DrawTracks(cairo_t* cr, const BgSpec& s, int W, int H, int bgIndex) {
     if (tracks.empty()) return;
     double ox = W / 2.0 - s.bgX, oy = H / 2.0 - s.bgY;
     Rgb g = GrooveColour(s);
-    bool water = GrooveColour(s).r > 0.7;
+    Rgb rim = RimColour(s);
     cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
     for (const auto& t : tracks) {
@@ -551,7 +567,7 @@ void DrawTracks(cairo_t* cr, const BgSpec& s, int W, int H, int bgIndex) {
     for (const auto& t : tracks) {
         TrackPath(cr, t, ox, oy);
         cairo_set_line_width(cr, 48);
-        SetRgb(cr, water ? Lighter(g, 0.25) : Lighter(g, 0.2), 0.95);
+        SetRgb(cr, rim, 0.85);
         cairo_stroke(cr);
     }
     for (const auto& t : tracks) {

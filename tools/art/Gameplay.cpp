@@ -504,20 +504,20 @@ void PaintCannonFire(cairo_t* cr, int, int) {
 }
 
 void PaintCannonActive(cairo_t* cr, int, int) {
-    Sheet(cr, 4, 2, 160, 160, [](cairo_t* c, int k, int, int) {
-        double cx = 80, cy = 80;
+    Sheet(cr, 4, 2, 240, 240, [](cairo_t* c, int k, int, int) {
+        double cx = 120, cy = 120;
         double pulse = 0.5 + 0.5 * std::cos(k * 2 * M_PI / 8);
-        Glow(c, cx, cy, 78, Hex(0xffd54a), 0.25 + 0.2 * pulse);
+        Glow(c, cx, cy, 119, Hex(0xffd54a), 0.25 + 0.2 * pulse);
         // A gold rope ring turning through one dash (22.5°) over the 8 cells.
         double off = k * (M_PI / 8) / 8;
         cairo_set_line_width(c, 7);
-        Circle(c, cx, cy, 66);
+        Circle(c, cx, cy, 106);
         SetRgb(c, Hex(0x8a5a10), 0.9);
         cairo_stroke(c);
-        for (int i = 0; i < 16; ++i) {
-            double a = off + i * M_PI / 8;
+        for (int i = 0; i < 24; ++i) {
+            double a = off * 16 / 24 + i * M_PI / 12;
             cairo_save(c);
-            cairo_translate(c, cx + 66 * std::cos(a), cy + 66 * std::sin(a));
+            cairo_translate(c, cx + 106 * std::cos(a), cy + 106 * std::sin(a));
             cairo_rotate(c, a + 0.9);
             cairo_scale(c, 1, 0.45);
             Circle(c, 0, 0, 11);
@@ -530,8 +530,8 @@ void PaintCannonActive(cairo_t* cr, int, int) {
         }
         // Four pointers.
         for (int i = 0; i < 4; ++i) {
-            double a = off * 2 + i * M_PI / 2 + M_PI / 4;
-            double x = cx + 76 * std::cos(a), y = cy + 76 * std::sin(a);
+            double a = i * M_PI / 2 + M_PI / 4;   // still, so the loop stays seamless
+            double x = cx + 118 * std::cos(a), y = cy + 118 * std::sin(a);
             cairo_move_to(c, x, y);
             cairo_line_to(c, x - 9 * std::cos(a) + 6 * std::sin(a), y - 9 * std::sin(a) - 6 * std::cos(a));
             cairo_line_to(c, x - 9 * std::cos(a) - 6 * std::sin(a), y - 9 * std::sin(a) + 6 * std::cos(a));
@@ -918,7 +918,7 @@ void AddGameplay(Pictures& out) {
     out.push_back({"cannon", 240, 240, PaintCannon});
     out.push_back({"cannon_base", 200, 200, PaintCannonBase});
     out.push_back({"cannon_fire", 960, 640, PaintCannonFire});
-    out.push_back({"cannon_active", 640, 320, PaintCannonActive});
+    out.push_back({"cannon_active", 960, 480, PaintCannonActive});
     out.push_back({"hole_0", 200, 200, PaintWhirlpool});
     out.push_back({"hole_1", 200, 200, PaintSkullHole});
     out.push_back({"coin", 384, 192, PaintCoin});
