@@ -119,3 +119,23 @@ TEST(Levels, EveryLevelStartsOnItsMapThroughThePage) {
         EXPECT_EQ(page.levelName, e.name);
     }
 }
+
+TEST(Levels, EveryLevelLoadsItsRealMapAndRuns) {
+    for (const auto& e : Levels::Entries()) {
+        platform::HeadlessRunner run(3);
+        MainPage& page = MainPage::Create(run.engine(), e.name);
+        ASSERT_TRUE(run.RunUntil([&] { return page.level->levelLoaded; }, 5)) << e.name;
+        const MapDefaults* map = Levels::FindMap(e.map);
+        ASSERT_EQ(page.level->ballLines.size(), static_cast<size_t>(map->chains)) << e.name;
+        for (const auto& line : page.level->ballLines) {
+            EXPECT_GT(line->points.size(), 1000u) << e.name;
+            EXPECT_GT(line->arrows.size(), 10u) << e.name;
+        }
+        EXPECT_GE(page.level->cannons.size(), 2u) << e.name;
+        EXPECT_FALSE(run.log().Contains("cannons Point Error")) << e.name;
+        EXPECT_FALSE(run.log().Contains("error===")) << e.name;
+        run.RunFor(8);
+        EXPECT_TRUE(page.level->allIntrosDone) << e.name;
+        EXPECT_GT(page.level->GetTotalBallCount(), 0) << e.name;
+    }
+}

@@ -1,0 +1,116 @@
+// The gameplay page: score and best, pop-up placement, touch routing, pause.
+#include "gameplay/MainPage.h"
+
+#include "GameplayFixture.h"
+#include "gameplay/MouseEvent.h"
+
+using gameplay_test::Play;
+
+TEST(MainPageScore, CountUpStep) {
+    EXPECT_EQ(MainPage::AddNumFor(149), 5);
+    EXPECT_EQ(MainPage::AddNumFor(300), 10);
+    EXPECT_EQ(MainPage::AddNumFor(150), 5);
+    EXPECT_EQ(MainPage::AddNumFor(3000), 100);
+}
+
+TEST(MainPageScore, FirstPlayFollowsTheScoreWithoutABadge) {
+    Play p;
+    ASSERT_TRUE(p.Load());
+    int badges = 0;
+    p.page->onNewRecord = [&] { ++badges; };
+    p.page->SetScore(100);
+    p.page->SetScore(250);
+    EXPECT_EQ(p.page->highscore(), 250);
+    EXPECT_TRUE(p.page->newRecord);
+    EXPECT_EQ(badges, 0);
+}
+
+TEST(MainPageScore, BeatingASavedBestShowsTheBadgeOncePerPlay) {
+    platform::HeadlessRunner run;
+    MainPage& page = MainPage::Create(run.engine(), "1-1", [](std::string_view) { return gameplay_test::StraightMap(); });
+    page.savedScoreOf = [](int) { return 500; };
+    page.highscore(500);
+    int badges = 0;
+    page.onNewRecord = [&] { ++badges; };
+    page.SetScore(400);
+    EXPECT_EQ(badges, 0);
+    page.SetScore(600);
+    page.SetScore(900);
+    EXPECT_EQ(badges, 1);
+    EXPECT_EQ(page.highscore(), 900);
+    run.RunFor(2);  // the badge grows, shrinks and goes
+    EXPECT_EQ(run.engine().scene().Find("MainPage/NewRecord"), nullptr);
+}
+
+TEST(MainPagePopups, TextPopUpStaysInsideTheScreen) {
+    Play p;
+    ASSERT_TRUE(p.Load());
+    p.page->ShowPoints(30, 200, 72, "Combo", 2, 0);
+    p.page->ShowPoints(790, 200, 72, "Combo", 2, 0);
+    p.page->ShowPoints(790, 200, 10, "", -1, 0);
+    ASSERT_EQ(p.pops.size(), 3u);
+    EXPECT_FLOAT_EQ(p.pops[0].textX, 100);
+    EXPECT_FLOAT_EQ(p.pops[1].textX, 700);
+    EXPECT_GE(p.pops[0].textY, 210);
+    EXPECT_LE(p.pops[0].textY, 219);
+    EXPECT_FALSE(p.pops[2].textShown);
+}
+
+TEST(MainPageTouch, EngineTouchesReachTheCannonOnlyWhileEnabled) {
+    Play p;
+    // During loading the surface is disabled: touches do nothing.
+    p.page->TouchDesign(MainPage::Touch::Down, 500, 300);
+    p.run.Step();
+    EXPECT_FALSE(p.page->MouseDown);
+    p.page->TouchDesign(MainPage::Touch::Up, 500, 300);
+    p.run.Step();
+    p.LoadStill();
+    p.Ticks(1);
+    p.page->TouchDesign(MainPage::Touch::Down, 500, 300);
+    p.run.Step();
+    EXPECT_TRUE(p.page->MouseDown);
+    p.page->TouchDesign(MainPage::Touch::Drag, 500, 400);
+    p.run.Step();
+    EXPECT_NEAR(p.Cannon().rotation(), 90, 0.5);
+    p.page->TouchDesign(MainPage::Touch::Up, 400, 100);
+    p.run.Step();
+    EXPECT_TRUE(p.Cannon().Out);
+    EXPECT_NEAR(p.Cannon().angle, 0, 0.5);
+}
+
+TEST(MainPagePause, PauseStopsTicksAndTouches) {
+    Play p;
+    p.LoadStill();
+    p.page->Pause();
+    const long ticks = p.L().ticks;
+    p.run.RunFor(1);
+    EXPECT_EQ(p.L().ticks, ticks);
+    p.page->TouchDesign(MainPage::Touch::Down, 500, 300);
+    p.run.Step();
+    EXPECT_FALSE(p.page->MouseDown);
+    p.page->TouchDesign(MainPage::Touch::Up, 500, 300);
+    p.run.Step();
+    p.page->UnPause();
+    p.run.RunFor(0.2);
+    EXPECT_GT(p.L().ticks, ticks);
+}
+
+TEST(MainPageTicks, TheLevelTicksAtMost30TimesASecond) {
+    Play p;
+    ASSERT_TRUE(p.Load());
+    const long ticks = p.L().ticks;
+    p.run.RunFor(1.0);
+    EXPECT_GE(p.L().ticks - ticks, 29);
+    EXPECT_LE(p.L().ticks - ticks, 31);
+}
+
+TEST(MainPageEnd, DestroyingThePageEndsEverythingQuietly) {
+    Play p;
+    p.LoadStill();
+    p.C().StageBalls({{0, 400}, {1, 364}});
+    p.FireUp(0);
+    p.Ticks(2);
+    p.run.engine().scene().Destroy(&p.page->gameObject());
+    p.run.RunFor(0.5);
+    EXPECT_EQ(p.run.engine().scene().Find("MainPage"), nullptr);
+}
