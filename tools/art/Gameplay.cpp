@@ -802,49 +802,59 @@ void PaintIntroStar(cairo_t* cr, int, int) {
 
 void PaintExplosion(cairo_t* cr, int colour) {
     Rgb base = kBalls[colour].base;
+    Rgb bright = Lighter(base, 0.55);
     Sheet(cr, 4, 4, 128, 128, [&](cairo_t* c, int k, int, int) {
         double t = k / 15.0;
         double cx = 64, cy = 64;
-        if (t < 0.35) Glow(c, cx, cy, 30 + 60 * t, Lighter(base, 0.6), 1 - t / 0.35);
-        if (t < 0.2) Glow(c, cx, cy, 22 - 40 * t, {1, 1, 1}, 1 - t / 0.2);
-        // Ring.
-        double ringR = 14 + 46 * std::sqrt(t);
-        double ringA = std::pow(1 - t, 1.5);
-        cairo_set_line_width(c, 10 * (1 - t) + 1);
+        // Flash: white core, coloured halo, gone by a third of the way.
+        if (t < 0.4) Glow(c, cx, cy, 26 + 70 * t, bright, 0.95 * (1 - t / 0.4));
+        if (t < 0.25) Glow(c, cx, cy, 26 - 50 * t, {1, 1, 1}, 1 - t / 0.25);
+        // Shock ring, widening and thinning.
+        double ringR = 12 + 44 * std::sqrt(t);
+        double ringA = std::pow(1 - t, 1.3);
+        cairo_set_line_width(c, 8 * (1 - t) + 1.5);
         Circle(c, cx, cy, ringR);
-        SetRgb(c, Lighter(base, 0.35), ringA * 0.85);
+        SetRgb(c, bright, ringA * 0.7);
         cairo_stroke(c);
-        // Shards.
+        // Glassy shards of the ball flying out and tumbling.
         Rand r(100 + colour);
-        for (int i = 0; i < 12; ++i) {
-            double ang = i * 2 * M_PI / 12 + r.Uniform(-0.25, 0.25);
-            double speed = r.Uniform(0.7, 1.0);
-            double d = 8 + 52 * speed * (1 - (1 - t) * (1 - t));
-            double sz = (5 + r.Uniform(0, 4)) * (1 - t * 0.8);
+        for (int i = 0; i < 10; ++i) {
+            double ang = i * 2 * M_PI / 10 + r.Uniform(-0.25, 0.25);
+            double speed = r.Uniform(0.75, 1.0);
+            double d = 6 + 50 * speed * (1 - (1 - t) * (1 - t));
+            double sz = (9 + r.Uniform(0, 5)) * (1 - t * 0.7);
             double spin = r.Uniform(-3, 3) * t * 4;
+            double a = Clamp01(1.25 - t * 1.25);
             cairo_save(c);
             cairo_translate(c, cx + d * std::cos(ang), cy + d * std::sin(ang));
             cairo_rotate(c, ang + spin);
-            cairo_move_to(c, -sz, -sz * 0.5);
+            cairo_move_to(c, -sz, -sz * 0.55);
             cairo_line_to(c, sz, 0);
-            cairo_line_to(c, -sz * 0.6, sz * 0.6);
+            cairo_line_to(c, -sz * 0.5, sz * 0.65);
             cairo_close_path(c);
-            cairo_restore(c);
-            double a = Clamp01(1.3 - t * 1.2);
-            SetRgb(c, (i % 3 == 0) ? Lighter(base, 0.7) : base, a);
-            cairo_fill_preserve(c);
-            cairo_set_line_width(c, 1);
-            SetRgb(c, Darker(base, 0.5), a * 0.8);
+            cairo_set_line_join(c, CAIRO_LINE_JOIN_ROUND);
+            cairo_set_line_width(c, 2);
+            SetRgb(c, Darker(base, 0.55), a);
+            cairo_stroke_preserve(c);
+            SetRgb(c, (i % 3 == 0) ? bright : base, a);
+            cairo_fill(c);
+            cairo_move_to(c, -sz * 0.6, -sz * 0.3);
+            cairo_line_to(c, sz * 0.5, -sz * 0.05);
+            cairo_set_line_width(c, 1.6);
+            SetRgb(c, {1, 1, 1}, a * 0.8);
             cairo_stroke(c);
+            cairo_restore(c);
         }
-        // Sparkles.
-        for (int i = 0; i < 6; ++i) {
+        // Sparkles that twinkle out.
+        for (int i = 0; i < 7; ++i) {
             double ang = r.Uniform(0, 2 * M_PI);
-            double d = r.Uniform(10, 40) + 20 * t;
-            double tw = std::sin((t * 3 + r.Uniform()) * M_PI);
-            if (tw <= 0.1 || t < 0.15) continue;
-            Star(c, cx + d * std::cos(ang), cy + d * std::sin(ang), 6 * tw * (1.1 - t), 1, 4, 0);
-            SetRgb(c, {1, 1, 1}, 0.9 * (1 - t));
+            double d = r.Uniform(14, 44) + 14 * t;
+            double tw = std::sin((t * 2.5 + r.Uniform()) * M_PI);
+            if (tw <= 0.15 || t < 0.12) continue;
+            double sx = cx + d * std::cos(ang), sy = cy + d * std::sin(ang);
+            Glow(c, sx, sy, 10 * tw, bright, 0.6 * (1 - t));
+            Star(c, sx, sy, 9 * tw * (1.1 - t), 1.4, 4, 0);
+            SetRgb(c, {1, 1, 1}, 0.95 * (1 - t));
             cairo_fill(c);
         }
     });
@@ -861,10 +871,10 @@ void PaintBlastFlash(cairo_t* cr, int w, int) {
         double a = std::atan2(dy, dx);
         double n = Fbm(std::cos(a) * 3 + 5, std::sin(a) * 3 + 5, 9, 4);
         double ring = std::exp(-std::pow((r - 0.72 - 0.12 * (n - 0.5)) / 0.16, 2));
-        double core = std::exp(-std::pow(r / 0.55, 2)) * 0.55;
+        double core = std::exp(-std::pow(r / 0.55, 2)) * 0.85;
         double v = Clamp01(ring + core);
-        Rgb col = Mix(Hex(0xd02800), Hex(0xffe070), Clamp01(v * 1.2 - 0.1));
-        col = Mix(col, {1, 1, 0.9}, Clamp01(core * 1.5 - 0.3));
+        Rgb col = Mix(Hex(0xd02800), Hex(0xffe070), Clamp01(v * 1.4));
+        col = Mix(col, {1, 1, 0.85}, Clamp01(core * 2));
         return {col.r, col.g, col.b, v * Smooth(1.0, 0.9, r)};
     });
 }
