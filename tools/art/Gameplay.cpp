@@ -476,29 +476,28 @@ void PaintCannonBase(cairo_t* cr, int w, int h) {
 }
 
 void PaintCannonFire(cairo_t* cr, int, int) {
-    // Cells of 240×320; the cannon centre is at (120, 200), the muzzle at (120, 96).
-    Sheet(cr, 4, 2, 240, 320, [](cairo_t* c, int k, int, int) {
+    // Cells of 240×240 with the cannon's centre in the middle, like the cannon
+    // itself; the muzzle is at (120, 16), so the flash and smoke bloom around it.
+    Sheet(cr, 4, 2, 240, 240, [](cairo_t* c, int k, int, int) {
         if (k == 7) return;   // rest pose: nothing over the cannon
         double t = k / 6.0;
-        double mx = 120, my = 92;
-        // Smoke puffs drifting forward and out.
+        double mx = 120, my = 18;
         Rand r(40);
-        for (int i = 0; i < 9; ++i) {
-            double ang = -M_PI / 2 + r.Uniform(-0.9, 0.9);
-            double dist = 10 + r.Uniform(10, 50) * (0.3 + t);
-            double rad = (10 + r.Uniform(0, 12)) * (0.6 + t * 1.2);
-            double px = mx + dist * std::cos(ang), py = my + dist * std::sin(ang) + 10;
-            double a = (k == 0 ? 0.35 : 0.75) * (1 - t * 0.85);
+        for (int i = 0; i < 10; ++i) {
+            double side = (i % 2 == 0) ? -1 : 1;
+            double dist = 16 + r.Uniform(0, 30) * (0.3 + t);
+            double px = mx + side * dist, py = my + r.Uniform(0, 26) * (0.4 + t);
+            double rad = (9 + r.Uniform(0, 9)) * (0.6 + t * 1.1);
+            double a = (k == 0 ? 0.4 : 0.8) * (1 - t * 0.85);
             Glow(c, px, py, rad * 1.6, Mix(Hex(0xfff2d8), Hex(0x9a9a9a), Clamp01(t * 1.6)), a);
         }
-        // Flash: brightest at first, gone by the fourth cell.
         if (k < 4) {
             double f = 1 - k / 4.0;
-            Glow(c, mx, my - 22 * f, 70 * f + 10, Hex(0xffb030), 0.9 * f);
-            Star(c, mx, my - 26 * f, 60 * f + 8, 14 * f + 3, 7, -90);
+            Glow(c, mx, my, 50 * f + 12, Hex(0xffb030), 0.95 * f);
+            Star(c, mx, my - 2, 34 * f + 8, 10 * f + 3, 7, -90);
             SetRgb(c, Hex(0xffe27a), 0.95 * f);
             cairo_fill(c);
-            Glow(c, mx, my - 8, 26 * f + 6, {1, 1, 0.9}, f);
+            Glow(c, mx, my, 18 * f + 6, {1, 1, 0.9}, f);
         }
     });
 }
@@ -927,7 +926,7 @@ void AddGameplay(Pictures& out) {
     out.push_back({"power_2", 96, 96, PowerClock});
     out.push_back({"cannon", 240, 240, PaintCannon});
     out.push_back({"cannon_base", 200, 200, PaintCannonBase});
-    out.push_back({"cannon_fire", 960, 640, PaintCannonFire});
+    out.push_back({"cannon_fire", 960, 480, PaintCannonFire});
     out.push_back({"cannon_active", 960, 480, PaintCannonActive});
     out.push_back({"hole_0", 200, 200, PaintWhirlpool});
     out.push_back({"hole_1", 200, 200, PaintSkullHole});
