@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <sstream>
 #include <string>
@@ -29,9 +30,12 @@ struct Played {
     JsonValue last;                 // the final line
     std::vector<PointsPopup> popups;
     long loadedFrame = -1;
-    // Geometry read after the run.
+    // Geometry read after the run: track 0 and cannon 0, and all of them.
     std::vector<Waypoint> track;
     float cannonX = 0, cannonY = 0;
+    std::vector<std::vector<Waypoint>> tracks;
+    std::vector<int> dangerZones;
+    std::vector<Waypoint> cannons;
 };
 
 sim::Options RunOptions(const std::string& level, double seconds, uint64_t seed = 1) {
@@ -67,9 +71,15 @@ Played Play(const sim::Options& options, const std::string& setupText, std::vect
     p.loadedFrame = s.loadedFrame();
     if (MainPage* page = s.page(); page && page->level && !page->level->ballLines.empty()) {
         p.track = page->level->ballLines[0]->points;
-        if (const Connon* c = page->level->cannons.empty() ? nullptr : page->level->cannons[0].Get()) {
-            p.cannonX = c->x();
-            p.cannonY = c->y();
+        for (const auto& line : page->level->ballLines) {
+            p.tracks.push_back(line->points);
+            p.dangerZones.push_back(line->dangerZone);
+        }
+        for (const auto& ref : page->level->cannons)
+            if (const Connon* c = ref.Get()) p.cannons.push_back({c->x(), c->y()});
+        if (!p.cannons.empty()) {
+            p.cannonX = p.cannons[0].x;
+            p.cannonY = p.cannons[0].y;
         }
     }
     return p;
@@ -85,6 +95,15 @@ std::vector<sim::TouchEvent> ShotAt(const Played& geometry, float w, long frame)
 
 int BallsIn(const JsonValue& tick, size_t chain = 0) {
     return static_cast<int>(tick["chains"][chain]["balls"].size());
+}
+
+// Distance from point p to the segment a-b.
+float SegmentDistance(Waypoint p, Waypoint a, Waypoint b) {
+    const float dx = b.x - a.x, dy = b.y - a.y;
+    const float len2 = dx * dx + dy * dy;
+    float t = len2 > 0 ? ((p.x - a.x) * dx + (p.y - a.y) * dy) / len2 : 0;
+    t = std::clamp(t, 0.0f, 1.0f);
+    return std::hypot(p.x - (a.x + t * dx), p.y - (a.y + t * dy));
 }
 
 // Two staged balls of colour 1 halfway along the first track of 1-1, the
@@ -208,6 +227,110 @@ TEST_F(SimulatorScenario, StagedCannonColoursLoadInTurn) {
         if (seen.empty() || seen.back() != colour) seen.push_back(colour);
     }
     EXPECT_EQ(seen, (std::vector<int>{4, 6, 7}));
+}
+
+TEST_F(SimulatorScenario, ReachingTheTargetBacksTheChainUpOnceAndLoadsOnlyColoursOnTheTrack) {
+    const int n = static_cast<int>(geometry_.track.size());
+    const int danger = geometry_.dangerZones[0];
+    const int front = danger + 50, second = danger + 14;
+    // A pair to burst behind the back-up's end, on a line of fire that passes
+    // the two balls near the hole.
+    const Waypoint cannon{geometry_.cannonX, geometry_.cannonY};
+    int target = -1;
+    for (int w = danger - 220; w > 200 && target < 0; w -= 10) {
+        const Waypoint& p = geometry_.track[static_cast<size_t>(w)];
+        if (p.y < 60) continue;
+        if (SegmentDistance(geometry_.track[static_cast<size_t>(front)], cannon, p) > 50 &&
+            SegmentDistance(geometry_.track[static_cast<size_t>(second)], cannon, p) > 50)
+            target = w;
+    }
+    ASSERT_GT(target, 0) << "no clear line of fire on 1-1";
+    const std::string setup = "set levelMaxSpeed 0\nset stopScore 30\n" +
+                              Chain("0 " + std::to_string(front) + " 1 " + std::to_string(second) + " 2 " +
+                                    std::to_string(target + 18) + " 2 " + std::to_string(target - 18)) +
+                              "cannon 0 2\n";
+    const Played p = Play(RunOptions("1-1", 12), setup, ShotAt(geometry_, static_cast<float>(target), geometry_.loadedFrame));
+    ASSERT_EQ(p.status, Simulator::Status::Ok) << p.error;
+    EXPECT_EQ(p.last["points"].number, 36);
+    float lowest = static_cast<float>(n);
+    bool reached = false;
+    size_t count = 0;
+    for (const JsonValue& t : p.ticks) {
+        const JsonValue& balls = t["chains"][0]["balls"];
+        if (balls.size() == 0) continue;
+        lowest = std::min(lowest, static_cast<float>(balls[0]["waypoint"].number));
+        if (!t["reachedScoreStop"].boolean) continue;
+        if (reached) {
+            EXPECT_LE(balls.size(), count) << "no ball may enter after the target";
+            // From the tick after the target on, cannons hold only colours on the track.
+            for (size_t c = 0; c < t["cannons"].size(); ++c) {
+                const JsonValue& colour = t["cannons"][c]["color"];
+                if (colour.isNull()) continue;
+                bool onTrack = false;
+                for (size_t b = 0; b < balls.size(); ++b) onTrack = onTrack || balls[b]["color"].number == colour.number;
+                EXPECT_TRUE(onTrack) << "cannon " << c << " colour " << colour.number << " tick " << t["tick"].number;
+            }
+        }
+        reached = true;
+        count = balls.size();
+    }
+    EXPECT_TRUE(reached);
+    // Backed up at 8 per tick to below 140 before the danger zone, and no
+    // further than the one step that passes it.
+    EXPECT_LT(lowest, danger - 140);
+    EXPECT_GE(lowest, danger - 140 - 8);
+    EXPECT_EQ(p.last["outcome"].text, "running");
+}
+
+TEST(SimulatorBlast, BombRemovesTheBallsOfEveryChainWithinReach) {
+    // hands_of_doom (1-4) has two tracks; find a place where track 1 passes
+    // close to a stretch of track 0 that cannon 0 can see.
+    const Played g = Play(RunOptions("1-4", 1), "");
+    ASSERT_EQ(g.status, Simulator::Status::Ok) << g.error;
+    ASSERT_EQ(g.tracks.size(), 2u);
+    const auto& t0 = g.tracks[0];
+    const auto& t1 = g.tracks[1];
+    const Waypoint cannon = g.cannons[0];
+    int w0 = -1, w1 = -1, far1 = -1;
+    for (int a = 200; a + 300 < static_cast<int>(t0.size()) && w0 < 0; a += 10) {
+        for (int b = 200; b + 300 < static_cast<int>(t1.size()); b += 10) {
+            const float d = std::hypot(t0[a].x - t1[b].x, t0[a].y - t1[b].y);
+            if (d < 50 || d > 75) continue;
+            // The line of fire must pass the chain-1 ball, and stay clear of the other cannons.
+            if (SegmentDistance(t1[b], cannon, t0[a]) < 45) continue;
+            bool boxed = false;
+            for (size_t c = 1; c < g.cannons.size(); ++c)
+                boxed = boxed || (std::fabs(t0[a].x - g.cannons[c].x) < 40 && std::fabs(t0[a].y - g.cannons[c].y) < 40);
+            if (boxed || t0[a].y < 60) continue;
+            w0 = a;
+            w1 = b;
+            break;
+        }
+    }
+    ASSERT_GE(w0, 0) << "no place where the tracks of 1-4 pass within blast reach";
+    // A second chain-1 ball well out of reach.
+    for (int b = 0; b < static_cast<int>(t1.size()) - 100; b += 10) {
+        if (std::hypot(t0[w0].x - t1[b].x, t0[w0].y - t1[b].y) > 250 && std::abs(b - w1) > 100 && b < w1) {
+            far1 = b;
+        }
+    }
+    ASSERT_GE(far1, 0);
+    const std::string setup = "set levelMaxSpeed 0\nset maxBallCount 0\n"
+                              "chain 0 1 " + std::to_string(w0 + 18) + " 1 " + std::to_string(w0 - 18) + "\n"
+                              "power 0 0 BoomBall\n"
+                              "chain 1 3 " + std::to_string(w1) + " 3 " + std::to_string(far1) + "\n"
+                              "cannon 0 1\n";
+    Played staged = g;
+    staged.track = t0;
+    const Played p = Play(RunOptions("1-4", 10), setup, ShotAt(staged, static_cast<float>(w0), g.loadedFrame));
+    ASSERT_EQ(p.status, Simulator::Status::Ok) << p.error;
+    ASSERT_FALSE(p.ticks.empty());
+    const JsonValue& end = p.ticks.back();
+    EXPECT_EQ(BallsIn(end, 0), 0);
+    ASSERT_EQ(BallsIn(end, 1), 1) << "the near ball of chain 1 goes, the far one stays";
+    EXPECT_EQ(end["chains"][1]["balls"][0]["waypoint"].number, far1);
+    // 36 for the run, 10 for the ball the blast took.
+    EXPECT_EQ(p.last["points"].number, 36 + 10);
 }
 
 TEST(SimulatorSetup, ChainsAndCannonsMustExistInTheLevel) {
