@@ -1,0 +1,60 @@
+#include "effects/EffectsTemplates.h"
+
+#include <string>
+
+#include "effects/Effect_RowBomb.h"
+#include "effects/Effect_StarRadius.h"
+#include "effects/Effect_starDis.h"
+#include "effects/Explosion.h"
+#include "effects/TrailLine1.h"
+#include "foundation/IntervalTimer.h"
+#include "platform/Render.h"
+
+namespace {
+
+// A quad shown at w x h design units.
+platform::SpriteRenderer& Quad(platform::GameObject& o, const std::string& texture, float w, float h,
+                               const char* layer = "Effect") {
+    auto* r = o.AddComponent<platform::SpriteRenderer>();
+    r->texture = texture;
+    r->size = {w / 100, h / 100, 0};
+    r->sortingLayer = layer;
+    return *r;
+}
+
+void RegisterOnce(platform::Templates& t, const std::string& name, platform::Templates::Builder build) {
+    if (!t.Has(name)) t.Register(name, std::move(build));
+}
+
+}  // namespace
+
+void RegisterEffectsTemplates(platform::Engine& engine) {
+    platform::Templates& t = engine.templates();
+    if (!t.Has(IntervalTimer::kTemplateName)) IntervalTimer::RegisterTemplate(t);
+
+    for (int k = 0; k < 8; ++k) {
+        const std::string texture = "exp_" + std::to_string(k);
+        RegisterOnce(t, "Exp_" + std::to_string(k), [texture](platform::GameObject& o) {
+            Quad(o, texture, 96, 96).SetTextureScale(0.25f, 0.25f);
+            o.AddComponent<Explosion>();
+        });
+    }
+    for (int k = 0; k < 2; ++k) {
+        const std::string texture = "spark_" + std::to_string(k);
+        RegisterOnce(t, "Spark_" + std::to_string(k), [texture](platform::GameObject& o) { Quad(o, texture, 24, 24); });
+    }
+    RegisterOnce(t, "Effect_starDis", [](platform::GameObject& o) { o.AddComponent<Effect_starDis>(); });
+    RegisterOnce(t, "Star_Small", [](platform::GameObject& o) {
+        Quad(o, "star_small", 24, 24);
+        o.AddComponent<Star_Small>();
+    });
+    RegisterOnce(t, "RowBomb_BG", [](platform::GameObject& o) { Quad(o, "rowbomb_flash", 128, 32); });
+    RegisterOnce(t, "Effect_RowBomb", [](platform::GameObject& o) { o.AddComponent<Effect_RowBomb>(); });
+    RegisterOnce(t, "Effect_StarRadius", [](platform::GameObject& o) { o.AddComponent<Effect_StarRadius>(); });
+    RegisterOnce(t, "Label_Combo", [](platform::GameObject& o) { Quad(o, "label_combo", 80, 32, "Default"); });
+    RegisterOnce(t, "Label_Chain", [](platform::GameObject& o) { Quad(o, "label_chain", 80, 32, "Default"); });
+    RegisterOnce(t, "Label_Coin", [](platform::GameObject& o) { Quad(o, "label_coin", 80, 32, "Default"); });
+    RegisterOnce(t, "TrailHead", [](platform::GameObject& o) { Quad(o, "trail_head", 32, 32); });
+    RegisterOnce(t, "TrailLine_style", [](platform::GameObject& o) { o.AddComponent<TrailLine_style>(); });
+    RegisterOnce(t, "TrailLine1", [](platform::GameObject& o) { o.AddComponent<TrailLine1>(); });
+}
