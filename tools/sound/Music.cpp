@@ -139,21 +139,21 @@ void Music(Buffer& left, Buffer& right) {
                 bool sameChord = half == 1 && kChords[bar][0] == kChords[bar][1];
                 int bassNote = sameChord ? c.bass + 7 : c.bass;
                 if (bassNote > 47) bassNote -= 12;
-                Mix(bass, Bass(MidiHz(bassNote), eighth * 2.6), hs, 0.55f);
+                Mix(bass, Bass(MidiHz(bassNote), eighth * 2.6), hs, 0.25f);
                 for (int k = 1; k <= 2; ++k) {
                     int off = 0;
                     for (int note : c.notes) {
                         Mix(guitar, Pluck(MidiHz(note), 0.9, 0.996, seed++), hs + k * kEighth + off,
-                            k == 1 ? 0.2f : 0.15f);
+                            k == 1 ? 0.34f : 0.26f);
                         off += Samples(0.011);   // a quick strum, low string first
                     }
                 }
                 if (sectionB || sectionA2) {
                     for (int note : c.notes)
-                        Mix(pad, Reed(MidiHz(note - 12), eighth * 2.8, 0.1), hs, sectionB ? 0.05f : 0.035f);
+                        Mix(pad, Reed(MidiHz(note - 12), eighth * 2.8, 0.1), hs, sectionB ? 0.075f : 0.05f);
                 }
-                Mix(drums, Drum(half == 0, seed++), hs, half == 0 ? 0.5f : 0.32f);
-                Mix(drums, Tap(seed++), hs + 2 * kEighth, 0.12f);
+                Mix(drums, Drum(half == 0, seed++), hs, half == 0 ? 0.36f : 0.22f);
+                Mix(drums, Tap(seed++), hs + 2 * kEighth, 0.1f);
             }
         }
     }
