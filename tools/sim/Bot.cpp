@@ -29,6 +29,16 @@ int RoundHalfEven(float v) { return static_cast<int>(std::nearbyint(v)); }
 
 float Dist(float ax, float ay, float bx, float by) { return std::hypot(ax - bx, ay - by); }
 
+// How close a chain's front ball is to trouble: 0 until 250 waypoints before
+// the danger zone, 1 from the danger zone on.
+float Urgency(float frontWaypoint, float dangerZone) {
+    constexpr float kSpan = 250;
+    return std::clamp((frontWaypoint - (dangerZone - kSpan)) / kSpan, 0.0f, 1.0f);
+}
+
+// From this urgency on, the bot fires without waiting for the last shot.
+constexpr float kUrgent = 0.8f;
+
 // --- The chain model
 
 struct Track {
@@ -76,8 +86,7 @@ Bot::ChainModel Model(const Level& level, const BallLine& line, int index) {
         const float step = NextStep(level, line, m.waypoint, front);
         for (int i = front; i < n; ++i) m.velocity[i] = step;
     }
-    const float span = 250;
-    m.urgency = std::clamp((m.waypoint[0] - (m.dangerZone - span)) / span, 0.0f, 1.0f);
+    m.urgency = Urgency(m.waypoint[0], m.dangerZone);
     return m;
 }
 
@@ -362,13 +371,18 @@ void Bot::Decide(long frame, const MainPage& page, std::vector<TouchEvent>& out)
     for (const auto& ref : level->cannons)
         if (const Connon* c = ref.Get(); c && c->Out) busy = true;
 
-    const View view = Look(page);
-    const bool urgent = view.urgency >= 0.8f;
-    if (busy && !urgent) {
+    // Waits only while no chain is about to reach its hole.
+    float urgency = 0;
+    for (const auto& line : level->ballLines) {
+        const Ball* front = line->balls.empty() ? nullptr : line->balls.front().Get();
+        if (front) urgency = std::max(urgency, Urgency(front->waypoint, static_cast<float>(line->dangerZone)));
+    }
+    if (busy && urgency < kUrgent) {
         readyAt_ = now + settings_.reactionSeconds;
         return;
     }
     if (now < readyAt_) return;
+    const View view = Look(page);
 
     Candidate best;
     int activeIndex = -1;
