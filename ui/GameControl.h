@@ -12,7 +12,10 @@
 // the controller knows every page only through PageInterface.
 //
 // A switch asked for while a slide still runs is held and made as soon as
-// the running one has ended; of several such requests the last one wins.
+// the running one has ended; of several such requests the last one wins,
+// and one for the page already sliding in is dropped. A level chosen while
+// a slide runs is ignored. A page that cannot be made (unknown id, missing
+// template) leaves the current page where it is.
 //
 // Making one (the app does it):
 //   GameObject& root = engine.templates().Instantiate("GameControl");
@@ -51,6 +54,9 @@ public:
     // level table's, handed over by whoever makes the controller. Their count
     // is the game's level count.
     std::vector<std::string> levelList;
+    // The level-select layout: one list of entry texts per map page (see
+    // LevelPage), handed over with the level names.
+    std::vector<std::vector<std::string>> levelMap;
 
     // The template of a page id ("" for ids other than 1, 2, 3).
     const std::string& getViewLink(int type) const;
@@ -80,6 +86,7 @@ public:
 private:
     void RequestPage(int Page_id, const char* direct);
     bool sliding_ = false;
+    int leftState_ = 0;                 // GAME_STATE of the page being left
     int queuedPage_ = 0;                // a switch asked for during a slide
     std::string queuedDirect_;
 };

@@ -139,6 +139,9 @@ void Popup::init(const std::vector<poppara>& popAry) {
         row->init(para);
         ObjAry.push_back(o.GetRef<PopupRow>());
     }
+    closeButtons_ = Buttons();
+    for (auto& b : closeButtons_)
+        if (b) b->SetTouchEnabled(false);
     const float lift = std::ceil(init_y * 0.5f / 100);
     for (auto& r : ObjAry)
         if (r) {
@@ -147,6 +150,21 @@ void Popup::init(const std::vector<poppara>& popAry) {
             o.SetPosition({p.x - 1.1f, p.y + lift, p.z});
         }
     WindowsBase::init();
+}
+
+std::vector<platform::Ref<GameButton>> Popup::Buttons() const {
+    std::vector<platform::Ref<GameButton>> out;
+    for (auto& r : ObjAry) {
+        if (auto* b = dynamic_cast<wincenterbutton*>(r.Get())) out.push_back(b->ButtonBG);
+        if (auto* b = dynamic_cast<winButtomButton*>(r.Get())) out.push_back(b->ButtonBG);
+    }
+    return out;
+}
+
+void Popup::WindowsIn() {
+    if (Closing()) return;
+    for (auto& b : closeButtons_)
+        if (b) b->SetTouchEnabled(true);
 }
 
 void Popup::DoButtonHandle(const std::string& Name) { Hide(Name); }

@@ -105,6 +105,7 @@ public:
 
     using WindowsBase::init;
     void init(const std::vector<poppara>& popAry);
+    void WindowsIn() override;
     void DoButtonHandle(const std::string& Name);
     void WindowsOut(const std::string& Type) override;
     void Dispose() override;
@@ -114,6 +115,7 @@ public:
     float StackHeight() const { return init_y; }
 
 private:
+    std::vector<platform::Ref<GameButton>> Buttons() const;
     float init_y = 0;
     std::vector<platform::Ref<PopupRow>> ObjAry;
 };

@@ -9,6 +9,9 @@ void SetWins::init() {
     closeButtons_ = {Close, SoundSelect};
     if (platform::GameObject* tick = SoundOk.Get()) tick->SetActive(GameData::sound);
     if (Close) Close->SetTouchEnabled(false);
+    // It would do nothing before its listener is added anyway; switched off
+    // so that, scaled down during the pop-in, it cannot take other touches.
+    if (SoundSelect) SoundSelect->SetTouchEnabled(false);
     WindowsBase::init();
 }
 
@@ -18,8 +21,10 @@ void SetWins::WindowsIn() {
         Close->addEventListener(Event::EVENT_MOUSE_UP, EventHandlerFunction(this, &SetWins::CloseHandle));
         Close->SetTouchEnabled(true);
     }
-    if (SoundSelect)
+    if (SoundSelect) {
         SoundSelect->addEventListener(Event::EVENT_MOUSE_UP, EventHandlerFunction(this, &SetWins::SoundHandle));
+        SoundSelect->SetTouchEnabled(true);
+    }
 }
 
 void SetWins::CloseHandle() {

@@ -13,6 +13,13 @@
 #include "ui/Pausewins.h"
 #include "ui/Popup.h"
 #include "ui/SetWins.h"
+#include "flow/MusicManage.h"
+#include "flow/SoundManage.h"
+#include "foundation/ScreenAdaptation.h"
+#include "ui/GameControl.h"
+#include "ui/LevelPage.h"
+#include "ui/MenuPage.h"
+#include "ui/SelectPointBase.h"
 
 using platform::Engine;
 using platform::GameObject;
@@ -226,6 +233,117 @@ void RegisterPopup(platform::Templates& t) {
     });
 }
 
+// --- Pages
+
+// A two-cell sheet whose animator shows cell 1 while `parameter` is true.
+platform::Animator& TwoCellArt(GameObject& o, const char* texture, float w, float h, const char* parameter,
+                               std::string_view layer, int order) {
+    auto* r = o.AddComponent<platform::SpriteRenderer>();
+    r->texture = texture;
+    r->uv = {0, 0, 0.5f, 1};
+    r->size = {w / 100, h / 100, 0};
+    r->sortingLayer = std::string(layer);
+    r->sortingOrder = order;
+    auto* anim = o.AddComponent<platform::Animator>();
+    anim->states.push_back({"on", parameter, 1, {{texture, {0.5f, 0, 0.5f, 1}}}, 1, false});
+    anim->states.push_back({"off", "", 0, {{texture, {0, 0, 0.5f, 1}}}, 1, false});
+    return *anim;
+}
+
+void RegisterPages(platform::Templates& t) {
+    t.Register("empty", [](GameObject&) {});
+
+    t.Register("MenuPage", [](GameObject& o) {
+        auto* page = o.AddComponent<MenuPage>();
+        ui::AddPicture(o, "menu_bg", "menu_bg", 800, 480, 0, 0, "page_bg", 0);
+        ui::AddPicture(o, "menu_title", "menu_title", 460, 170, -20, -120, "page", 2);
+        page->Icon = ui::AddPicture(o, "Icon", "menu_icon", 120, 120, -300, -150, "page", 1).ref();
+        page->Part2 = ui::AddPicture(o, "Part2", "menu_part2", 240, 180, -250, 120, "page", 1).ref();
+        page->Part3 = ui::AddPicture(o, "Part3", "menu_part3", 140, 120, 300, 60, "page", 1).ref();
+        page->Part6 = ui::AddPicture(o, "Part6", "menu_part6", 120, 120, 320, -160, "page", 1).ref();
+        GameButton& play = ui::AddButton(o, "PlayButton", "btn_play", 160, 160, 20, 90, "page", 4);
+        page->PlayButton = play.SelfRef<GameButton>();
+        // The glow behind the play button; its idle animation is started by the menu.
+        page->Play_Anim = ui::AddPicture(play.gameObject(), "Play_Anim", "menu_play_glow", 200, 200, 0, 0, "page", 3).ref();
+        page->RankButton = ui::AddButton(o, "RankButton", "btn_rank", 88, 88, 240, 180, "page", 4).SelfRef<GameButton>();
+        page->SetButton = ui::AddButton(o, "SetButton", "btn_settings", 88, 88, 340, 180, "page", 4).SelfRef<GameButton>();
+    });
+
+    for (int k = 0; k < 6; ++k) {
+        const std::string texture = "map_page_" + std::to_string(k);
+        t.Register("MapBg_" + std::to_string(k), [texture](GameObject& o) {
+            auto* r = o.AddComponent<platform::SpriteRenderer>();
+            r->texture = texture;
+            r->size = {8, 4.8f, 0};
+            r->sortingLayer = "page_bg";
+        });
+    }
+    t.Register("PageLock", [](GameObject& o) {
+        auto* r = o.AddComponent<platform::SpriteRenderer>();
+        r->texture = "page_lock";
+        r->size = {8, 4.8f, 0};
+        r->sortingLayer = "page";
+        r->sortingOrder = 20;
+    });
+    t.Register("SelectPointBase", [](GameObject& o) {
+        auto* p = o.AddComponent<SelectPointBase>();
+        p->BackGrooud_Obj = TwoCellArt(o, "road_point", 12, 12, "unlock", "page", 1).SelfRef<platform::Animator>();
+    });
+    t.Register("LevelSelectThume", [](GameObject& o) {
+        auto* th = o.AddComponent<LevelSelectThume>();
+        th->BackGrooud_Obj = TwoCellArt(o, "thumb", 56, 56, "unlock", "page", 2).SelfRef<platform::Animator>();
+        o.AddComponent<platform::Collider2D>()->size = {0.56f, 0.56f, 0};
+        th->levelNum = ui::AddNumberDisplay(o, "levelNum", "ScoreNum4", 2, "center", 0, -2, "").SelfRef<GameScoreScript>();
+        th->ScoreNum = ui::AddNumberDisplay(o, "ScoreNum", "ScoreNum5", 6, "center", 0, 38, "").SelfRef<GameScoreScript>();
+        GameObject& lock = ui::AddPicture(o, "slock", "thumb_lock", 28, 32, 0, 0, "page", 4);
+        lock.SetActive(false);
+        th->slock = lock.ref();
+        const float starAt[3][2] = {{-18, -30}, {0, -34}, {18, -30}};
+        platform::Ref<platform::Animator>* stars[3] = {&th->star1, &th->star2, &th->star3};
+        for (int k = 0; k < 3; ++k) {
+            GameObject& star = o.scene().Create("star" + std::to_string(k + 1), &o);
+            star.SetLocalPosition({starAt[k][0] / 100, -starAt[k][1] / 100, 0});
+            *stars[k] = TwoCellArt(star, "thumb_star", 18, 18, "light", "page", 4).SelfRef<platform::Animator>();
+            star.SetActive(false);
+        }
+    });
+    t.Register("LevelIcon", [](GameObject& o) {
+        auto* icon = o.AddComponent<LevelIcon>();
+        auto* r = o.AddComponent<platform::SpriteRenderer>();
+        r->texture = "you_marker";
+        r->size = {0.4f, 0.56f, 0};
+        r->pivot = {0.5f, 1, 0};
+        r->sortingLayer = "page_top";
+        r->sortingOrder = 2;
+        icon->light = ui::AddPicture(o, "light", "you_glow", 80, 80, 0, 0, "page_top", 1).ref();
+    });
+    t.Register("LevelPage", [](GameObject& o) {
+        auto* page = o.AddComponent<LevelPage>();
+        for (int k = 0; k < 6; ++k) page->MapBgs.push_back("MapBg_" + std::to_string(k));
+        page->flipPrev = ui::AddButton(o, "flipPrev", "btn_flip_prev", 56, 56, -360, 0, "page_top", 5).SelfRef<GameButton>();
+        page->flipNext = ui::AddButton(o, "flipNext", "btn_flip_next", 56, 56, 360, 0, "page_top", 5).SelfRef<GameButton>();
+        page->LevelMenu = ui::AddButton(o, "LevelMenu", "btn_map_menu", 56, 56, -360, -200, "page_top", 5).SelfRef<GameButton>();
+        GameObject& top = ui::AddPicture(o, "TopMenu", "frame_highscore", 200, 36, 0, -215, "page_top", 4);
+        page->TopMenu = top.ref();
+        page->levelHighScore =
+            ui::AddNumberDisplay(top, "levelHighScore", "ScoreNum5", 7, "center", 50, 0, "").SelfRef<GameScoreScript>();
+        page->RightTopObj = ui::AddPicture(o, "RightTopObj", "menu_part6", 60, 60, 360, -200, "page_top", 4).ref();
+        page->RightButtomObj = o.scene().Create("RightButtomObj", &o).ref();
+    });
+}
+
+void RegisterControl(platform::Templates& t) {
+    t.Register("GameControl", [](GameObject& o) {
+        auto* control = o.AddComponent<GameControl>();
+        control->Music = o.scene().Create("Music", &o).AddComponent<MusicManage>()->SelfRef<MusicManage>();
+        control->Sound = o.scene().Create("Sound", &o).AddComponent<SoundManage>()->SelfRef<SoundManage>();
+        GameObject& camera = o.engine().cameraObject();
+        auto* fit = camera.GetComponent<ScreenAdaptation>();
+        if (!fit) fit = camera.AddComponent<ScreenAdaptation>();
+        control->CameraObject = fit->SelfRef<ScreenAdaptation>();
+    });
+}
+
 }  // namespace
 
 void RegisterUiTemplates(Engine& engine) {
@@ -235,4 +353,6 @@ void RegisterUiTemplates(Engine& engine) {
     RegisterDigits(t);
     RegisterWindows(t);
     RegisterPopup(t);
+    RegisterPages(t);
+    RegisterControl(t);
 }

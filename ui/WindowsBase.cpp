@@ -3,6 +3,7 @@
 #include "foundation/ScreenAdaptation.h"
 #include "platform/Engine.h"
 #include "platform/Render.h"
+#include "platform/Touch.h"
 #include "ui/GameButton.h"
 #include "ui/PageInterface.h"
 
@@ -19,6 +20,7 @@ void SetLayerTree(platform::GameObject& o, const std::string& layer) {
 void WindowsBase::init() {
     MoveBx(&gameObject(), -ScreenAdaptation::clip_width);
     if (PageInterface* page = Game.Get(); page && !page->windowLayer.empty()) SetLayerTree(gameObject(), page->windowLayer);
+    SetOwnTouch(false);
     platform::TweenArgs a;
     a.time = 0.4f;
     a.easeType = "easeOutBack";
@@ -30,6 +32,7 @@ void WindowsBase::init() {
 void WindowsBase::Hide(const std::string& Type) {
     if (closing_) return;
     closing_ = true;
+    SetOwnTouch(false);
     for (auto& b : closeButtons_)
         if (b) b->SetTouchEnabled(false);
     platform::TweenArgs a;
@@ -48,4 +51,13 @@ void WindowsBase::Dispose() {
 
 void WindowsBase::PlayClick() const {
     if (PageInterface* page = Game.Get()) page->PlayClick(1);
+}
+
+void WindowsBase::PopInEnded() {
+    if (!closing_) SetOwnTouch(true);
+    WindowsIn();
+}
+
+void WindowsBase::SetOwnTouch(bool on) {
+    if (auto* col = gameObject().GetComponent<platform::Collider2D>()) col->SetEnabled(on);
 }

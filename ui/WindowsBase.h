@@ -10,6 +10,10 @@
 //
 // One report per window: once the pop-out has started the window's buttons
 // are dead and a second Hide is ignored.
+//
+// The window's own touch area (its backdrop's, which keeps touches from the
+// page below) is off while the window is scaled down for its pop-in and
+// pop-out: a touch area scaled to nothing would otherwise take every touch.
 #include <string>
 #include <vector>
 
@@ -21,7 +25,7 @@ class PageInterface;
 
 class WindowsBase : public AdapteInterface {
     BROADSIDE_HANDLERS(WindowsBase, AdapteInterface,
-        Handler("WindowsIn", &WindowsBase::WindowsIn),
+        Handler("WindowsIn", &WindowsBase::PopInEnded),
         Handler("WindowsOut", &WindowsBase::WindowsOut));
 public:
     platform::Ref<PageInterface> Game;   // the opener
@@ -44,5 +48,7 @@ protected:
     std::vector<platform::Ref<GameButton>> closeButtons_;
 
 private:
+    void PopInEnded();
+    void SetOwnTouch(bool on);
     bool closing_ = false;
 };

@@ -1,0 +1,90 @@
+#include "ui/MenuPage.h"
+
+#include "ControlFixture.h"
+#include "ui/SetWins.h"
+
+namespace {
+
+class MenuPageTest : public ControlFixture {
+protected:
+    int Clicks() {
+        int n = 0;
+        for (auto& p : runner.audio().plays) n += p.clip == "sound_1";
+        return n;
+    }
+};
+
+TEST_F(MenuPageTest, SettingsTappedTwiceClicksTwiceAndOpensOneWindow) {
+    StartGame();
+    MenuPage* menu = Current<MenuPage>();
+    Tap(menu->SetButton->gameObject());
+    platform::ObjectRef first = menu->SetWinObj.Object();
+    Tap(menu->SetButton->gameObject());
+    EXPECT_EQ(Clicks(), 2);
+    EXPECT_EQ(menu->SetWinObj.Object(), first);
+    int windows = 0;
+    for (platform::GameObject* c : menu->gameObject().children()) windows += c->GetComponent<SetWins>() != nullptr;
+    EXPECT_EQ(windows, 1);
+    // Closing it lets the menu forget it.
+    runner.RunFor(0.5);
+    Tap(menu->SetWinObj->Close->gameObject());
+    runner.RunFor(0.5);
+    EXPECT_FALSE(menu->SetWinObj);
+    EXPECT_FALSE(first);
+}
+
+TEST_F(MenuPageTest, RankingAsksTheHostUnlessSettingsAreOpen) {
+    StartGame();
+    MenuPage* menu = Current<MenuPage>();
+    auto leaderboardRequests = [&] {
+        int n = 0;
+        for (auto& e : runner.host().events) n += e.first == "ShowLeaderBoard";
+        return n;
+    };
+    Tap(menu->SetButton->gameObject());
+    const int clicks = Clicks();
+    menu->RankHandle();
+    EXPECT_EQ(Clicks(), clicks);
+    EXPECT_EQ(leaderboardRequests(), 0);
+    menu->CloseSet();
+    Tap(menu->RankButton->gameObject());
+    EXPECT_EQ(Clicks(), clicks + 1);
+    EXPECT_EQ(leaderboardRequests(), 1);
+}
+
+TEST_F(MenuPageTest, NarrowScreenShiftsTheRightEdgeTwiceAsFar) {
+    struct Case {
+        float clip;
+    };
+    for (Case c : {Case{0}, Case{0.5f}}) {
+        ScreenAdaptation::clip_width = c.clip;
+        platform::GameObject& o = engine().templates().Instantiate("MenuPage");
+        auto* menu = o.GetComponent<MenuPage>();
+        const float play = menu->PlayButton->gameObject().position().x;
+        const float rank = menu->RankButton->gameObject().position().x;
+        const float icon = menu->Icon->position().x;
+        runner.Step();   // the creation step
+        EXPECT_FLOAT_EQ(menu->PlayButton->gameObject().position().x, play - c.clip);
+        EXPECT_FLOAT_EQ(menu->Icon->position().x, icon - c.clip);
+        EXPECT_FLOAT_EQ(menu->RankButton->gameObject().position().x, rank - 2 * c.clip);
+        menu->Dispose();
+        runner.Step();
+    }
+}
+
+TEST_F(MenuPageTest, EveryVisitMakesANewMenuThatInitialisesAgain) {
+    StartGame();
+    platform::ObjectRef first = control->CurGameView.Object();
+    OpenMap();
+    control->BackChangePage("menu");
+    Settle(0.7);
+    MenuPage* again = Current<MenuPage>();
+    ASSERT_NE(again, nullptr);
+    EXPECT_FALSE(first);
+    EXPECT_TRUE(again->init);
+    Tap(again->PlayButton->gameObject());
+    Settle(0.7);
+    EXPECT_NE(Current<LevelPage>(), nullptr);
+}
+
+}  // namespace

@@ -1,0 +1,174 @@
+#include "ui/GameControl.h"
+
+#include "flow/GameConfig.h"
+#include "flow/GameData.h"
+#include "flow/LevelConfig.h"
+#include "flow/MusicManage.h"
+#include "flow/PhoneInterface.h"
+#include "flow/SoundManage.h"
+#include "foundation/CoordinateSystem.h"
+#include "foundation/ScreenAdaptation.h"
+#include "platform/Engine.h"
+#include "ui/LevelPage.h"
+#include "ui/PageInterface.h"
+
+// Index: Start, Page requests, Switching, Host and adverts
+
+// --- Start
+
+void GameControl::Start() {
+    GameConfig::init(static_cast<int>(levelList.size()));
+    if (levelList.empty()) engine().log().Write("GameControl: no level names were handed over; the map shows no level");
+    if (levelMap.empty()) engine().log().Write("GameControl: no level-select layout was handed over; the map is empty");
+    GameData::Bind(engine());
+    if (!GameData::Init) {
+        GameData::Init = true;
+        PhoneInterface& bridge = PhoneInterface::Create(engine(), GameData::Platform);
+        bridge.init();
+        GameData::GameInterface = bridge.SelfRef<PhoneInterface>();
+        bridge.Control = objectRef();
+        GameData::InitGameData();
+    }
+    if (ScreenAdaptation* fit = CameraObject.Get()) fit->init();
+    GAME_STATE = MENUVIEW;
+    leftState_ = 0;
+    ChangeScene(true, "Come");
+}
+
+// --- Page requests
+
+const std::string& GameControl::getViewLink(int type) const {
+    static const std::string kNone;
+    switch (type) {
+        case MAINVIEW: return MainUiLink;
+        case LEVELVIEW: return LevelUiLink;
+        case MENUVIEW: return MenuUiLink;
+        default: return kNone;
+    }
+}
+
+void GameControl::GoToPage(int Page_id) { RequestPage(Page_id, "Come"); }
+
+void GameControl::BackToPage(int Page_id) { RequestPage(Page_id, "Back"); }
+
+void GameControl::RequestPage(int Page_id, const char* direct) {
+    const std::string& link = getViewLink(Page_id);
+    if (link.empty() || !engine().templates().Has(link)) {
+        engine().log().Write("GameControl: no page template for page " + std::to_string(Page_id) + " ('" + link + "')");
+        return;
+    }
+    if (sliding_) {
+        if (Page_id == GAME_STATE) {
+            queuedPage_ = 0;
+            return;
+        }
+        queuedPage_ = Page_id;
+        queuedDirect_ = direct;
+        return;
+    }
+    leftState_ = GAME_STATE;
+    PreGameView = CurGameView;
+    CurGameView = nullptr;
+    GAME_STATE = Page_id;
+    ChangeScene(true, direct);
+}
+
+void GameControl::BackChangePage(const std::string& page) {
+    if (page == "level")
+        BackToPage(LEVELVIEW);
+    else if (page == "menu")
+        BackToPage(MENUVIEW);
+}
+
+void GameControl::MenuPlayHandle() { GoToPage(LEVELVIEW); }
+
+void GameControl::LevelSelectHandle(const std::string& Name) {
+    if (sliding_) return;
+    if (SoundManage* s = Sound.Get()) s->PlaySound(GameConfig::ButtonClip, 1, 0);
+    LevelPage::TmpLevelName = Name;
+    GoToPage(MAINVIEW);
+}
+
+// --- Switching
+
+void GameControl::ChangeScene(bool move, const std::string& MoveDirect) {
+    if (move) {
+        MoveScene(MoveDirect);
+        return;
+    }
+    ChearBeforeScene();
+    if (PageInterface* cur = CurGameView.Get()) cur->gameObject().SetPosition({0, 0, 0});
+    engine().cameraObject().SetPosition({ScreenAdaptation::SourceX, ScreenAdaptation::SourceY, -10});
+    sliding_ = false;
+    InitCurentScene();
+    if (queuedPage_ != 0) {
+        const int page = queuedPage_;
+        queuedPage_ = 0;
+        RequestPage(page, queuedDirect_.c_str());
+    }
+}
+
+void GameControl::MoveScene(const std::string& direct) {
+    if (direct != "Come" && direct != "Back") return;
+    if (!CurGameView) {
+        const std::string& link = getViewLink(GAME_STATE);
+        platform::GameObject& o = engine().templates().Instantiate(link, &gameObject());
+        CurGameView = o.GetRef<PageInterface>();
+        if (!CurGameView) {
+            // Not a page: keep the one we have.
+            engine().log().Write("GameControl: template '" + link + "' has no page component");
+            scene().Destroy(&o);
+            CurGameView = PreGameView;
+            PreGameView = nullptr;
+            GAME_STATE = leftState_;
+            return;
+        }
+    }
+    if (!PreGameView) {
+        ChangeScene(false, "Come");
+        return;
+    }
+    const float W = CoordinateSystem::Game_Width;
+    const float side = direct == "Come" ? W : -W;
+    platform::GameObject& page = CurGameView->gameObject();
+    page.SetPosition({side, 0, page.position().z});
+    platform::GameObject& camera = engine().cameraObject();
+    const platform::Vec3 c = camera.position();
+    platform::TweenArgs a;
+    a.time = 0.5f;
+    a.value = {ScreenAdaptation::SourceX + side, c.y, c.z};
+    a.onComplete.method = "ChangeSceneComplete";
+    a.onComplete.target = objectRef();
+    sliding_ = true;
+    if (!engine().tweens().MoveTo(camera.ref(), a)) ChangeScene(false, "Come");
+}
+
+void GameControl::ChangeSceneComplete() { ChangeScene(false, "Come"); }
+
+void GameControl::ChearBeforeScene() {
+    if (PageInterface* pre = PreGameView.Get()) pre->Dispose();
+    PreGameView = nullptr;
+}
+
+void GameControl::InitCurentScene() {
+    if (PageInterface* cur = CurGameView.Get()) cur->OnInit(this);
+}
+
+// --- Host and adverts
+
+void GameControl::OnApplicationPause(bool paused) {
+    (void)paused;
+    if (GameData::Platform == GameConfig::IPHONE && GameData::CanSubmitToServer) GameData::SaveDataToServer();
+}
+
+void GameControl::ShowAd() {
+    if (GameData::IsDebug) engine().log().Write("=============ShowAd=");
+}
+
+void GameControl::HideAd() {
+    if (GameData::IsDebug) engine().log().Write("=============HideAd=");
+}
+
+void GameControl::ShowInterstitial() {
+    if (GameData::IsDebug) engine().log().Write("=============ShowInterstitial=");
+}

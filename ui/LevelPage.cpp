@@ -1,0 +1,367 @@
+#include "ui/LevelPage.h"
+
+#include <algorithm>
+#include <charconv>
+
+#include "flow/GameData.h"
+#include "flow/LevelConfig.h"
+#include "foundation/CoordinateSystem.h"
+#include "foundation/Events.h"
+#include "foundation/ScreenAdaptation.h"
+#include "platform/Engine.h"
+#include "ui/GameButton.h"
+#include "ui/GameControl.h"
+#include "ui/GameScoreScript.h"
+#include "ui/SelectPointBase.h"
+
+using platform::GameObject;
+using platform::ObjectRef;
+using platform::Vec3;
+
+namespace {
+
+std::vector<std::string_view> Split(std::string_view text) {
+    std::vector<std::string_view> parts;
+    size_t start = 0;
+    while (true) {
+        size_t bar = text.find('|', start);
+        parts.push_back(text.substr(start, bar == std::string_view::npos ? std::string_view::npos : bar - start));
+        if (bar == std::string_view::npos) break;
+        start = bar + 1;
+    }
+    return parts;
+}
+
+bool ParseNumber(std::string_view text, float& out) {
+    while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+    while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+    if (text.empty()) return false;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+    return ec == std::errc() && end == text.data() + text.size();
+}
+
+int ParseInt(std::string_view text, int fallback) {
+    int v = fallback;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+    return ec == std::errc() && end == text.data() + text.size() ? v : fallback;
+}
+
+// The level the map centres on: the current level, or the last one once
+// every level is complete (or the first while progress is unknown).
+int CentreLevel() {
+    const int total = std::max(1, LevelConfig::total_level);
+    if (LevelConfig::current_level < 1) return 1;
+    return std::min(LevelConfig::current_level, total);
+}
+
+}  // namespace
+
+// --- Creation
+
+void LevelPage::Start() { CreationStep(); }
+
+void LevelPage::CreationStep() {
+    if (created_) return;
+    created_ = true;
+    if (flipPrev) flipPrev->addEventListener(Event::EVENT_MOUSE_UP, EventHandlerFunction(this, &LevelPage::PrevPageHandle));
+    if (flipNext) flipNext->addEventListener(Event::EVENT_MOUSE_UP, EventHandlerFunction(this, &LevelPage::NextPageHandle));
+    if (LevelMenu) LevelMenu->addEventListener(Event::EVENT_MOUSE_UP, EventHandlerFunction(this, &LevelPage::levelMenuHandle));
+    for (const ObjectRef& o : {RightTopObj, RightButtomObj, TopMenu, flipNext.Object()}) shift_.Add(o, 2);
+    Adaptation();
+    shift_.FollowScreen(*this);
+    if (flipPrev) flipPrev->gameObject().SetActive(false);
+    if (flipNext) flipNext->gameObject().SetActive(false);
+    if (levelHighScore) levelHighScore->init();
+}
+
+void LevelPage::Adaptation() {
+    shift_.Apply();
+    // After a refit the shown page is built again for the new crop (not while
+    // a flip or a walk runs; the next refit or visit catches up then).
+    if (flipReady && roadParent && ScreenAdaptation::clip_width != builtClip_) flipPage("same");
+}
+
+void LevelPage::OnInit(GameControl* game) {
+    if (init) return;
+    CreationStep();
+    Control = game;
+    init = true;
+    PageName = "LevelPage";
+    if (game) {
+        levels = game->levelList;
+        map = game->levelMap;
+    }
+    Init();
+}
+
+void LevelPage::Init() {
+    if (levelHighScore) levelHighScore->setNumber(GameData::getHighScore());
+    GameObject& road = engine().templates().Instantiate(empty_link, &gameObject());
+    road.SetName("roadParent");
+    roadParent = road.ref();
+    if (flipPrev) flipPrev->gameObject().SetActive(true);
+    if (flipNext) flipNext->gameObject().SetActive(true);
+    GameObject& icon = engine().templates().Instantiate(YouIcon_link, &road);
+    YouIconObject = icon.GetRef<LevelIcon>();
+    if (LevelIcon* you = YouIconObject.Get()) you->visible(false);
+    flipPage("init");
+}
+
+// --- Pages
+
+std::string LevelPage::getMapInfo(int level) const {
+    int total = 0;
+    int first = 0, last = 0;
+    for (size_t p = 0; p < map.size(); ++p) {
+        first = total + 1;
+        last = total + static_cast<int>(map[p].size());
+        if (level >= first && level <= last)
+            return std::to_string(p) + "|" + std::to_string(first) + "|" + std::to_string(last);
+        total = last;
+    }
+    return "-1|" + std::to_string(first) + "|" + std::to_string(last);
+}
+
+std::string LevelPage::Get2AryObj(const std::vector<std::vector<std::string>>& tmpAry, int rowIndex, int colIndex) {
+    if (rowIndex < 0 || rowIndex >= static_cast<int>(tmpAry.size())) return "";
+    const auto& row = tmpAry[static_cast<size_t>(rowIndex)];
+    if (colIndex < 0 || colIndex >= static_cast<int>(row.size())) return "";
+    return row[static_cast<size_t>(colIndex)];
+}
+
+void LevelPage::PlaceMarker(GameObject& thumb) {
+    LevelIcon* you = YouIconObject.Get();
+    if (!you) return;
+    you->visible(true);
+    const Vec3 p = thumb.position();
+    you->gameObject().SetPosition({p.x, p.y + 0.4f, 0});
+}
+
+void LevelPage::flipPage(const std::string& type) {
+    GameObject* road = roadParent.Get();
+    if (!road) return;
+    const float W = CoordinateSystem::Game_Width;
+    const float clip = ScreenAdaptation::clip_width;
+    auto& templates = engine().templates();
+
+    // 1. The shown page becomes the page being left.
+    beforepageObject = curentpageObject;
+    BeforeSelectObj_ary = std::move(SelectObj_ary);
+    SelectObj_ary.clear();
+    GameObject& page = templates.Instantiate(empty_link, road);
+    curentpageObject = page.ref();
+    flipReady = false;
+
+    // 2. Which page.
+    std::string info;
+    if (type == "next") {
+        page.SetPosition({W, 0, 0});
+        info = getMapInfo(end_id + 1);
+    } else if (type == "prev") {
+        page.SetPosition({-W, 0, 0});
+        info = getMapInfo(start_id - 1);
+    } else if (type == "same") {
+        info = getMapInfo(start_id);
+    } else {
+        info = getMapInfo(CentreLevel());
+    }
+    builtClip_ = clip;
+    const auto parts = Split(info);
+    map_id = ParseInt(parts[0], -1);
+    start_id = parts.size() > 1 ? ParseInt(parts[1], -1) : -1;
+    end_id = parts.size() > 2 ? ParseInt(parts[2], -1) : -1;
+
+    // 3. Background.
+    if (GameObject* old = mapsObject.Get()) scene().Destroy(old);
+    mapsObject = {};
+    if (map_id >= 0 && map_id < static_cast<int>(MapBgs.size()) && templates.Has(MapBgs[static_cast<size_t>(map_id)])) {
+        GameObject& bg = templates.Instantiate(MapBgs[static_cast<size_t>(map_id)], road);
+        bg.SetPosition(page.position());
+        MoveBx(&bg, -clip);
+        mapsObject = bg.ref();
+    }
+
+    // 4. Neighbours.
+    prevEnable = start_id > 1;
+    nextEnable = end_id < LevelConfig::total_level;
+
+    // 5. Thumbs and road points.
+    const int centre = CentreLevel();
+    if (map_id >= 0 && map_id < static_cast<int>(map.size())) {
+        const auto& entries = map[static_cast<size_t>(map_id)];
+        for (size_t k = 0; k < entries.size(); ++k) {
+            const int L = start_id + static_cast<int>(k);
+            if (L > LevelConfig::total_level) break;
+            const auto coords = Split(entries[k]);
+            for (size_t i = 0; i + 1 < coords.size(); i += 2) {
+                float x = 0, y = 0;
+                if (!ParseNumber(coords[i], x) || !ParseNumber(coords[i + 1], y)) {
+                    engine().log().Write("LevelPage: bad map entry for level " + std::to_string(L) + ": " +
+                                         GameData::Quote(entries[k]));
+                    break;
+                }
+                const bool thumb = i == 0;
+                GameObject& o = templates.Instantiate(thumb ? selectThume_link : selectPoint_link, &page);
+                o.SetLocalPosition({(x - 400) / 100 - clip, (240 - y) / 100, 0});
+                SelectPointBase* item = o.GetComponent<SelectPointBase>();
+                if (!item) {
+                    scene().Destroy(&o);
+                    continue;
+                }
+                item->Game = Control;
+                SelectObj_ary.push_back(o.GetRef<SelectPointBase>());
+                const int count = static_cast<int>(SelectObj_ary.size());
+                if (!thumb) {
+                    item->init(L + 1);
+                    continue;
+                }
+                o.SetName(L - 1 < static_cast<int>(levels.size()) ? levels[static_cast<size_t>(L - 1)] : std::to_string(L));
+                item->init(L);
+                // 6. The marker.
+                if (!faceShow) {
+                    const int before = LevelConfig::before_level, current = LevelConfig::current_level;
+                    if (before != -1 && L == before && current == L + 1 && start_id <= current && current <= end_id) {
+                        faceShow = true;
+                        before_pos = count;
+                        PlaceMarker(o);
+                    } else if (L == centre && !(before == L - 1 && start_id <= before && before <= end_id)) {
+                        faceShow = true;
+                        PlaceMarker(o);
+                    }
+                }
+                if (L == centre) current_pos = count;
+                if (L == LevelConfig::total_level) break;
+            }
+        }
+    }
+
+    // 7. Flip buttons.
+    if (flipPrev) flipPrev->gameObject().SetActive(prevEnable);
+    if (flipNext) flipNext->gameObject().SetActive(nextEnable);
+
+    // 8. A page whose first level is still locked.
+    if (LevelConfig::unlock_level < start_id && templates.Has(PageLock_link)) {
+        GameObject& lock = templates.Instantiate(PageLock_link, &page);
+        lock.SetLocalPosition({0, 0, 0});
+        const Vec3 p = lock.position();
+        lock.SetPosition({p.x - clip, p.y, -2});
+    }
+
+    // 9. Show it.
+    if (type == "next" || type == "prev") {
+        platform::TweenArgs a;
+        a.time = 0.5f;
+        const Vec3 p = road->position();
+        a.value = {type == "next" ? -W : W, p.y, p.z};
+        a.onComplete.method = "ChangePageComplete";
+        a.onComplete.target = objectRef();
+        engine().tweens().MoveTo(roadParent, a);
+    } else {
+        ChangePageComplete();
+    }
+}
+
+// --- Flips
+
+void LevelPage::PrevPageHandle() {
+    PlayClick(0.5f);
+    PrevPage();
+}
+
+void LevelPage::NextPageHandle() {
+    PlayClick(0.5f);
+    NextPage();
+}
+
+void LevelPage::PrevPage() {
+    if (flipReady && prevEnable) flipPage("prev");
+}
+
+void LevelPage::NextPage() {
+    if (flipReady && nextEnable) flipPage("next");
+}
+
+void LevelPage::levelMenuHandle() {
+    PlayClick(0.5f);
+    if (Control) Control->BackChangePage("menu");
+}
+
+void LevelPage::ChangePageComplete() {
+    // 1. The page left behind.
+    for (auto& item : BeforeSelectObj_ary)
+        if (SelectPointBase* s = item.Get()) s->Dispose();
+    BeforeSelectObj_ary.clear();
+    if (GameObject* old = beforepageObject.Get()) scene().Destroy(old);
+    beforepageObject = {};
+
+    // 2. Containers back to rest without moving the marker on screen.
+    LevelIcon* you = YouIconObject.Get();
+    const Vec3 marker = you ? you->gameObject().position() : Vec3{};
+    if (GameObject* road = roadParent.Get()) road->SetPosition({0, 0, 0});
+    if (GameObject* bg = mapsObject.Get()) bg->SetPosition({-ScreenAdaptation::clip_width, 0, 0});
+    if (GameObject* page = curentpageObject.Get()) page->SetPosition({0, 0, 0});
+    if (you && you->visible()) you->gameObject().SetPosition(marker);
+
+    // 3.
+    if (!faceShow && you) you->visible(false);
+
+    // 4. The walk to a newly unlocked level.
+    if (before_pos != -1 && current_pos != -1 && faceShow && you && before_pos <= current_pos) {
+        std::vector<Vec3> path;
+        for (int i = before_pos; i <= current_pos; ++i)
+            if (SelectPointBase* s = SelectObj_ary[static_cast<size_t>(i - 1)].Get()) {
+                const Vec3 p = s->gameObject().position();
+                path.push_back({p.x, p.y + 0.4f, 0});
+            }
+        if (path.size() >= 2) {
+            you->gameObject().SetPosition(path.front());
+            platform::TweenArgs a;
+            a.path = path;
+            a.moveToPath = false;
+            a.speed = 2;
+            a.delay = 1;
+            a.onStart.method = "MoveYouIconStart";
+            a.onStart.target = objectRef();
+            a.onComplete.method = "MoveYouIconComplete";
+            a.onComplete.target = objectRef();
+            engine().tweens().MovePath(you->objectRef(), a);
+            return;
+        }
+    }
+    // 5.
+    before_pos = -1;
+    current_pos = -1;
+    faceShow = false;
+    flipReady = true;
+}
+
+// --- Marker walk
+
+void LevelPage::MoveYouIconStart() {
+    if (LevelIcon* you = YouIconObject.Get()) you->SetLightGone(true);
+}
+
+void LevelPage::MoveYouIconComplete() {
+    before_pos = -1;
+    current_pos = -1;
+    faceShow = false;
+    flipReady = true;
+    if (LevelIcon* you = YouIconObject.Get()) you->SetLightGone(false);
+    LevelConfig::before_level = LevelConfig::current_level;
+}
+
+// --- Clean-up
+
+void LevelPage::Dispose() {
+    for (auto* list : {&SelectObj_ary, &BeforeSelectObj_ary}) {
+        for (auto& item : *list)
+            if (SelectPointBase* s = item.Get()) s->Dispose();
+        list->clear();
+    }
+    if (LevelIcon* you = YouIconObject.Get()) you->Dispose();
+    YouIconObject = nullptr;
+    if (flipPrev) flipPrev->removeEventListener(Event::EVENT_MOUSE_UP, EventHandlerFunction(this, &LevelPage::PrevPageHandle));
+    if (flipNext) flipNext->removeEventListener(Event::EVENT_MOUSE_UP, EventHandlerFunction(this, &LevelPage::NextPageHandle));
+    shift_.StopFollowing(*this);
+    PageInterface::Dispose();
+}
