@@ -587,7 +587,8 @@ void PaintMapPage(cairo_t* cr, int w, int h, int page) {
             c = Mix(paper, Hex(0xc8b070), Smooth(0.0, 0.3, land) * 0.35);
             c = Mix(c, Hex(0x9aa060), Smooth(0.18, 0.35, land) * 0.35);   // inland greenery
         } else {
-            c = Mix(paper, Hex(0x9cc0b8), Smooth(0.0, -0.12, land) * 0.6);
+            c = Mix(paper, Hex(0x8ab8b4), Smooth(0.0, -0.12, land) * 0.75);
+            c = Mix(c, Hex(0x6a9ea4), Smooth(-0.12, -0.35, land) * 0.35);   // deeper water
             // Ink ripples following the coast.
             double rip = std::fabs(std::sin(land * 90));
             c = Mix(c, Hex(0x5a7a78), (1 - Smooth(0.0, 0.15, rip)) * Smooth(-0.16, -0.01, land) * 0.5);
@@ -624,12 +625,35 @@ void PaintMapPage(cairo_t* cr, int w, int h, int page) {
             cairo_stroke(cr);
         }
     }
-    // The page's picture, bottom-right, and a compass rose bottom-left.
+    // Wave marks out at sea.
+    for (int i = 0; i < 90; ++i) {
+        double x = r.Uniform(50, w - 50), y = r.Uniform(60, h - 50);
+        if (LandValue(p, x, y) > -0.08) continue;
+        cairo_move_to(cr, x - 8, y);
+        cairo_curve_to(cr, x - 5, y - 4, x - 1, y - 4, x, y);
+        cairo_curve_to(cr, x + 1, y - 4, x + 5, y - 4, x + 8, y);
+        cairo_set_line_width(cr, 1.4);
+        SetRgb(cr, Hex(0x3a5a5a), 0.5);
+        cairo_stroke(cr);
+    }
+    // The page's picture goes on the most open water of the lower right.
+    double px = w * 0.84, py = h * 0.84, best = 1e9;
+    for (double x = w * 0.62; x <= w * 0.88; x += 10)
+        for (double y = h * 0.6; y <= h * 0.86; y += 10) {
+            double v = 0;
+            for (int dx = -60; dx <= 60; dx += 30)
+                for (int dy = -40; dy <= 20; dy += 20) v += LandValue(p, x + dx, y + dy);
+            if (v < best) {
+                best = v;
+                px = x;
+                py = y;
+            }
+        }
     switch (page) {
-    case 0: Wreck(cr, w * 0.86, h * 0.84); break;
+    case 0: Wreck(cr, px, py); break;
     case 1: {
         for (int i = 0; i < 3; ++i) {
-            double x = w * (0.74 + 0.07 * i), y = h * (0.8 + 0.04 * (i % 2));
+            double x = px - 60 + 60 * i, y = py + 10 * (i % 2);
             cairo_move_to(cr, x - 20, y);
             cairo_curve_to(cr, x - 10, y - 16, x + 10, y - 16, x + 20, y);
             cairo_close_path(cr);
@@ -641,8 +665,8 @@ void PaintMapPage(cairo_t* cr, int w, int h, int page) {
         }
         break;
     }
-    case 2: SeaMonster(cr, w * 0.8, h * 0.86); break;
-    case 3: Wreck(cr, w * 0.84, h * 0.82); break;
+    case 2: SeaMonster(cr, std::min(px, w - 190.0), py + 20); break;
+    case 3: Wreck(cr, px, py); break;
     case 4: Volcano(cr, w * 0.86, h * 0.9); break;
     default: Skull(cr, w * 0.87, h * 0.82, 1.2, Hex(0xe8dcc0), Hex(0x3a2a1a)); break;
     }
