@@ -35,6 +35,37 @@ void Ball::SetFlashPostion(float x, float y) {
     rotation(t_rot);
 }
 
+ParentFrame ParentFrame::Of(const platform::GameObject* parent) {
+    ParentFrame f;
+    f.parent = parent;
+    f.translationOnly = true;
+    for (const platform::GameObject* p = parent; p; p = p->parent()) {
+        const platform::Vec3 s = p->localScale();
+        if (p->localRotation() != 0 || s.x != 1 || s.y != 1 || s.z != 1) {
+            f.translationOnly = false;
+            break;
+        }
+        f.origin = f.origin + p->localPosition();
+    }
+    return f;
+}
+
+void Ball::SetFlashPostion(float x, float y, const ParentFrame& frame) {
+    if (!frame.translationOnly) {
+        SetFlashPostion(x, y);
+        return;
+    }
+    if (x == _x && y == _y) return;
+    _x = x;
+    _y = y;
+    const platform::Vec3 world{(x - 400.0f) / 100.0f, (240.0f - y) / 100.0f, 0};
+    gameObject().SetLocalPosition(world - frame.origin);
+    t_rot += r_speed;
+    if (t_rot > 360) t_rot = 0;
+    _rotation = t_rot;
+    gameObject().SetLocalRotation(-t_rot);
+}
+
 void Ball::gotoAndStop(int Frame) {
     if (_currentframe < 48) _currentframe = Frame;
 }

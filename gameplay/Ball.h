@@ -13,6 +13,16 @@
 class MainPage;
 class PowerBall;
 
+// Where a parent object sits in the scene, for placing many balls under it
+// at once: when the parent and its ancestors are only moved (not turned or
+// scaled), a child's world position is its local one plus `origin`.
+struct ParentFrame {
+    const platform::GameObject* parent = nullptr;
+    platform::Vec3 origin{};
+    bool translationOnly = false;
+    static ParentFrame Of(const platform::GameObject* parent);
+};
+
 class Ball : public BaseSprite {
     BROADSIDE_HANDLERS(Ball, BaseSprite, Handler("DoDispose", &Ball::DoDispose));
 
@@ -54,6 +64,10 @@ public:
     void init(float xx, float yy, MainPage* _rootMovie);
     // Moves the ball to design point (x, y); every move rolls it by r_speed.
     void SetFlashPostion(float x, float y);
+    // The same, with the parent's frame worked out once by the caller (the
+    // chain's ball pass places every ball of a layer in one go). `frame`
+    // must be ParentFrame::Of(this ball's parent).
+    void SetFlashPostion(float x, float y, const ParentFrame& frame);
     void gotoAndStop(int Frame);
     // "pop" starts the pop: explosion, art removed, then "DoDispose" for six
     // handler calls. Other labels only set the frame.

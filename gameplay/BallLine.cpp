@@ -235,6 +235,7 @@ void BallLine::EnterFrame() {
     colorsInLine.My.clear();
     const bool animate = rootMovie && rootMovie->AnimateBall;
     const int lastPlaced = static_cast<int>(points.size()) - GameConfig::ballRadius;
+    ParentFrame frame;
     size_t i = 0;
     while (i < balls.size()) {
         Ball* ball = balls[i].Get();
@@ -242,6 +243,8 @@ void BallLine::EnterFrame() {
             balls.erase(balls.begin() + static_cast<long>(i));
             continue;
         }
+        if (const platform::GameObject* parent = ball->gameObject().parent(); parent != frame.parent || !frame.parent)
+            frame = ParentFrame::Of(parent);
         if (animate && ball->waypoint != -1 && ball->_currentframe <= 47) {
             const int w = RoundHalfEven(ball->waypoint);
             const int frame = RoundHalfEven(static_cast<float>(std::fmod(static_cast<double>(w), 94.0)) * 0.5f);
@@ -255,7 +258,7 @@ void BallLine::EnterFrame() {
         if (ball->waypoint <= static_cast<float>(lastPlaced)) {
             const int w = std::max(0, RoundHalfEven(ball->waypoint));
             const Waypoint& p = points[static_cast<size_t>(std::min(w, static_cast<int>(points.size()) - 1))];
-            ball->SetFlashPostion(p.x, p.y);
+            ball->SetFlashPostion(p.x, p.y, frame);
             if (w > GameConfig::ballSize) PowerUpUpkeep(*ball, w);
         } else {
             level->PlaySound(GameConfig::CurshClip, 1, 0.1f);
@@ -328,28 +331,34 @@ void BallLine::AddBall(int ballColor, int waypoint) {
 // --- Moving and pushing
 
 Ball* BallLine::MoveBall(int ballIndex, float newwaypoint, int dir, std::string_view origCaller) {
-    int i = ballIndex;
-    float v = newwaypoint;
+    const int n = BallCount();
+    if (ballIndex < 0 || ballIndex > n - 1) return nullptr;
     const float size = GameConfig::ballSize;
     const bool fromStep = origCaller == kEnterFrame;
-    while (i >= 0 && i <= BallCount() - 1) {
-        const int n = BallCount();
-        Ball* b = balls[static_cast<size_t>(i)].Get();
+    auto at = [&](int k) { return balls[static_cast<size_t>(k)].Get(); };
+    int i = ballIndex;
+    float v = newwaypoint;
+    // Each ball is resolved once: the neighbour looked at in one round is
+    // the ball moved in the next.
+    Ball* b = at(i);
+    while (true) {
         float next;
+        Ball* neighbour = nullptr;
         if (dir > 0 && i >= 1) {
             next = v + size;
-            Ball* ahead = balls[static_cast<size_t>(i - 1)].Get();
-            if (ahead && ahead->waypoint > next) {
+            neighbour = at(i - 1);
+            if (neighbour && neighbour->waypoint > next) {
                 pushForwardFound = true;
-                next = ahead->waypoint;
+                next = neighbour->waypoint;
             }
             if (fromStep && !pushForwardFound) pushForwardCount += 1;
         } else {
             next = 0;
             if (i + 1 < n) {
-                if (Ball* behind = balls[static_cast<size_t>(i + 1)].Get()) {
+                if (Ball* behind = at(i + 1)) {
                     next = behind->waypoint;
                     if (behind->waypoint + size > v) next = v - size;
+                    if (dir <= 0) neighbour = behind;
                 }
             }
         }
@@ -361,6 +370,7 @@ Ball* BallLine::MoveBall(int ballIndex, float newwaypoint, int dir, std::string_
             if (i >= n - 1) break;
             i += 1;
         }
+        b = neighbour ? neighbour : at(i);
         v = next;
     }
     return nullptr;
