@@ -136,12 +136,13 @@ void Skull(cairo_t* cr, double cx, double cy, double s, Rgb bone, Rgb dark) {
 
 void PaintTitle(cairo_t* cr, int w, int h) {
     double cx = w / 2.0;
-    // Crossed cutlasses and a skull above the word.
+    // Crossed cutlasses behind a skull above the word: hilts low, blades up.
     for (int s = -1; s <= 1; s += 2) {
         cairo_save(cr);
-        cairo_translate(cr, cx + s * 150, 150);
-        cairo_rotate(cr, s < 0 ? -0.5 : M_PI + 0.5);
+        cairo_translate(cr, cx + s * 120, 178);
+        cairo_rotate(cr, s < 0 ? -0.72 : M_PI + 0.72);
         if (s > 0) cairo_scale(cr, 1, -1);
+        cairo_scale(cr, 1, 1.6);
         Cutlass(cr, 250);
         cairo_restore(cr);
     }
@@ -158,9 +159,9 @@ void PaintTitle(cairo_t* cr, int w, int h) {
     st.shadow = 8;
     st.shadowAlpha = 0.6;
     st.maxWidth = w - 40;
-    Text(cr, "Broadside", cx, 232, st);
+    Text(cr, "Broadside", cx, 220, st);
     // Subtitle ribbon.
-    Banner(cr, cx, h - 40, 420, 50, "A Pirate Marble Battle");
+    Banner(cr, cx, h - 27, 400, 44, "A Pirate Marble Battle");
 }
 
 // --- Menu buttons
@@ -674,15 +675,17 @@ void PaintMapPage(cairo_t* cr, int w, int h, int page) {
     CompassRose(cr, 74, h - 74, 48);
     cairo_pop_group_to_source(cr);
     cairo_paint_with_alpha(cr, 0.85);
-    // Page title in the top-left corner.
+    // Page name along the bottom edge, clear of the header buttons.
     static const char* kNames[6] = {"Lagoon Coast", "Thousand Isles", "Serpent Waters", "Wreckers' Reach",
                                     "Fire Mountain", "Skull Island"};
     TextStyle st;
     st.font = Font::SerifBold;
-    st.size = 24;
+    st.size = 22;
     st.top = Hex(0x6a3a14);
     st.bottom = Hex(0x3a1e08);
-    Text(cr, kNames[page], 160, 34, st);
+    st.outline = Hex(0xf2deb0);
+    st.outlineWidth = 3;
+    Text(cr, kNames[page], w / 2.0, h - 24, st);
 }
 
 // --- Map pieces
