@@ -469,8 +469,8 @@ void PaintWinPause(cairo_t* cr, int w, int h) {
 void PaintWinGameOver(cairo_t* cr, int w, int h) {
     Panel(cr, 8, 40, w - 16, h - 48, 30, 82);
     Banner(cr, w / 2.0, 58, w * 0.64, 76, "Game Over");
-    InkText(cr, "Best", w / 2.0 - 130, h / 2.0 - 20, 40);
-    NumberSlot(cr, w / 2.0 + 80, h / 2.0 - 20, 300, 88);
+    InkText(cr, "High Score", w / 2.0 - 170, h / 2.0 - 20, 34);
+    NumberSlot(cr, w / 2.0 + 80, h / 2.0 - 20, 240, 88);
 }
 
 void PaintWinComplete(cairo_t* cr, int w, int h) {
