@@ -1,7 +1,7 @@
-// --- The music loop: a sea shanty in D minor, 6/8, 24 bars (A B A').
+// --- The music loop: a sea shanty in D minor, 6/8, 32 bars (A B A' C).
 // Bass on the strong beats, plucked chords on the off-beats, a frame drum,
 // the tune on a fiddle in A, on a squeeze-box in B, fiddle with a whistle an
-// octave up in A'. Rendered twice over and the second pass kept, so every
+// octave up in A', and a lighter bridge C that turns back home to the start. Rendered twice over and the second pass kept, so every
 // tail that rings past the end is already in the start: the loop is seamless.
 #include <cmath>
 
@@ -12,7 +12,7 @@ namespace {
 
 constexpr int kEighth = 11606;      // samples per eighth note (dotted quarter ≈ 76 bpm)
 constexpr int kBarEighths = 6;
-constexpr int kBars = 24;
+constexpr int kBars = 32;
 constexpr int kLoop = kEighth * kBarEighths * kBars;
 
 struct Note {
@@ -50,6 +50,15 @@ const Bar kTune[kBars] = {
     {{79, 2}, {81, 1}, {79, 2}, {76, 1}},
     {{74, 2}, {70, 1}, {73, 1}, {76, 1}, {79, 1}},
     {{74, 4}, {69, 2}},
+    // C
+    {{70, 2}, {74, 1}, {79, 2}, {77, 1}},
+    {{77, 2}, {74, 1}, {69, 3}},
+    {{72, 2}, {76, 1}, {79, 2}, {76, 1}},
+    {{77, 3}, {81, 3}},
+    {{82, 2}, {81, 1}, {79, 2}, {77, 1}},
+    {{79, 2}, {74, 1}, {70, 2}, {74, 1}},
+    {{73, 2}, {76, 1}, {81, 2}, {79, 1}},
+    {{76, 3}, {73, 2}, {69, 1}},
 };
 
 struct Chord {
@@ -65,6 +74,7 @@ const Chord* const kChords[kBars][2] = {
     {&kDm, &kDm}, {&kC, &kC}, {&kDm, &kDm}, {&kA7, &kA7}, {&kDm, &kDm}, {&kC, &kC}, {&kBb, &kA}, {&kDm, &kDm},
     {&kF, &kF},   {&kC, &kC}, {&kDm, &kDm}, {&kA, &kA},   {&kF, &kF},   {&kC, &kC}, {&kGm, &kA}, {&kDm, &kDm},
     {&kDm, &kDm}, {&kC, &kC}, {&kDm, &kDm}, {&kA7, &kA7}, {&kDm, &kDm}, {&kC, &kC}, {&kBb, &kA}, {&kDm, &kDm},
+    {&kGm, &kGm}, {&kDm, &kDm}, {&kC, &kC}, {&kF, &kF},   {&kBb, &kBb}, {&kGm, &kGm}, {&kA, &kA}, {&kA7, &kA7},
 };
 
 Buffer Bass(double hz, double seconds) {
@@ -115,7 +125,8 @@ void Music(Buffer& left, Buffer& right) {
         for (int bar = 0; bar < kBars; ++bar) {
             int barStart = pass * kLoop + bar * kBarEighths * kEighth;
             bool sectionB = bar >= 8 && bar < 16;
-            bool sectionA2 = bar >= 16;
+            bool sectionA2 = bar >= 16 && bar < 24;
+            bool sectionC = bar >= 24;
             // Tune.
             int at = 0;
             for (const Note& n : kTune[bar]) {
@@ -126,8 +137,9 @@ void Music(Buffer& left, Buffer& right) {
                         Mix(melody, Reed(MidiHz(n.pitch), len, 0.08), barStart + at * kEighth, 0.5f * accent);
                     } else {
                         Mix(melody, Fiddle(MidiHz(n.pitch), len), barStart + at * kEighth, 0.42f * accent);
-                        if (sectionA2)
-                            Mix(melody, Whistle(MidiHz(n.pitch + 12), len * 0.9), barStart + at * kEighth, 0.07f * accent);
+                        if (sectionA2 || sectionC)
+                            Mix(melody, Whistle(MidiHz(n.pitch + 12), len * 0.9), barStart + at * kEighth,
+                                (sectionC ? 0.1f : 0.07f) * accent);
                     }
                 }
                 at += n.eighths;
@@ -148,12 +160,13 @@ void Music(Buffer& left, Buffer& right) {
                         off += Samples(0.011);   // a quick strum, low string first
                     }
                 }
-                if (sectionB || sectionA2) {
+                if (sectionB || sectionA2 || sectionC) {
                     for (int note : c.notes)
                         Mix(pad, Reed(MidiHz(note - 12), eighth * 2.8, 0.1), hs, sectionB ? 0.075f : 0.05f);
                 }
-                Mix(drums, Drum(half == 0, seed++), hs, half == 0 ? 0.36f : 0.22f);
-                Mix(drums, Tap(seed++), hs + 2 * kEighth, 0.1f);
+                // The bridge drops to one drum beat a bar, for breathing space.
+                if (!sectionC || half == 0) Mix(drums, Drum(half == 0, seed++), hs, half == 0 ? 0.36f : 0.22f);
+                if (!sectionC) Mix(drums, Tap(seed++), hs + 2 * kEighth, 0.1f);
             }
         }
     }
