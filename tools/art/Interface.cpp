@@ -637,7 +637,7 @@ void PaintHint(cairo_t* cr, int w, int h, int n) {
     SetRgb(cr, kGoldDark);
     cairo_stroke(cr);
     // A small row of balls as illustration; the tip's own colour leads.
-    for (int i = 0; i < 5; ++i) HintBall(cr, 70 + i * 44, 64, 20, kCol[(n + (i < 3 ? 0 : i)) % 4]);
+    for (int i = 0; i < 5; ++i) HintBall(cr, w / 2.0 - 88 + i * 44, 64, 20, kCol[(n + (i < 3 ? 0 : i)) % 4]);
     TextStyle st;
     st.font = Font::SerifBold;
     st.size = 30;
