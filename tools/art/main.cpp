@@ -10,12 +10,16 @@
 // whose names start with PREFIX (for working on art; no list check).
 #include <cairo.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <set>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "Paint.h"
 
@@ -70,23 +74,37 @@ int main(int argc, char** argv) {
     }
 
     std::filesystem::create_directories(out / "images");
-    std::ofstream list;
-    if (only.empty()) list.open(out / "images.txt");
-    for (const auto& p : pictures) {
-        if (!only.empty() && p.name.rfind(only, 0) != 0) continue;
-        cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, p.w, p.h);
-        cairo_t* cr = cairo_create(s);
-        p.paint(cr, p.w, p.h);
-        cairo_destroy(cr);
-        cairo_surface_flush(s);
-        std::string file = (out / "images" / (p.name + ".png")).string();
-        if (cairo_surface_write_to_png(s, file.c_str()) != CAIRO_STATUS_SUCCESS) {
-            std::cerr << "broadside_art: cannot write " << file << "\n";
+    // Pictures are independent: draw them on all cores, each on its own surface.
+    std::vector<const art::Picture*> todo;
+    for (const auto& p : pictures)
+        if (only.empty() || p.name.rfind(only, 0) == 0) todo.push_back(&p);
+    std::atomic<size_t> next{0};
+    std::atomic<bool> failed{false};
+    auto worker = [&] {
+        for (size_t i = next++; i < todo.size(); i = next++) {
+            const art::Picture& p = *todo[i];
+            cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, p.w, p.h);
+            cairo_t* cr = cairo_create(s);
+            p.paint(cr, p.w, p.h);
+            cairo_destroy(cr);
+            cairo_surface_flush(s);
+            std::string file = (out / "images" / (p.name + ".png")).string();
+            if (cairo_surface_write_to_png(s, file.c_str()) != CAIRO_STATUS_SUCCESS) {
+                std::fprintf(stderr, "broadside_art: cannot write %s\n", file.c_str());
+                failed = true;
+            }
             cairo_surface_destroy(s);
-            return 1;
         }
-        cairo_surface_destroy(s);
-        if (list.is_open()) list << "image " << p.name << " " << p.w << "x" << p.h << "\n";
+    };
+    unsigned n = std::max(1u, std::min(16u, std::thread::hardware_concurrency()));
+    std::vector<std::thread> threads;
+    for (unsigned i = 0; i < n; ++i) threads.emplace_back(worker);
+    for (auto& t : threads) t.join();
+    if (failed) return 1;
+    if (only.empty()) {
+        std::ofstream list(out / "images.txt");
+        for (const auto& p : pictures) list << "image " << p.name << " " << p.w << "x" << p.h << "\n";
+        if (!list) return 1;
     }
     return 0;
 }
