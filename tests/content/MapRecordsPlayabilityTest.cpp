@@ -27,7 +27,7 @@ struct Crossing {
 const std::vector<Crossing> kCrossings = {
     {"crossbones", {400, 265}},                 // where the bones cross
     {"sands_of_time", {400, 265}},              // the waist of the hourglass
-    {"behind_these_pirate_eyes", {400, 185}},   // the bridge of the spectacles
+    {"behind_these_pirate_eyes", {400, 192}},   // the bridge of the spectacles
 };
 constexpr double kCrossingRadius = 40;
 
