@@ -19,8 +19,12 @@
 class Num;
 class NumEffect;
 
+// Other parts of the game that cannot include this header drive a display
+// by name: "init" (no argument), then "setNumber" with {"score": n}.
 class GameScoreScript : public platform::Component {
-    BROADSIDE_NO_HANDLERS(GameScoreScript, platform::Component)
+    BROADSIDE_HANDLERS(GameScoreScript, platform::Component,
+        Handler("init", &GameScoreScript::init),
+        Handler("setNumber", &GameScoreScript::SetNumberHandle));
 public:
     std::string num = "Num";        // template of one digit position
     std::string Effect_Link;        // template of the change effect ("" = none)
@@ -49,5 +53,6 @@ public:
     int ShownCount() const { return shown_; }
 
 private:
+    void SetNumberHandle(const platform::Params& para) { setNumber(para.GetInt("score", crrrentScore)); }
     int shown_ = 0;
 };

@@ -1,5 +1,6 @@
 #include "ui/MenuPage.h"
 
+#include "effects/BaseSpriteAnim.h"
 #include "flow/GameData.h"
 #include "foundation/Events.h"
 #include "foundation/ScreenAdaptation.h"
@@ -28,17 +29,7 @@ void MenuPage::OnInit(GameControl* game) {
     if (PlayButton) PlayButton->addEventListener(Event::EVENT_MOUSE_UP, EventHandlerFunction(this, &MenuPage::PlayHandle));
     if (RankButton) RankButton->addEventListener(Event::EVENT_MOUSE_UP, EventHandlerFunction(this, &MenuPage::RankHandle));
     if (SetButton) SetButton->addEventListener(Event::EVENT_MOUSE_UP, EventHandlerFunction(this, &MenuPage::SetHandle));
-    // The idle animation is a component of its own object, started by name so
-    // the menu works with whichever animation the template gives it.
-    if (platform::GameObject* anim = Play_Anim.Get()) {
-        const platform::MethodId initId = platform::InternMethod("init");
-        for (auto& c : anim->components())
-            if (c->Handlers().Find(initId)) {
-                platform::Params type{{"Type", 3}};
-                anim->SendMessage(initId, platform::CallArg::Of(&type));
-                break;
-            }
-    }
+    if (BaseSpriteAnim* anim = Play_Anim.Get()) anim->init(platform::Params{{"Type", 3}});
     const int r = Utility::randRange(engine().random(), 0, 9);
     if (r <= 4)
         ShowPopUpRate(false);

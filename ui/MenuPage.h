@@ -9,6 +9,7 @@
 #include "ui/PageInterface.h"
 #include "ui/ScreenShift.h"
 
+class BaseSpriteAnim;
 class GameButton;
 class SetWins;
 
@@ -18,7 +19,7 @@ public:
     platform::Ref<GameButton> PlayButton;
     platform::Ref<GameButton> RankButton;
     platform::Ref<GameButton> SetButton;
-    platform::ObjectRef Play_Anim;      // idle animation beside the play button (started with "init", Type 3)
+    platform::Ref<BaseSpriteAnim> Play_Anim;   // idle pulse of the play button's glow
     platform::ObjectRef Icon, Part2, Part3, Part6;
     std::string Set_link = "SetWins";
     platform::Ref<SetWins> SetWinObj;

@@ -5,10 +5,13 @@
 
 namespace {
 
-// Digits draw just above whatever they sit on: the nearest ancestor with a
-// picture gives its sorting layer and order + 1.
+// Digits draw just above whatever the display sits on: the position, the
+// display or the object holding it, the nearest with a picture, gives its
+// sorting layer and order + 1. A display on nothing drawn keeps the digit
+// template's layer.
 void FollowAncestorLayer(platform::GameObject& digit) {
-    for (platform::GameObject* p = digit.parent(); p; p = p->parent()) {
+    int levels = 0;
+    for (platform::GameObject* p = digit.parent(); p && levels < 3; p = p->parent(), ++levels) {
         auto* above = p->GetComponent<platform::SpriteRenderer>();
         if (!above) continue;
         for (auto& c : digit.components())

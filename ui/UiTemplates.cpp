@@ -13,6 +13,9 @@
 #include "ui/Pausewins.h"
 #include "ui/Popup.h"
 #include "ui/SetWins.h"
+#include "effects/BaseSpriteAnim.h"
+#include "effects/FlyScore_style.h"
+#include "effects/PopScore_style.h"
 #include "flow/MusicManage.h"
 #include "flow/SoundManage.h"
 #include "foundation/ScreenAdaptation.h"
@@ -117,6 +120,7 @@ void RegisterDigits(platform::Templates& t) {
                 r->texture = "digits_" + std::string(set);
                 r->uv = {static_cast<float>(d) / 10.0f, 0, 0.1f, 1};
                 r->size = {size.x / 100, size.y / 100, 0};
+                r->sortingLayer = "Effect";   // unless the display sits on a picture (see Num)
             });
         }
     }
@@ -233,6 +237,23 @@ void RegisterPopup(platform::Templates& t) {
     });
 }
 
+// --- Score pop-ups: the effects' pop-ups and flying score with their number display "Txt"
+
+void RegisterPopups(platform::Templates& t) {
+    t.Register("PopScore_style", [](GameObject& o) {
+        o.AddComponent<PopScore_style>();
+        ui::AddNumberDisplay(o, "Txt", "ScoreNum3", 6, "center", 0, 0, "");
+    });
+    t.Register("PopScore_style2", [](GameObject& o) {
+        o.AddComponent<PopScore_style2>();
+        ui::AddNumberDisplay(o, "Txt", "ScoreNum2", 6, "center", 0, 0, "");
+    });
+    t.Register("FlyScore_style", [](GameObject& o) {
+        o.AddComponent<FlyScore_style>();
+        ui::AddNumberDisplay(o, "Txt", "ScoreNum2", 6, "center", 0, 0, "");
+    });
+}
+
 // --- Pages
 
 // A two-cell sheet whose animator shows cell 1 while `parameter` is true.
@@ -263,8 +284,9 @@ void RegisterPages(platform::Templates& t) {
         page->Part6 = ui::AddPicture(o, "Part6", "menu_part6", 120, 120, 320, -160, "page", 1).ref();
         GameButton& play = ui::AddButton(o, "PlayButton", "btn_play", 160, 160, 20, 90, "page", 4);
         page->PlayButton = play.SelfRef<GameButton>();
-        // The glow behind the play button; its idle animation is started by the menu.
-        page->Play_Anim = ui::AddPicture(play.gameObject(), "Play_Anim", "menu_play_glow", 200, 200, 0, 0, "page", 3).ref();
+        // The glow behind the play button, pulsed by its idle animation.
+        GameObject& glow = ui::AddPicture(play.gameObject(), "Play_Anim", "menu_play_glow", 200, 200, 0, 0, "page", 3);
+        page->Play_Anim = glow.AddComponent<BaseSpriteAnim>()->SelfRef<BaseSpriteAnim>();
         page->RankButton = ui::AddButton(o, "RankButton", "btn_rank", 88, 88, 240, 180, "page", 4).SelfRef<GameButton>();
         page->SetButton = ui::AddButton(o, "SetButton", "btn_settings", 88, 88, 340, 180, "page", 4).SelfRef<GameButton>();
     });
@@ -353,6 +375,7 @@ void RegisterUiTemplates(Engine& engine) {
     RegisterDigits(t);
     RegisterWindows(t);
     RegisterPopup(t);
+    RegisterPopups(t);
     RegisterPages(t);
     RegisterControl(t);
 }

@@ -1,5 +1,9 @@
 #include "ui/MenuPage.h"
 
+#include <algorithm>
+
+#include "effects/BaseSpriteAnim.h"
+
 #include "ControlFixture.h"
 #include "ui/SetWins.h"
 
@@ -85,6 +89,23 @@ TEST_F(MenuPageTest, EveryVisitMakesANewMenuThatInitialisesAgain) {
     Tap(again->PlayButton->gameObject());
     Settle(0.7);
     EXPECT_NE(Current<LevelPage>(), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MenuPageTest, PlayButtonGlowPulsesWhileTheMenuIdles) {
+    StartGame();
+    MenuPage* menu = Current<MenuPage>();
+    platform::GameObject& glow = menu->Play_Anim->gameObject();
+    float lo = 10, hi = 0;
+    for (int i = 0; i < 180; ++i) {
+        runner.Step();
+        lo = std::min(lo, glow.localScale().x);
+        hi = std::max(hi, glow.localScale().x);
+    }
+    EXPECT_GT(hi - lo, 0.1f);
 }
 
 }  // namespace
