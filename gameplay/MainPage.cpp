@@ -25,6 +25,8 @@
 #include "gameplay/PowerBall.h"
 #include "gameplay/coinScript.h"
 #include "platform/Camera.h"
+#include "ui/GameControl.h"
+#include "ui/LevelPage.h"
 
 
 namespace {
@@ -54,7 +56,7 @@ MainPage& MainPage::Create(platform::Engine& engine, std::string_view levelName,
     MainPage* page = obj.GetComponent<MainPage>();
     page->TmpLevelName = std::string(levelName);
     if (maps) page->mapSource = std::move(maps);
-    page->OnInit();
+    page->OnInit(nullptr);
     return *page;
 }
 
@@ -70,9 +72,13 @@ platform::GameObject* MainPage::Layer(const platform::ObjectRef& layer) {
     return o ? o : &gameObject();
 }
 
-void MainPage::OnInit() {
-    if (inited_) return;
-    inited_ = true;
+void MainPage::OnInit(GameControl* game) {
+    if (init) return;
+    init = true;
+    PageName = "MainPage";
+    Control = game;
+    if (TmpLevelName.empty()) TmpLevelName = LevelPage::TmpLevelName;
+    Sound();
     platform::ObjectRef* layers[] = {&background_l_mc, &arrow_l_mc, &activeCannonIndicator_l_mc, &coin_l_mc,
                                      &cannon_top_l_mc, &cannon_ball_l_mc, &cannon_l_mc, &ball_l_mc,
                                      &flag_l_mc, &smoke_l_mc, &explosion_l_mc, &score_l_mc,
@@ -113,6 +119,8 @@ void MainPage::initLevel() {
 }
 
 SoundManage* MainPage::Sound() {
+    if (Control)
+        if (SoundManage* s = Control->Sound.Get()) return s;
     if (SoundManage* s = sound_.Get()) return s;
     platform::GameObject& obj = scene().Create("Sound", &gameObject());
     SoundManage* s = obj.AddComponent<SoundManage>();
@@ -120,9 +128,13 @@ SoundManage* MainPage::Sound() {
     return s;
 }
 
-void MainPage::SetSound(SoundManage* sound) {
-    sound_ = sound ? sound->SelfRef<SoundManage>() : platform::Ref<SoundManage>();
+SoundManage* MainPage::PageSound() const {
+    if (Control)
+        if (SoundManage* s = Control->Sound.Get()) return s;
+    return sound_.Get();
 }
+
+int MainPage::PlayingLevelId() const { return level ? level->levelId : -1; }
 
 // --- Loading
 
@@ -475,7 +487,7 @@ void MainPage::clear() {
 
 void MainPage::Dispose() {
     clear();
-    AdapteInterface::Dispose();
+    PageInterface::Dispose();
 }
 
 void MainPage::OnDestroy() { clear(); }

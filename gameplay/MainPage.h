@@ -22,7 +22,7 @@
 #include <string_view>
 #include <vector>
 
-#include "foundation/AdapteInterface.h"
+#include "ui/PageInterface.h"
 #include "platform/Engine.h"
 #include "platform/Handle.h"
 
@@ -48,8 +48,8 @@ struct PointsPopup {
     float textX = 0, textY = 0;   // its design position
 };
 
-class MainPage : public AdapteInterface {
-    BROADSIDE_HANDLERS(MainPage, AdapteInterface,
+class MainPage : public PageInterface {
+    BROADSIDE_HANDLERS(MainPage, PageInterface,
         Handler("ShowNewScordWindows", &MainPage::ShowNewScordWindows),
         Handler("CloseNewScordWindows", &MainPage::CloseNewScordWindows));
 
@@ -108,8 +108,8 @@ public:
     int _highscore = 0;
     bool newRecord = false;
 
-    // The level to start: the name chosen on the level-select map
-    // ("stage-level"); set before OnInit.
+    // The level to start ("stage-level"); empty = the one chosen on the
+    // level-select map (LevelPage::TmpLevelName). Set before OnInit.
     std::string TmpLevelName;
     // Where the map records come from (the game's 26 maps unless replaced).
     std::function<std::unique_ptr<baseleveldata>(std::string_view)> mapSource;
@@ -132,12 +132,16 @@ public:
     // `levelName` as a root object and starts it. The engine keeps it.
     static MainPage& Create(platform::Engine& engine, std::string_view levelName,
                             std::function<std::unique_ptr<baseleveldata>(std::string_view)> maps = nullptr);
-    // Layers, touch surface, level. A second call does nothing.
-    void OnInit();
+    // Layers, touch surface, level (the controller calls it once the page is
+    // in place; `game` may be null when the page runs on its own). A second
+    // call does nothing.
+    void OnInit(GameControl* game) override;
     void initLevel();
-    // The sound-effects player (the page makes its own when none was given).
+    // The sound-effects player: the controller's, or one of the page's own
+    // when it runs without a controller.
     SoundManage* Sound();
-    void SetSound(SoundManage* sound);
+    SoundManage* PageSound() const override;
+    int PlayingLevelId() const override;
 
     // --- Loading
     void ShowLoad();
@@ -204,6 +208,5 @@ private:
     platform::GameObject* Layer(const platform::ObjectRef& layer);
     platform::GameObject& Make(const std::string& templateName, platform::GameObject* parent, std::string_view fallbackName);
     void FireAt(float x, float y);
-    bool inited_ = false;
-    platform::Ref<SoundManage> sound_;
+    platform::Ref<SoundManage> sound_;   // the page's own player (no controller)
 };
