@@ -43,6 +43,7 @@ platform::Vec3 DesignToScene(float x, float y) {
 // --- Creation and start
 
 MainPage::MainPage() {
+    windowLayer = "dialog_l_mc";
     mapSource = [](std::string_view name) { return Utility::GetLevelDataClass(name); };
     savedScoreOf = [](int levelNumber) { return GameData::getScoreOflevel(levelNumber); };
 }

@@ -2,6 +2,7 @@
 #include "gameplay/BallLine.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "GameplayFixture.h"
 #include "gameplay/PowerBall.h"
@@ -288,4 +289,38 @@ TEST(BallLinePowerUps, SlowDownHoldsOnlyItsChainForFiveSeconds) {
     p.run.RunFor(1.0);
     EXPECT_FALSE(p.C(0).slowDownBallEffectOn);
     EXPECT_GT(p.C(0).BallAt(0)->waypoint, 500);
+}
+
+TEST(BallLineLook, BallsRollAPointSevenDegreesPerMoveOrFaceTheTrackWhenAnimated) {
+    Play p;
+    p.LoadStill();
+    p.L().levelMaxSpeed = 1;
+    p.C().StageBalls({{0, 500}});
+    Ball* b = p.C().BallAt(0);
+    const float before = b->t_rot;
+    p.Ticks(3);
+    EXPECT_NEAR(b->t_rot - before, 3 * 0.7f, 1e-4);
+    EXPECT_NEAR(b->gameObject().rotation(), -b->t_rot, 1e-4);
+    // Animated: a ball standing still shows the track heading (90 - 90 = 0)
+    // and a timeline frame from its waypoint.
+    p.page->AnimateBall = true;
+    p.L().levelMaxSpeed = 0;
+    p.Ticks(1);
+    EXPECT_NEAR(b->rotation(), 0, 1e-3);
+    const int w = static_cast<int>(std::nearbyint(b->waypoint));
+    EXPECT_EQ(b->_currentframe, std::clamp(static_cast<int>(std::nearbyint((w % 94) * 0.5f)), 1, 47));
+}
+
+TEST(BallLinePowerUps, MarkersAgeOnTheStopwatchAndGoAwayAfterTwentySeconds) {
+    Play p;
+    p.LoadStill();
+    p.C().StageBalls({{0, 500}});
+    p.run.RunFor(0.5);
+    p.C().AddPowerUp();
+    PowerBall* marker = p.C().BallAt(0)->powerUp.Get();
+    ASSERT_TRUE(marker);
+    p.run.RunFor(19);
+    EXPECT_FALSE(marker->goAway);
+    p.run.RunFor(1.5);
+    EXPECT_TRUE(marker->goAway);
 }

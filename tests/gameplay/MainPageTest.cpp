@@ -114,3 +114,32 @@ TEST(MainPageEnd, DestroyingThePageEndsEverythingQuietly) {
     p.run.RunFor(0.5);
     EXPECT_EQ(p.run.engine().scene().Find("MainPage"), nullptr);
 }
+
+namespace {
+// Plays 1-1 on its real map for 40 s with a fixed rhythm of shots and returns
+// what the player would see: points, balls and their places.
+std::string PlayScripted(uint64_t seed) {
+    platform::HeadlessRunner run(seed);
+    MainPage& page = MainPage::Create(run.engine(), "1-1");
+    std::string trace;
+    for (int frame = 0; frame < 60 * 40; ++frame) {
+        if (frame > 400 && frame % 45 == 0) {
+            const float x = 100.0f + static_cast<float>((frame * 37) % 600);
+            page.TouchDesign(MainPage::Touch::Down, x, 200);
+            page.TouchDesign(MainPage::Touch::Up, x, 200);
+        }
+        run.Step();
+    }
+    trace += std::to_string(page.level->levelPoints) + ";" + std::to_string(page.level->ticks) + ";";
+    for (const auto& line : page.level->ballLines)
+        for (int i = 0; i < line->BallCount(); ++i)
+            trace += std::to_string(line->BallAt(i)->ballColor()) + "@" + std::to_string(line->BallAt(i)->waypoint) + ",";
+    return trace;
+}
+}  // namespace
+
+TEST(MainPageReplay, SameSeedAndTouchesReplayTheSameGame) {
+    const std::string a = PlayScripted(42);
+    EXPECT_EQ(a, PlayScripted(42));
+    EXPECT_NE(a, PlayScripted(43));
+}
