@@ -9,6 +9,7 @@
 // never ships without a file the game loads. --only draws just the pictures
 // whose names start with PREFIX (for working on art; no list check).
 #include <cairo.h>
+#include <fontconfig/fontconfig.h>
 
 #include <algorithm>
 #include <atomic>
@@ -106,5 +107,8 @@ int main(int argc, char** argv) {
         for (const auto& p : pictures) list << "image " << p.name << " " << p.w << "x" << p.h << "\n";
         if (!list) return 1;
     }
+    // Hand back cairo's and fontconfig's caches so leak checkers see a clean exit.
+    cairo_debug_reset_static_data();
+    FcFini();
     return 0;
 }
