@@ -306,10 +306,13 @@ void Build(platform::Engine& engine, const Options& options) {
     sandbox->player = audio.CreatePlayer();
     audio.PlayMusic(sandbox->music, 0.35f);
 
-    // Backdrop: a plain sea wide enough for any crop, the picture on top.
-    GameObject& sea = scene.Create("Sea", &root);
-    AddQuad(sea, "", 1200, 700, "Background", 0, {0.05f, 0.18f, 0.30f, 1});
-    sandbox->sea = sea.ref();
+    // Backdrop: the picture, or without it a plain sea wide enough for any crop.
+    int bgW = 0, bgH = 0;
+    if (!engine.renderer() || !engine.renderer()->TextureSize("bg_25", bgW, bgH)) {
+        GameObject& sea = scene.Create("Sea", &root);
+        AddQuad(sea, "", 1200, 700, "Background", 0, {0.05f, 0.18f, 0.30f, 1});
+        sandbox->sea = sea.ref();
+    }
     GameObject& bg = scene.Create("Background", &root);
     AddQuad(bg, "bg_25", 808, 488, "Background", 1);
     sandbox->background = bg.ref();

@@ -249,6 +249,12 @@ int DesktopApp::RunWindow() {
         renderer_->Present();
     }
     if (fixedStep_ && !config_.screenshot.empty()) return TakeScreenshot();
+    char buf[96];
+    const double seconds = std::chrono::duration<double>(clock::now() - wallStart).count();
+    std::snprintf(buf, sizeof buf, "desktop: %llu frames in %.1f s (%.1f per second)",
+                  static_cast<unsigned long long>(engine_->FrameCount()), seconds,
+                  seconds > 0 ? engine_->FrameCount() / seconds : 0.0);
+    log_.Write(buf);
     return 0;
 }
 

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -45,18 +46,22 @@ void Cells(float start, float length, std::vector<std::pair<float, float>>& out)
 
 // --- Creation
 
-SdlRenderer::SdlRenderer(SDL_Renderer* renderer, SDL_Surface* target, std::string assetsDir, Log& log)
-    : renderer_(renderer), target_(target), assetsDir_(std::move(assetsDir)), log_(log) {
+SdlRenderer::SdlRenderer(SDL_Renderer* renderer, SDL_Window* window, SDL_Surface* canvas, std::string assetsDir, Log& log)
+    : renderer_(renderer), window_(window), canvas_(canvas), assetsDir_(std::move(assetsDir)), log_(log) {
+    if (!renderer_) {
+        driverName_ = "raster";
+        return;
+    }
     SDL_RendererInfo info{};
     if (SDL_GetRendererInfo(renderer_, &info) == 0) {
         driverName_ = info.name ? info.name : "?";
-        software_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0 || driverName_ == "software";
+        sdlSoftware_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0 || driverName_ == "software";
     }
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-    white_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, 1, 1);
+    white_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, 1, 1);
     if (white_) {
-        const uint8_t px[4] = {255, 255, 255, 255};
-        SDL_UpdateTexture(white_, nullptr, px, 4);
+        const uint32_t px = 0xFFFFFFFFu;
+        SDL_UpdateTexture(white_, nullptr, &px, 4);
         SDL_SetTextureBlendMode(white_, SDL_BLENDMODE_BLEND);
     }
 }
@@ -65,46 +70,132 @@ SdlRenderer::~SdlRenderer() {
     for (auto& [name, t] : textures_)
         if (t.texture) SDL_DestroyTexture(t.texture);
     if (white_) SDL_DestroyTexture(white_);
-    SDL_DestroyRenderer(renderer_);
-    if (target_) SDL_FreeSurface(target_);
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (canvas_) SDL_FreeSurface(canvas_);
 }
+
+namespace {
+
+// The OpenGL driver's own name, when the renderer is an OpenGL one.
+std::string GlRendererName() {
+    using GetString = const unsigned char* (*)(unsigned);
+    auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    const unsigned char* name = getString ? getString(0x1F01 /* GL_RENDERER */) : nullptr;
+    return name ? reinterpret_cast<const char*>(name) : "";
+}
+
+// A GPU the kernel knows about (Linux: a DRM node, or the NVIDIA driver's device).
+bool HasGpuDevice() {
+#ifdef __linux__
+    for (const char* node : {"/dev/dri", "/dev/nvidia0", "/dev/nvidiactl"})
+        if (::access(node, F_OK) == 0) return true;
+    return false;
+#else
+    return true;
+#endif
+}
+
+bool IsSoftwareGl(const std::string& glName) {
+    for (const char* soft : {"llvmpipe", "softpipe", "swrast", "Software Rasterizer", "SWR"})
+        if (glName.find(soft) != std::string::npos) return true;
+    return false;
+}
+
+}  // namespace
 
 std::unique_ptr<SdlRenderer> SdlRenderer::ForWindow(SDL_Window* window, bool vsync, std::string assetsDir, Log& log) {
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
+    // A driver the player asked for by name (SDL_RENDER_DRIVER) is used as it is.
+    const bool chosen = SDL_GetHint(SDL_HINT_RENDER_DRIVER) != nullptr;
     Uint32 flags = SDL_RENDERER_ACCELERATED | (vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
-    SDL_Renderer* r = SDL_CreateRenderer(window, -1, flags);
-    if (!r) {
-        log.Write(std::string("render: no accelerated renderer (") + SDL_GetError() + "), using the software renderer");
-        r = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    // Without a GPU device node OpenGL could only be emulated on the CPU;
+    // loading it just to find that out costs tens of megabytes and a few
+    // hundred milliseconds of start-up.
+    if (!chosen && !HasGpuDevice()) {
+        log.Write("render: no GPU device; drawing with our own rasteriser");
+    } else if (SDL_Renderer* r = SDL_CreateRenderer(window, -1, chosen ? 0 : flags)) {
+        SDL_RendererInfo info{};
+        SDL_GetRendererInfo(r, &info);
+        const std::string name = info.name ? info.name : "";
+        const std::string gl = name.rfind("opengl", 0) == 0 ? GlRendererName() : "";
+        if (chosen || !IsSoftwareGl(gl))
+            return std::unique_ptr<SdlRenderer>(new SdlRenderer(r, window, nullptr, std::move(assetsDir), log));
+        log.Write("render: the OpenGL driver is itself software (" + gl + "); drawing with our own rasteriser");
+        SDL_DestroyRenderer(r);
+    } else {
+        log.Write(std::string("render: no GPU renderer (") + SDL_GetError() + "); drawing with our own rasteriser");
     }
-    if (!r) {
-        log.Write(std::string("render: cannot create a renderer: ") + SDL_GetError());
+    // The window's own framebuffer (shared memory on X11), not one emulated through OpenGL.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    if (!SDL_GetWindowSurface(window)) {
+        log.Write(std::string("render: cannot draw into the window: ") + SDL_GetError());
         return nullptr;
     }
-    return std::unique_ptr<SdlRenderer>(new SdlRenderer(r, nullptr, std::move(assetsDir), log));
+    return std::unique_ptr<SdlRenderer>(new SdlRenderer(nullptr, window, nullptr, std::move(assetsDir), log));
 }
 
-std::unique_ptr<SdlRenderer> SdlRenderer::Offscreen(int w, int h, std::string assetsDir, Log& log) {
+std::unique_ptr<SdlRenderer> SdlRenderer::Offscreen(int w, int h, std::string assetsDir, Log& log, bool sdlSoftware) {
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
     if (!surface) {
         log.Write(std::string("render: cannot create a ") + std::to_string(w) + "x" + std::to_string(h) +
                   " offscreen surface: " + SDL_GetError());
         return nullptr;
     }
-    SDL_Renderer* r = SDL_CreateSoftwareRenderer(surface);
-    if (!r) {
-        log.Write(std::string("render: cannot create the software renderer: ") + SDL_GetError());
-        SDL_FreeSurface(surface);
-        return nullptr;
+    SDL_Renderer* r = nullptr;
+    if (sdlSoftware) {
+        r = SDL_CreateSoftwareRenderer(surface);
+        if (!r) {
+            log.Write(std::string("render: cannot create the software renderer: ") + SDL_GetError());
+            SDL_FreeSurface(surface);
+            return nullptr;
+        }
     }
-    return std::unique_ptr<SdlRenderer>(new SdlRenderer(r, surface, std::move(assetsDir), log));
+    return std::unique_ptr<SdlRenderer>(new SdlRenderer(r, nullptr, surface, std::move(assetsDir), log));
+}
+
+bool SdlRenderer::EnsureCanvas() {
+    if (!window_) return canvas_ != nullptr;
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window_, &w, &h);
+    w = std::max(w, 1);
+    h = std::max(h, 1);
+    if (canvas_ && canvas_->w == w && canvas_->h == h) return true;
+    if (canvas_) SDL_FreeSurface(canvas_);
+    canvas_ = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!canvas_) {
+        log_.Write(std::string("render: cannot create a ") + std::to_string(w) + "x" + std::to_string(h) +
+                   " drawing surface: " + SDL_GetError());
+        return false;
+    }
+    SDL_SetSurfaceBlendMode(canvas_, SDL_BLENDMODE_NONE);
+    return true;
 }
 
 void SdlRenderer::OutputSize(int& w, int& h) const {
-    if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0) w = h = 0;
+    w = h = 0;
+    if (renderer_) {
+        if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0) w = h = 0;
+    } else if (window_) {
+        SDL_GetWindowSize(window_, &w, &h);
+    } else if (canvas_) {
+        w = canvas_->w;
+        h = canvas_->h;
+    }
 }
 
-void SdlRenderer::Present() { SDL_RenderPresent(renderer_); }
+void SdlRenderer::Present() {
+    if (renderer_) {
+        SDL_RenderPresent(renderer_);
+        return;
+    }
+    if (!window_) return;
+    if (!drewToScreen_) {
+        SDL_Surface* screen = SDL_GetWindowSurface(window_);
+        if (!screen || !canvas_) return;  // mid-resize: the next frame has a new surface
+        SDL_BlitSurface(canvas_, nullptr, screen, nullptr);
+    }
+    SDL_UpdateWindowSurface(window_);
+}
 
 // --- Textures
 
@@ -117,31 +208,53 @@ const SdlRenderer::Texture& SdlRenderer::Find(std::string_view name) const {
         log_.Write("render: texture name \"" + std::string(name) + "\" is not an asset name; not drawn");
     } else {
         std::string path = assetsDir_ + "/images/" + std::string(name) + ".png";
-        if (SDL_Surface* s = IMG_Load(path.c_str())) {
-            t.texture = SDL_CreateTextureFromSurface(renderer_, s);
+        SDL_Surface* loaded = IMG_Load(path.c_str());
+        // ARGB8888 is the rasteriser's layout and every GPU renderer takes it.
+        SDL_Surface* s = loaded ? SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0) : nullptr;
+        if (loaded) SDL_FreeSurface(loaded);
+        if (!s) {
+            log_.Write("render: missing texture \"" + std::string(name) + "\" (" + IMG_GetError() + "); not drawn");
+        } else {
             t.w = s->w;
             t.h = s->h;
-            SDL_FreeSurface(s);
-            if (t.texture) {
-                SDL_SetTextureBlendMode(t.texture, SDL_BLENDMODE_BLEND);
-                SDL_SetTextureScaleMode(t.texture, SDL_ScaleModeLinear);
+            if (renderer_) {
+                t.texture = SDL_CreateTextureFromSurface(renderer_, s);
+                if (t.texture) {
+                    SDL_SetTextureBlendMode(t.texture, SDL_BLENDMODE_BLEND);
+                    SDL_SetTextureScaleMode(t.texture, SDL_ScaleModeLinear);
+                    t.ok = true;
+                } else {
+                    log_.Write("render: cannot upload texture " + path + ": " + SDL_GetError());
+                }
             } else {
-                log_.Write("render: cannot upload texture " + path + ": " + SDL_GetError());
+                SDL_LockSurface(s);
+                t.raster = RasterTexture::FromArgb(static_cast<const uint32_t*>(s->pixels), s->w, s->h, s->pitch / 4);
+                SDL_UnlockSurface(s);
+                t.ok = true;
             }
-        } else {
-            log_.Write("render: missing texture \"" + std::string(name) + "\" (" + IMG_GetError() + "); not drawn");
+            SDL_FreeSurface(s);
         }
     }
-    return textures_.emplace(std::string(name), t).first->second;
+    return textures_.emplace(std::string(name), std::move(t)).first->second;
 }
 
 bool SdlRenderer::TextureSize(std::string_view texture, int& w, int& h) const {
     if (texture.empty()) return false;
     const Texture& t = Find(texture);
-    if (!t.texture) return false;
+    if (!t.ok) return false;
     w = t.w;
     h = t.h;
     return true;
+}
+
+void SdlRenderer::Store(const std::string& name, Texture t) {
+    auto it = textures_.find(name);
+    if (it != textures_.end()) {
+        if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+        it->second = std::move(t);
+    } else {
+        textures_.emplace(name, std::move(t));
+    }
 }
 
 void SdlRenderer::AddTexture(const std::string& name, int w, int h, const std::vector<uint8_t>& rgba) {
@@ -149,24 +262,59 @@ void SdlRenderer::AddTexture(const std::string& name, int w, int h, const std::v
         log_.Write("render: picture \"" + name + "\" has no pixels or the wrong size; not added");
         return;
     }
-    SDL_Texture* tex = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, w, h);
-    if (!tex) {
+    Texture t;
+    t.w = w;
+    t.h = h;
+    if (!renderer_) {
+        t.raster = RasterTexture::FromRgba(rgba.data(), w, h, w * 4);
+        t.ok = true;
+        Store(name, std::move(t));
+        return;
+    }
+    t.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h);
+    if (!t.texture) {
         log_.Write("render: cannot create texture \"" + name + "\": " + SDL_GetError());
         return;
     }
-    SDL_UpdateTexture(tex, nullptr, rgba.data(), w * 4);
-    SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
-    SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
-    auto it = textures_.find(name);
-    if (it != textures_.end()) {
-        if (it->second.texture) SDL_DestroyTexture(it->second.texture);
-        it->second = {tex, w, h};
-    } else {
-        textures_.emplace(name, Texture{tex, w, h});
-    }
+    std::vector<uint8_t> argb(rgba.size());
+    SDL_ConvertPixels(w, h, SDL_PIXELFORMAT_RGBA32, rgba.data(), w * 4, SDL_PIXELFORMAT_ARGB8888, argb.data(), w * 4);
+    SDL_UpdateTexture(t.texture, nullptr, argb.data(), w * 4);
+    SDL_SetTextureBlendMode(t.texture, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(t.texture, SDL_ScaleModeLinear);
+    t.ok = true;
+    Store(name, std::move(t));
 }
 
 // --- Drawing
+
+void SdlRenderer::Draw(const ViewInfo& view, const std::vector<DrawItem>& items) {
+    lastItems_ = lastBatches_ = 0;
+    if (renderer_) {
+        DrawGpu(view, items);
+        return;
+    }
+    // A window whose framebuffer has our pixel layout is drawn into directly;
+    // otherwise into the canvas, which Present() converts.
+    SDL_Surface* target = nullptr;
+    if (window_) {
+        SDL_Surface* screen = SDL_GetWindowSurface(window_);
+        if (screen && screen->format->BytesPerPixel == 4 && screen->format->Rmask == 0x00FF0000u &&
+            screen->format->Gmask == 0x0000FF00u && screen->format->Bmask == 0x000000FFu)
+            target = screen;
+    }
+    drewToScreen_ = target != nullptr;
+    if (!target) {
+        if (!EnsureCanvas()) return;
+        target = canvas_;
+    }
+    SDL_LockSurface(target);
+    const RasterCanvas canvas{static_cast<uint32_t*>(target->pixels), target->w, target->h, target->pitch / 4};
+    lastItems_ = RasterDraw(canvas, view, items, [this](std::string_view name) -> const RasterTexture* {
+        const Texture& t = Find(name);
+        return t.ok ? &t.raster : nullptr;
+    });
+    SDL_UnlockSurface(target);
+}
 
 void SdlRenderer::Flush(SDL_Texture* texture) {
     if (indices_.empty()) return;
@@ -181,8 +329,7 @@ void SdlRenderer::Flush(SDL_Texture* texture) {
     indices_.clear();
 }
 
-void SdlRenderer::Draw(const ViewInfo& view, const std::vector<DrawItem>& items) {
-    lastItems_ = lastBatches_ = 0;
+void SdlRenderer::DrawGpu(const ViewInfo& view, const std::vector<DrawItem>& items) {
     SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
@@ -203,8 +350,9 @@ void SdlRenderer::Draw(const ViewInfo& view, const std::vector<DrawItem>& items)
         if (item.color.a <= 0) continue;
         SDL_Texture* tex = white_;
         if (!item.texture.empty()) {
-            tex = Find(item.texture).texture;
-            if (!tex) continue;
+            const Texture& t = Find(item.texture);
+            if (!t.ok) continue;
+            tex = t.texture;
         }
         if (tex != current) {
             Flush(current);
@@ -223,14 +371,14 @@ void SdlRenderer::Draw(const ViewInfo& view, const std::vector<DrawItem>& items)
         Cells(u0, uw, uCells);
         Cells(v0, vh, vCells);
 
-        // The software renderer turns two triangles that look like an
+        // SDL's software renderer turns two triangles that look like an
         // upright rectangle into a plain copy, losing any mirror or quarter
         // turn; a fan of four triangles keeps such quads out of that path.
         const bool mirrored = (flipU != flipV) != ((item.width < 0) != (item.height < 0));
-        const bool fan = software_ && (mirrored || std::fmod(item.rotation, 360.0f) != 0);
+        const bool fan = sdlSoftware_ && (mirrored || std::fmod(item.rotation, 360.0f) != 0);
+        const uint8_t col[4] = {ToByte(item.color.r), ToByte(item.color.g), ToByte(item.color.b), ToByte(item.color.a)};
         const float rad = item.rotation * kPi / 180.0f;
         const float c = std::cos(rad), s = std::sin(rad);
-        const uint8_t col[4] = {ToByte(item.color.r), ToByte(item.color.g), ToByte(item.color.b), ToByte(item.color.a)};
         // Local point (a, b) of the quad, 0..1 from its top-left, to pixels.
         auto corner = [&](float a, float b) {
             float lx = (a - 0.5f) * item.width, ly = (0.5f - b) * item.height;
@@ -261,8 +409,8 @@ void SdlRenderer::Draw(const ViewInfo& view, const std::vector<DrawItem>& items)
                     corner((a0 + a1) * 0.5f, (b0 + b1) * 0.5f);
                     uv_.push_back((tu0 + tu1) * 0.5f);
                     uv_.push_back((tv0 + tv1) * 0.5f);
-                    const int c = base + 4;
-                    const int idx[12] = {base, base + 1, c, base + 1, base + 2, c, base + 2, base + 3, c, base + 3, base, c};
+                    const int m = base + 4;
+                    const int idx[12] = {base, base + 1, m, base + 1, base + 2, m, base + 2, base + 3, m, base + 3, base, m};
                     indices_.insert(indices_.end(), idx, idx + 12);
                 } else {
                     const int idx[6] = {base, base + 1, base + 2, base, base + 2, base + 3};
@@ -275,6 +423,14 @@ void SdlRenderer::Draw(const ViewInfo& view, const std::vector<DrawItem>& items)
 }
 
 bool SdlRenderer::SavePng(const std::string& path) {
+    if (!renderer_) {
+        SDL_Surface* shown = drewToScreen_ ? SDL_GetWindowSurface(window_) : canvas_;
+        if (!shown || IMG_SavePNG(shown, path.c_str()) != 0) {
+            log_.Write("screenshot: cannot write " + path + ": " + (shown ? IMG_GetError() : "nothing drawn"));
+            return false;
+        }
+        return true;
+    }
     int w = 0, h = 0;
     OutputSize(w, h);
     SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);

@@ -1,10 +1,17 @@
 #pragma once
-// --- Drawing through SDL_Renderer
+// --- Drawing
 // Turns the engine's draw list into pixels: every item is a textured quad
 // (uv sub-rectangle, rotation, signed scale, flip, tint and alpha) mapped
 // through the camera's view into its letterboxed viewport; bars stay black.
-// Runs of items that share a texture go to the GPU (or the software
-// rasteriser) as one geometry batch.
+//
+// Two ways to get there, chosen when the renderer is made:
+//  - a GPU SDL_Renderer: runs of items that share a texture go out as one
+//    geometry batch;
+//  - no real GPU (none at all, or an OpenGL driver that is itself software,
+//    such as llvmpipe under a virtual X server; and every offscreen run): our
+//    own rasteriser (SoftwareRaster.h) draws into a surface that is copied to
+//    the window, or saved as the screenshot.
+// SDL's own software renderer can stand in for a GPU (tests of the GPU path).
 //
 // Textures are loaded on first use from "<assets>/images/<name>.png"; a name
 // that cannot be loaded is logged once and its items are skipped. Pictures
@@ -17,6 +24,7 @@
 
 #include "platform/Render.h"
 #include "platform/Services.h"
+#include "platform/desktop/SoftwareRaster.h"
 
 struct SDL_Renderer;
 struct SDL_Surface;
@@ -27,12 +35,13 @@ namespace platform::desktop {
 
 class SdlRenderer : public RenderBackend {
 public:
-    // A renderer for a window: hardware accelerated where possible (with vsync
-    // when asked), the software renderer otherwise. nullptr (logged) when
-    // neither works.
+    // A renderer for a window: a GPU SDL_Renderer (with vsync when asked)
+    // when the machine has a real one, the rasteriser otherwise. nullptr
+    // (logged) when neither works.
     static std::unique_ptr<SdlRenderer> ForWindow(SDL_Window* window, bool vsync, std::string assetsDir, Log& log);
-    // A window-less software renderer drawing into a w x h surface.
-    static std::unique_ptr<SdlRenderer> Offscreen(int w, int h, std::string assetsDir, Log& log);
+    // A window-less renderer drawing into a w x h surface: the rasteriser, or
+    // SDL's software SDL_Renderer when `sdlSoftware` (to exercise the GPU path).
+    static std::unique_ptr<SdlRenderer> Offscreen(int w, int h, std::string assetsDir, Log& log, bool sdlSoftware = false);
     ~SdlRenderer() override;
     SdlRenderer(const SdlRenderer&) = delete;
     SdlRenderer& operator=(const SdlRenderer&) = delete;
@@ -47,28 +56,36 @@ public:
     bool SavePng(const std::string& path);
     // The drawing target's size in pixels (the window's drawable size).
     void OutputSize(int& w, int& h) const;
+    // "raster", or the SDL_Renderer's driver ("opengl", "software", ...).
     const std::string& driverName() const { return driverName_; }
-    bool software() const { return software_; }
+    bool rasterised() const { return renderer_ == nullptr; }
     // Items drawn and geometry batches sent in the last Draw (figures, tests).
     int lastItemCount() const { return lastItems_; }
     int lastBatchCount() const { return lastBatches_; }
 
 private:
-    SdlRenderer(SDL_Renderer* renderer, SDL_Surface* target, std::string assetsDir, Log& log);
+    SdlRenderer(SDL_Renderer* renderer, SDL_Window* window, SDL_Surface* canvas, std::string assetsDir, Log& log);
     struct Texture {
-        SDL_Texture* texture = nullptr;   // nullptr: could not be loaded (logged once)
+        bool ok = false;                  // false: could not be loaded (logged once)
         int w = 0, h = 0;
+        SDL_Texture* texture = nullptr;   // GPU path
+        RasterTexture raster;             // rasteriser path
     };
     const Texture& Find(std::string_view name) const;
+    void Store(const std::string& name, Texture t);
+    void DrawGpu(const ViewInfo& view, const std::vector<DrawItem>& items);
     void Flush(SDL_Texture* texture);
+    bool EnsureCanvas();
 
-    SDL_Renderer* renderer_;
-    SDL_Surface* target_;                 // offscreen only
+    SDL_Renderer* renderer_;              // nullptr: the rasteriser draws
+    SDL_Window* window_;                  // rasteriser in a window
+    SDL_Surface* canvas_;                 // rasteriser target, or the offscreen surface
     std::string assetsDir_;
     Log& log_;
     std::string driverName_;
-    bool software_ = false;
-    SDL_Texture* white_ = nullptr;        // plain tinted quads
+    bool sdlSoftware_ = false;            // SDL's software renderer behind renderer_
+    bool drewToScreen_ = false;           // the last Draw went straight into the window's framebuffer
+    SDL_Texture* white_ = nullptr;        // plain tinted quads (GPU path)
     mutable std::map<std::string, Texture, std::less<>> textures_;
     std::vector<float> xy_;               // batch under construction
     std::vector<uint8_t> rgba_;

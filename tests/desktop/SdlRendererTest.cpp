@@ -1,6 +1,7 @@
 // Drawing the engine's draw list offscreen: placement through the view,
 // letterbox clipping, uv windows (sheets, wrapping), flips, rotation, tint
-// and alpha, batching, and missing textures.
+// and alpha, batching, and missing textures. Every case runs on both paths:
+// our rasteriser, and the GPU path (geometry batches) on SDL's software renderer.
 #include "platform/desktop/SdlRenderer.h"
 
 #include <gtest/gtest.h>
@@ -25,10 +26,10 @@ std::ostream& operator<<(std::ostream& os, const Rgb& c) { return os << "(" << c
 
 // A 200 x 100 target showing scene x -2..2, y -1..1 (50 px per unit), or a
 // letterboxed view of it.
-class SdlRendererTest : public ::testing::Test {
+class SdlRendererTest : public ::testing::TestWithParam<bool> {
 protected:
     void SetUp() override {
-        renderer = SdlRenderer::Offscreen(200, 100, "/nonexistent-assets", log);
+        renderer = SdlRenderer::Offscreen(200, 100, "/nonexistent-assets", log, GetParam());
         ASSERT_TRUE(renderer);
         view.left = -2;
         view.right = 2;
@@ -79,7 +80,7 @@ protected:
 
 const Rgb kBlack{0, 0, 0}, kRed{255, 0, 0}, kGreen{0, 255, 0}, kWhite{255, 255, 255};
 
-TEST_F(SdlRendererTest, PlainQuadLandsWhereTheViewPutsIt) {
+TEST_P(SdlRendererTest, PlainQuadLandsWhereTheViewPutsIt) {
     DrawItem q = Quad(1, 0.5f, 1, 0.4f);  // pixels x 125..175, y 15..35
     q.color = {0, 0, 1, 1};
     Draw({q});
@@ -92,7 +93,7 @@ TEST_F(SdlRendererTest, PlainQuadLandsWhereTheViewPutsIt) {
     EXPECT_EQ(renderer->lastItemCount(), 1);
 }
 
-TEST_F(SdlRendererTest, LetterboxBarsStayBlack) {
+TEST_P(SdlRendererTest, LetterboxBarsStayBlack) {
     // The view drawn into the middle 100 x 50 pixels; a quad bigger than the view.
     view.viewportX = 50;
     view.viewportY = 25;
@@ -106,7 +107,7 @@ TEST_F(SdlRendererTest, LetterboxBarsStayBlack) {
         EXPECT_EQ(At(x, y), kBlack) << x << "," << y;
 }
 
-TEST_F(SdlRendererTest, UvWindowsFlipsAndWrapping) {
+TEST_P(SdlRendererTest, UvWindowsFlipsAndWrapping) {
     struct Case {
         const char* what;
         UvRect uv;
@@ -132,7 +133,7 @@ TEST_F(SdlRendererTest, UvWindowsFlipsAndWrapping) {
     }
 }
 
-TEST_F(SdlRendererTest, RotationIsCounterClockwise) {
+TEST_P(SdlRendererTest, RotationIsCounterClockwise) {
     // A tall thin bar turned 90 degrees lies flat; turned 45 it leans to the left at the top.
     DrawItem bar = Quad(0, 0, 0.2f, 1.6f);
     bar.rotation = 90;
@@ -149,13 +150,13 @@ TEST_F(SdlRendererTest, RotationIsCounterClockwise) {
     EXPECT_EQ(At(100, 72), kRed);
 }
 
-TEST_F(SdlRendererTest, NegativeScaleMirrors) {
+TEST_P(SdlRendererTest, NegativeScaleMirrors) {
     Draw({Quad(0, 0, -2, 1, "halves")});
     EXPECT_EQ(At(55, 50), kGreen);
     EXPECT_EQ(At(145, 50), kRed);
 }
 
-TEST_F(SdlRendererTest, TintAndAlphaBlend) {
+TEST_P(SdlRendererTest, TintAndAlphaBlend) {
     DrawItem base = Quad(0, 0, 4, 2);
     base.color = {0, 0, 1, 1};
     DrawItem half = Quad(0, 0, 1, 1);
@@ -176,17 +177,19 @@ TEST_F(SdlRendererTest, TintAndAlphaBlend) {
     EXPECT_NEAR(At(55, 50).r, 128, 2);
 }
 
-TEST_F(SdlRendererTest, RunsOfOneTextureDrawAsOneBatch) {
+TEST_P(SdlRendererTest, RunsOfOneTextureDrawAsOneBatch) {
     std::vector<DrawItem> items;
     for (int i = 0; i < 100; ++i) items.push_back(Quad(-1.9f + i * 0.038f, 0, 0.05f, 0.05f, "halves"));
     for (int i = 0; i < 10; ++i) items.push_back(Quad(0, 0.5f, 0.1f, 0.1f));
     items.push_back(Quad(0, -0.5f, 0.1f, 0.1f, "halves"));
     Draw(items);
     EXPECT_EQ(renderer->lastItemCount(), 111);
-    EXPECT_EQ(renderer->lastBatchCount(), 3);
+    if (!renderer->rasterised()) {
+        EXPECT_EQ(renderer->lastBatchCount(), 3);
+    }
 }
 
-TEST_F(SdlRendererTest, MissingTextureIsLoggedOnceAndSkipped) {
+TEST_P(SdlRendererTest, MissingTextureIsLoggedOnceAndSkipped) {
     std::vector<DrawItem> items = {Quad(-1, 0, 1, 1, "no_such_picture"), Quad(1, 0, 1, 1, "no_such_picture"),
                                    Quad(0, 0, 0.5f, 0.5f)};
     Draw(items);
@@ -204,7 +207,7 @@ TEST_F(SdlRendererTest, MissingTextureIsLoggedOnceAndSkipped) {
     EXPECT_TRUE(log.Contains("is not an asset name"));
 }
 
-TEST_F(SdlRendererTest, AddTextureReplacesAndRejectsShortPixels) {
+TEST_P(SdlRendererTest, AddTextureReplacesAndRejectsShortPixels) {
     renderer->AddTexture("halves", 1, 1, {0, 0, 255, 255});
     Draw({Quad(0, 0, 2, 1, "halves")});
     EXPECT_EQ(At(55, 50), (Rgb{0, 0, 255}));
@@ -213,5 +216,8 @@ TEST_F(SdlRendererTest, AddTextureReplacesAndRejectsShortPixels) {
     int tw, th;
     EXPECT_FALSE(renderer->TextureSize("short", tw, th));
 }
+
+INSTANTIATE_TEST_SUITE_P(Paths, SdlRendererTest, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& p) { return p.param ? "Geometry" : "Raster"; });
 
 }  // namespace

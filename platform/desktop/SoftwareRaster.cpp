@@ -1,0 +1,302 @@
+// The pixel loops are the whole cost of a frame without a GPU; let the
+// compiler vectorise them even in builds that do not ask for -O3.
+#if defined(__GNUC__) && !defined(__clang__) && defined(NDEBUG)
+#pragma GCC optimize("O3")
+#endif
+
+#include "platform/desktop/SoftwareRaster.h"
+
+#include <algorithm>
+#include <cmath>
+
+// --- Sections
+// --- Textures
+// --- Pixels
+// --- Quads
+
+namespace platform::desktop {
+
+namespace {
+
+constexpr float kPi = 3.14159265358979f;
+constexpr int kMaxLevels = 5;
+
+// --- Textures
+
+uint32_t Premultiply(uint32_t r, uint32_t g, uint32_t b, uint32_t a) {
+    r = (r * a + 127) / 255;
+    g = (g * a + 127) / 255;
+    b = (b * a + 127) / 255;
+    return (a << 24) | (r << 16) | (g << 8) | b;
+}
+
+void BuildLevels(RasterTexture& t) {
+    while (static_cast<int>(t.levels.size()) < kMaxLevels) {
+        const RasterTexture::Level& src = t.levels.back();
+        if (src.w < 2 || src.h < 2) break;
+        RasterTexture::Level dst;
+        dst.w = src.w / 2;
+        dst.h = src.h / 2;
+        dst.px.resize(static_cast<size_t>(dst.w) * dst.h);
+        for (int y = 0; y < dst.h; ++y)
+            for (int x = 0; x < dst.w; ++x) {
+                const uint32_t* p = &src.px[static_cast<size_t>(2 * y) * src.w + 2 * x];
+                const uint32_t q[4] = {p[0], p[1], p[src.w], p[src.w + 1]};
+                uint32_t out = 0;
+                for (int shift = 0; shift < 32; shift += 8) {
+                    uint32_t sum = 0;
+                    for (uint32_t v : q) sum += (v >> shift) & 0xFF;
+                    out |= ((sum + 2) / 4) << shift;
+                }
+                dst.px[static_cast<size_t>(y) * dst.w + x] = out;
+            }
+        t.levels.push_back(std::move(dst));
+    }
+}
+
+}  // namespace
+
+RasterTexture RasterTexture::FromRgba(const uint8_t* rgba, int w, int h, int pitchBytes) {
+    RasterTexture t;
+    if (w <= 0 || h <= 0) return t;
+    Level base{w, h, std::vector<uint32_t>(static_cast<size_t>(w) * h)};
+    t.opaque = true;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const uint8_t* p = rgba + static_cast<size_t>(y) * pitchBytes + x * 4;
+            if (p[3] != 255) t.opaque = false;
+            base.px[static_cast<size_t>(y) * w + x] = Premultiply(p[0], p[1], p[2], p[3]);
+        }
+    t.levels.push_back(std::move(base));
+    BuildLevels(t);
+    return t;
+}
+
+RasterTexture RasterTexture::FromArgb(const uint32_t* argb, int w, int h, int pitchPixels) {
+    RasterTexture t;
+    if (w <= 0 || h <= 0) return t;
+    Level base{w, h, std::vector<uint32_t>(static_cast<size_t>(w) * h)};
+    t.opaque = true;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const uint32_t v = argb[static_cast<size_t>(y) * pitchPixels + x];
+            const uint32_t a = v >> 24;
+            if (a != 255) t.opaque = false;
+            base.px[static_cast<size_t>(y) * w + x] = Premultiply((v >> 16) & 0xFF, (v >> 8) & 0xFF, v & 0xFF, a);
+        }
+    t.levels.push_back(std::move(base));
+    BuildLevels(t);
+    return t;
+}
+
+const RasterTexture& RasterWhite() {
+    static const RasterTexture white = [] {
+        const uint8_t px[4] = {255, 255, 255, 255};
+        return RasterTexture::FromRgba(px, 1, 1, 4);
+    }();
+    return white;
+}
+
+void RasterClear(const RasterCanvas& canvas) { RasterClear(canvas, 0, 0, 0, 0, false); }
+
+void RasterClear(const RasterCanvas& canvas, int x0, int y0, int x1, int y1, bool keepInside) {
+    for (int y = 0; y < canvas.h; ++y) {
+        uint32_t* row = canvas.px + static_cast<size_t>(y) * canvas.pitch;
+        if (!keepInside || y < y0 || y >= y1) {
+            std::fill_n(row, canvas.w, 0xFF000000u);
+        } else {
+            std::fill(row, row + x0, 0xFF000000u);
+            std::fill(row + x1, row + canvas.w, 0xFF000000u);
+        }
+    }
+}
+
+bool RasterCovers(const ViewInfo& view, const DrawItem& item, const RasterTexture& texture) {
+    const bool plain = texture.levels[0].w == 1 && texture.levels[0].h == 1;
+    if (std::fmod(item.rotation, 360.0f) != 0 || item.color.a < 1) return false;
+    if (!plain && !texture.opaque) return false;
+    if (item.uv.w == 0 || item.uv.h == 0) return false;
+    const float hw = std::fabs(item.width) * 0.5f, hh = std::fabs(item.height) * 0.5f;
+    return item.center.x - hw <= view.left && item.center.x + hw >= view.right && item.center.y - hh <= view.bottom &&
+           item.center.y + hh >= view.top;
+}
+
+// --- Pixels
+
+namespace {
+
+// dst = src + dst * (255 - srcAlpha) / 256, two channels at a time.
+inline uint32_t Over(uint32_t src, uint32_t dst) {
+    const uint32_t inv = 255 - (src >> 24);
+    uint32_t rb = ((dst & 0x00FF00FFu) * inv >> 8) & 0x00FF00FFu;
+    uint32_t g = ((dst & 0x0000FF00u) * inv >> 8) & 0x0000FF00u;
+    return (src + rb + g) | 0xFF000000u;
+}
+
+// Premultiplied texel times a tint (factors 0..256 for r, g, b, a; the colour
+// factors already include the tint's alpha).
+inline uint32_t Tint(uint32_t t, uint32_t fr, uint32_t fg, uint32_t fb, uint32_t fa) {
+    const uint32_t a = ((t >> 24) * fa) >> 8;
+    const uint32_t r = (((t >> 16) & 0xFF) * fr) >> 8;
+    const uint32_t g = (((t >> 8) & 0xFF) * fg) >> 8;
+    const uint32_t b = ((t & 0xFF) * fb) >> 8;
+    return (a << 24) | (std::min(r, a) << 16) | (std::min(g, a) << 8) | std::min(b, a);
+}
+
+inline uint32_t Factor(float f) { return static_cast<uint32_t>(std::lround(std::clamp(f, 0.0f, 1.0f) * 256.0f)); }
+
+// The pixel centres x + 0.5 of [lo, hi) where f0 + k * (x + 0.5) lies in [0, 1).
+inline void Span(double f0, double k, int& lo, int& hi) {
+    if (k == 0) {
+        if (f0 < 0 || f0 >= 1) hi = lo;  // empty
+        return;
+    }
+    double x0 = (0 - f0) / k - 0.5, x1 = (1 - f0) / k - 0.5;
+    if (x0 > x1) std::swap(x0, x1);
+    lo = std::max(lo, static_cast<int>(std::ceil(x0 - 1e-6)));
+    hi = std::min(hi, static_cast<int>(std::floor(x1 + 1e-6)) + 1);
+}
+
+}  // namespace
+
+// --- Quads
+
+bool RasterDrawItem(const RasterCanvas& canvas, const ViewInfo& view, int clipX0, int clipY0, int clipX1, int clipY1,
+                    const DrawItem& item, const RasterTexture& texture) {
+    // The texture window, normalised to positive extents (a negative tiling mirrors).
+    double u0 = item.uv.u, uw = item.uv.w, v0 = item.uv.v, vh = item.uv.h;
+    bool flipU = item.flipX, flipV = false;
+    if (uw < 0) { u0 += uw; uw = -uw; flipU = !flipU; }
+    if (vh < 0) { v0 += vh; vh = -vh; flipV = true; }
+    if (uw <= 0 || vh <= 0) return false;
+    const bool plain = texture.levels[0].w == 1 && texture.levels[0].h == 1;
+    const bool wrap = !plain && (u0 < -1e-4 || u0 + uw > 1 + 1e-4 || v0 < -1e-4 || v0 + vh > 1 + 1e-4);
+
+    // The quad in pixels: P(a, b) = O + a X + b Y, (a, b) from its top-left corner.
+    const double sx = view.viewportW / (view.right - view.left), sy = view.viewportH / (view.top - view.bottom);
+    const double rad = item.rotation * kPi / 180.0, c = std::cos(rad), s = std::sin(rad);
+    auto pixel = [&](double a, double b, double& px, double& py) {
+        const double lx = (a - 0.5) * item.width, ly = (0.5 - b) * item.height;
+        px = view.viewportX + (item.center.x + lx * c - ly * s - view.left) * sx;
+        py = view.viewportY + (view.top - (item.center.y + lx * s + ly * c)) * sy;
+    };
+    double ox, oy, ax, ay, bx, by;
+    pixel(0, 0, ox, oy);
+    pixel(1, 0, ax, ay);
+    pixel(0, 1, bx, by);
+    const double Xx = ax - ox, Xy = ay - oy, Yx = bx - ox, Yy = by - oy;
+    const double det = Xx * Yy - Xy * Yx;
+    if (std::fabs(det) < 1e-9) return false;
+    // (a, b) of a pixel: linear in x and y.
+    const double adx = Yy / det, ady = -Yx / det, bdx = -Xy / det, bdy = Xx / det;
+    const double a00 = -(ox * Yy - oy * Yx) / det, b00 = -(oy * Xx - ox * Xy) / det;
+
+    const double minX = std::min({ox, ax, bx, ax + Yx}), maxX = std::max({ox, ax, bx, ax + Yx});
+    const double minY = std::min({oy, ay, by, ay + Yy}), maxY = std::max({oy, ay, by, ay + Yy});
+    const int x0 = std::max(clipX0, static_cast<int>(std::floor(minX))), x1 = std::min(clipX1, static_cast<int>(std::ceil(maxX)));
+    const int y0 = std::max(clipY0, static_cast<int>(std::floor(minY))), y1 = std::min(clipY1, static_cast<int>(std::ceil(maxY)));
+    if (x0 >= x1 || y0 >= y1) return true;
+
+    // The mip level whose texels are about one pixel apart.
+    const RasterTexture::Level* level = &texture.levels[0];
+    int levelIndex = 0;
+    {
+        const double w0 = uw * level->w, h0 = vh * level->h;
+        const double stepX = std::hypot(adx * w0, bdx * h0), stepY = std::hypot(ady * w0, bdy * h0);
+        double step = std::max(stepX, stepY);
+        while (step >= 2 && levelIndex + 1 < static_cast<int>(texture.levels.size())) {
+            step /= 2;
+            ++levelIndex;
+        }
+        level = &texture.levels[levelIndex];
+    }
+    const int W = level->w, H = level->h;
+    // Texel coordinates (in 16.16 fixed point) are linear in (a, b), hence in x and y.
+    const double du = (flipU ? -uw : uw) * W, dv = (flipV ? -vh : vh) * H;
+    const double ubase = (flipU ? u0 + uw : u0) * W, vbase = (flipV ? v0 + vh : v0) * H;
+
+    const uint32_t fa = Factor(item.color.a);
+    const uint32_t fr = (Factor(item.color.r) * fa) >> 8, fg = (Factor(item.color.g) * fa) >> 8,
+                   fb = (Factor(item.color.b) * fa) >> 8;
+    const bool untinted = fa == 256 && fr == 256 && fg == 256 && fb == 256;
+    const bool solid = untinted && texture.opaque;
+
+    for (int y = y0; y < y1; ++y) {
+        const double yc = y + 0.5;
+        const double aRow = a00 + ady * yc, bRow = b00 + bdy * yc;
+        int lo = x0, hi = x1;
+        Span(aRow, adx, lo, hi);
+        Span(bRow, bdx, lo, hi);
+        if (lo >= hi) continue;
+        uint32_t* row = canvas.px + static_cast<size_t>(y) * canvas.pitch;
+        const double aStart = aRow + adx * (lo + 0.5), bStart = bRow + bdx * (lo + 0.5);
+        if (plain) {
+            const uint32_t t = Tint(level->px[0], fr, fg, fb, fa);
+            if ((t >> 24) == 255)
+                std::fill(row + lo, row + hi, t);
+            else
+                for (int x = lo; x < hi; ++x) row[x] = Over(t, row[x]);
+            continue;
+        }
+        const int n = hi - lo;
+        double uf = (ubase + du * aStart) * 65536.0, vf = (vbase + dv * bStart) * 65536.0;
+        const double uStepF = du * adx * 65536.0, vStepF = dv * bdx * 65536.0;
+        uint32_t* __restrict out = row + lo;
+        const uint32_t* __restrict tpx = level->px.data();
+        if (wrap) {
+            int64_t u = static_cast<int64_t>(uf), v = static_cast<int64_t>(vf);
+            const int64_t uStep = static_cast<int64_t>(uStepF), vStep = static_cast<int64_t>(vStepF);
+            for (int i = 0; i < n; ++i, u += uStep, v += vStep) {
+                int tx = static_cast<int>((u >> 16) % W), ty = static_cast<int>((v >> 16) % H);
+                if (tx < 0) tx += W;
+                if (ty < 0) ty += H;
+                uint32_t t = tpx[ty * W + tx];
+                if (!untinted) t = Tint(t, fr, fg, fb, fa);
+                const uint32_t alpha = t >> 24;
+                if (alpha == 255)
+                    out[i] = t;
+                else if (alpha)
+                    out[i] = Over(t, out[i]);
+            }
+            continue;
+        }
+        // Both ends of the run inside the texture means every pixel between is:
+        // clamp the ends (rounding at the quad's edges) instead of every pixel.
+        const double maxU = W * 65536.0 - 1, maxV = H * 65536.0 - 1;
+        double ue = uf + uStepF * (n - 1), ve = vf + vStepF * (n - 1);
+        uf = std::clamp(uf, 0.0, maxU);
+        vf = std::clamp(vf, 0.0, maxV);
+        ue = std::clamp(ue, 0.0, maxU);
+        ve = std::clamp(ve, 0.0, maxV);
+        int32_t u = static_cast<int32_t>(uf), v = static_cast<int32_t>(vf);
+        const int32_t uStep = n > 1 ? static_cast<int32_t>((ue - uf) / (n - 1)) : 0;
+        const int32_t vStep = n > 1 ? static_cast<int32_t>((ve - vf) / (n - 1)) : 0;
+        if (solid && uStep == 65536 && vStep == 0) {
+            // A backdrop shown at its own size: whole rows of texels.
+            std::copy_n(tpx + (v >> 16) * W + (u >> 16), n, out);
+        } else if (solid) {
+            for (int i = 0; i < n; ++i, u += uStep, v += vStep) out[i] = tpx[(v >> 16) * W + (u >> 16)];
+        } else if (untinted) {
+            for (int i = 0; i < n; ++i, u += uStep, v += vStep) {
+                const uint32_t t = tpx[(v >> 16) * W + (u >> 16)];
+                const uint32_t alpha = t >> 24;
+                if (alpha == 255)
+                    out[i] = t;
+                else if (alpha)
+                    out[i] = Over(t, out[i]);
+            }
+        } else {
+            for (int i = 0; i < n; ++i, u += uStep, v += vStep) {
+                const uint32_t t = Tint(tpx[(v >> 16) * W + (u >> 16)], fr, fg, fb, fa);
+                const uint32_t alpha = t >> 24;
+                if (alpha == 255)
+                    out[i] = t;
+                else if (alpha)
+                    out[i] = Over(t, out[i]);
+            }
+        }
+    }
+    return true;
+}
+
+}  // namespace platform::desktop
