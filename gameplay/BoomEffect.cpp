@@ -14,6 +14,7 @@ void BoomEffect::init(MainPage* _rootMovie, int LineIndex, float x, float y) {
     yy = y;
     if (rootMovie) rootMovie->AddExplode(xx, yy);
     SetFlashPostion(xx, yy);
+    scale(0);  // the art grows with the blast from its first step
     GoTimes = 0;
     onEnterFrame("DoEnterFrame");
 }

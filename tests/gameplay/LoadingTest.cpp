@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "GameplayFixture.h"
+#include "gameplay/Hole.h"
 #include "gameplay/MapText.h"
 
 using gameplay_test::MakeMap;
@@ -162,4 +163,18 @@ TEST(MapText, StrictNumbers) {
     EXPECT_FALSE(MapText::ParsePoint("12abc,2", x, y));
     EXPECT_EQ(MapText::FormatPoint(578, 79), "578,79");
     EXPECT_EQ(MapText::Split("", '|').size(), 1u);
+}
+
+TEST(LoadingMap, RealHandsOfDoomPutsItsSecondCannonEntryFirst) {
+    platform::HeadlessRunner run;
+    MainPage& page = MainPage::Create(run.engine(), "1-4");
+    ASSERT_TRUE(run.RunUntil([&] { return page.level->levelLoaded; }, 5));
+    ASSERT_EQ(page.level->cannons.size(), 2u);
+    EXPECT_FLOAT_EQ(page.level->cannons[0]->x(), 188.75f);
+    EXPECT_FLOAT_EQ(page.level->cannons[0]->y(), 260);
+    EXPECT_EQ(page.level->ballLines.size(), 2u);
+    // One hole per track, 25 waypoints before its end.
+    int holes = 0;
+    for (platform::GameObject* o : page.smoke_l_mc->children()) holes += o->GetComponent<Hole>() ? 1 : 0;
+    EXPECT_EQ(holes, 2);
 }
