@@ -549,12 +549,32 @@ void TrackPath(cairo_t* cr, const std::vector<TrackPoint>& t, double ox, double 
     }
 }
 
+// The groove's floor: its colour with a grain of sand or worn wood, so it
+// reads as a material and not as a flat band.
+cairo_surface_t* GrooveTexture(const BgSpec& s, Rgb g, int W, int H) {
+    cairo_surface_t* tex = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, W, H);
+    cairo_t* t = cairo_create(tex);
+    bool wood = GrooveColour(s).r < 0.3;
+    PixelFill(t, [&](double x, double y) -> Rgba {
+        double n = Fbm(x / 26, y / 26, s.seed + 900, 4);
+        double grain = Hash2(static_cast<int>(x), static_cast<int>(y), s.seed + 901);
+        double streak = wood ? Fbm(x / 60, y / 4, s.seed + 902, 3) : 0.5;
+        Rgb c = Mix(Darker(g, 0.14), Lighter(g, 0.12), Clamp01(n * 1.4 - 0.2));
+        c = Mix(c, grain > 0.5 ? Lighter(c, 0.18) : Darker(c, 0.12), std::fabs(grain - 0.5) * 0.5);
+        if (wood) c = Mix(c, Darker(c, 0.3), Clamp01((streak - 0.45) * 1.6));
+        return {c.r, c.g, c.b, 1};
+    });
+    cairo_destroy(t);
+    return tex;
+}
+
 void DrawTracks(cairo_t* cr, const BgSpec& s, int W, int H, int bgIndex) {
     const auto tracks = TracksFor(bgIndex);
     if (tracks.empty()) return;
     double ox = W / 2.0 - s.bgX, oy = H / 2.0 - s.bgY;
     Rgb g = GrooveColour(s);
     Rgb rim = RimColour(s);
+    cairo_surface_t* floor = GrooveTexture(s, g, W, H);
     cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
     for (const auto& t : tracks) {
@@ -577,14 +597,15 @@ void DrawTracks(cairo_t* cr, const BgSpec& s, int W, int H, int bgIndex) {
         cairo_stroke(cr);
         TrackPath(cr, t, ox, oy + 1);
         cairo_set_line_width(cr, 38);
-        SetRgb(cr, g, 1);
+        cairo_set_source_surface(cr, floor, 0, 0);
         cairo_stroke(cr);
         // Centre line, faint, like a worn rut.
         TrackPath(cr, t, ox, oy);
         cairo_set_line_width(cr, 14);
-        SetRgb(cr, Darker(g, 0.15), 0.5);
+        SetRgb(cr, Darker(g, 0.15), 0.35);
         cairo_stroke(cr);
     }
+    cairo_surface_destroy(floor);
 }
 
 void PaintBackground(cairo_t* cr, int W, int H, int bgIndex) {
