@@ -10,6 +10,9 @@
 //
 // --- Sections: helpers, JSON dump, figures, map preview, level page preview, main.
 #include <cairo.h>
+#if BROADSIDE_MAPVIEW_FONTCONFIG
+#include <fontconfig/fontconfig.h>
+#endif
 
 #include <cmath>
 #include <cstdio>
@@ -389,8 +392,19 @@ int Usage() {
 
 }  // namespace
 
+int Run(int argc, char** argv);
+
 // --- Main
 int main(int argc, char** argv) {
+    const int status = Run(argc, argv);
+    cairo_debug_reset_static_data();
+#if BROADSIDE_MAPVIEW_FONTCONFIG
+    FcFini();
+#endif
+    return status;
+}
+
+int Run(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
     auto option = [&args](std::string_view name) -> const std::string* {
         for (size_t i = 0; i + 1 < args.size(); ++i)
