@@ -362,14 +362,14 @@ void DrawCannon(cairo_t* cr, double cx, double cy) {
             cairo_stroke(cr);
         }
     // Barrel: dark iron, tapering towards the muzzle, with reinforcing rings.
-    double baseY = cy - 40, tipY = cy - 104;
+    double baseY = cy - 40, tipY = cy - 113;
     cairo_new_path(cr);
-    cairo_move_to(cr, cx - 23, baseY);
-    cairo_line_to(cr, cx - 16, tipY + 8);
-    cairo_line_to(cr, cx + 16, tipY + 8);
-    cairo_line_to(cr, cx + 23, baseY);
+    cairo_move_to(cr, cx - 26, baseY);
+    cairo_curve_to(cr, cx - 24, baseY - 30, cx - 17, tipY + 30, cx - 16, tipY + 10);
+    cairo_line_to(cr, cx + 16, tipY + 10);
+    cairo_curve_to(cr, cx + 17, tipY + 30, cx + 24, baseY - 30, cx + 26, baseY);
     cairo_close_path(cr);
-    cairo_pattern_t* iron = cairo_pattern_create_linear(cx - 23, 0, cx + 23, 0);
+    cairo_pattern_t* iron = cairo_pattern_create_linear(cx - 26, 0, cx + 26, 0);
     cairo_pattern_add_color_stop_rgb(iron, 0, 0.08, 0.08, 0.1);
     cairo_pattern_add_color_stop_rgb(iron, 0.32, 0.55, 0.56, 0.6);
     cairo_pattern_add_color_stop_rgb(iron, 0.45, 0.34, 0.35, 0.38);
@@ -392,10 +392,10 @@ void DrawCannon(cairo_t* cr, double cx, double cy) {
         SetRgb(cr, Hex(0x3a2408));
         cairo_stroke(cr);
     };
-    band(baseY - 6, 25, 8);
-    band(cy - 74, 21, 6);
+    band(baseY - 5, 28, 9);
+    band(cy - 78, 22, 6);
     // Muzzle: a flared brass lip and the dark bore.
-    band(tipY + 6, 21, 10);
+    band(tipY + 7, 21, 12);
     cairo_save(cr);
     cairo_translate(cr, cx, tipY + 3);
     cairo_scale(cr, 1, 0.42);
@@ -481,7 +481,7 @@ void PaintCannonFire(cairo_t* cr, int, int) {
     Sheet(cr, 4, 2, 240, 240, [](cairo_t* c, int k, int, int) {
         if (k == 7) return;   // rest pose: nothing over the cannon
         double t = k / 6.0;
-        double mx = 120, my = 18;
+        double mx = 120, my = 10;
         Rand r(40);
         for (int i = 0; i < 10; ++i) {
             double side = (i % 2 == 0) ? -1 : 1;

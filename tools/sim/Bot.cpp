@@ -150,6 +150,7 @@ struct Candidate {
     int cannon = -1;
     float x = 0, y = 0;         // the touch point
     float bearing = 0;
+    float distance = 0;         // to the point aimed at
     double value = -std::numeric_limits<double>::infinity();
     int chain = -1, ball = -1;
     bool coin = false;
@@ -273,6 +274,7 @@ void Evaluate(const View& v, const Connon& cannon, int cannonIndex, float bearin
               Candidate& best) {
     Candidate c;
     c.cannon = cannonIndex;
+    c.distance = preferDistance;
     if (!PointOnRay(*v.level, cannon, bearing, preferDistance, c.x, c.y)) return;
     // The game fires along the bearing to the touch point itself.
     c.bearing = Utility::GetAngle(cannon.x(), cannon.y(), c.x, c.y);
@@ -421,6 +423,17 @@ void Bot::Decide(long frame, const MainPage& page, std::vector<TouchEvent>& out)
         out.push_back({frame, TouchKind::Up, c->x(), c->y()});
         readyAt_ = now + 0.1;
         return;
+    }
+    if (settings_.aimError > 0 && best.distance > 1) {
+        // The finger lands a little beside the aim.
+        const Connon& cannon = *level->cannons[static_cast<size_t>(best.cannon)].Get();
+        const float miss = hand_.Range(-settings_.aimError, settings_.aimError);
+        const float bearing = best.bearing + std::atan2(miss, best.distance) * 57.29578f;
+        float x = 0, y = 0;
+        if (PointOnRay(*level, cannon, bearing, best.distance, x, y)) {
+            best.x = x;
+            best.y = y;
+        }
     }
     plan_.x = best.x;
     plan_.y = best.y;

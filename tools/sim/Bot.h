@@ -7,7 +7,8 @@
 // and otherwise throws an unhelpful ball away rather than lengthen a chain.
 // A shot whose line passes another ball first is judged by the ball it would
 // really hit, so blocked shots are never taken for good ones. It switches
-// cannons when another one offers a clearly better shot.
+// cannons when another one offers a clearly better shot. Like a finger, its
+// aim is a few units off now and then, and it takes a moment to react.
 //
 // The bot acts only through touches (design coordinates) returned for the
 // frame about to run, so its runs record and replay like a person's. It
@@ -19,6 +20,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/Services.h"
 #include "tools/sim/SimFiles.h"
 
 class MainPage;
@@ -28,8 +30,12 @@ namespace sim {
 class Bot {
 public:
     struct Settings {
-        double reactionSeconds = 0.3;   // pause after a shot has landed before the next
+        double reactionSeconds = 0.4;   // pause after a shot has landed before the next
         double switchPenalty = 1.5;     // how much better a shot on another cannon must be
+        // A finger is not exact: the line of fire passes up to this many
+        // design units beside the point aimed at (0 = a perfect aim).
+        float aimError = 3;
+        uint64_t seed = 1;              // the bot's own hand, apart from the run's random source
     };
 
     // What the bot chose last (for tests and the curious).
@@ -45,7 +51,7 @@ public:
     };
 
     Bot() : Bot(Settings{}) {}
-    explicit Bot(Settings settings) : settings_(settings) {}
+    explicit Bot(Settings settings) : settings_(settings), hand_(settings.seed ^ 0x9E3779B97F4A7C15ull) {}
 
     // Appends the touches for `frame` (the frame about to run) to `out`.
     void Decide(long frame, const MainPage& page, std::vector<TouchEvent>& out);
@@ -82,6 +88,7 @@ public:
 
 private:
     Settings settings_;
+    platform::Random hand_;     // aim errors; never the run's random source
     Plan plan_;
     double readyAt_ = 0;        // game seconds before which the bot does not act
     int shots_ = 0;

@@ -22,7 +22,11 @@ namespace sim {
 
 // --- Set-up
 
-Simulator::Simulator(Options options) : options_(std::move(options)) {}
+Simulator::Simulator(Options options) : options_(std::move(options)) {
+    Bot::Settings settings;
+    settings.seed = options_.seed;
+    bot_ = Bot(settings);
+}
 
 Simulator::~Simulator() = default;
 

@@ -175,7 +175,6 @@ double Smoothish(double t) { return std::min(1.0, std::max(0.0, (t - 0.12) / 0.2
 Buffer Fiddle(double hz, double seconds, double release) {
     Buffer out = Silence(seconds + release);
     double phase = 0;
-    double total = seconds + release;
     for (size_t i = 0; i < out.size(); ++i) {
         double t = double(i) / kRate;
         double vib = std::sin(kTwoPi * 5.6 * t) * 0.006 * Smoothish(t);
@@ -184,7 +183,6 @@ Buffer Fiddle(double hz, double seconds, double release) {
         if (t > seconds) env *= std::max(0.0, 1 - (t - seconds) / release);
         env *= 0.85 + 0.15 * std::exp(-t / 0.12);   // bow bite at the start
         out[i] = static_cast<float>(SawAt(phase, hz) * env);
-        (void)total;
     }
     // Body formants of a small fiddle.
     Biquad f1 = Biquad::BandPass(1100, 1.2), f2 = Biquad::BandPass(2600, 1.6);
