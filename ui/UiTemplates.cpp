@@ -23,6 +23,8 @@
 #include "ui/LevelPage.h"
 #include "ui/MenuPage.h"
 #include "ui/SelectPointBase.h"
+#include "ui/TipWIndowsScript.h"
+#include "foundation/IntervalTimer.h"
 
 using platform::Engine;
 using platform::GameObject;
@@ -354,6 +356,57 @@ void RegisterPages(platform::Templates& t) {
     });
 }
 
+// --- Hints
+
+void RegisterHints(platform::Templates& t) {
+    for (int k = 0; k < TipWIndowsScript::kHintCount; ++k) {
+        const std::string name = "hint_" + std::to_string(k);
+        t.Register(name, [name](GameObject& o) {
+            auto* r = o.AddComponent<platform::SpriteRenderer>();
+            r->texture = name;
+            r->size = {2.4f, 1.0f, 0};
+            r->sortingLayer = "window";
+            r->sortingOrder = 2;
+        });
+    }
+    t.Register("HintArrow", [](GameObject& o) {
+        auto* r = o.AddComponent<platform::SpriteRenderer>();
+        r->texture = "hint_arrow";
+        r->uv = {0, 0, 0.25f, 1};
+        r->size = {0.64f, 0.64f, 0};
+        r->sortingLayer = "window";
+        r->sortingOrder = 3;
+        auto* anim = o.AddComponent<platform::Animator>();
+        platform::AnimatorState bob{"bob", "", 0, {}, 8, true};
+        for (int k = 0; k < 4; ++k) bob.frames.push_back({"hint_arrow", {k * 0.25f, 0, 0.25f, 1}});
+        anim->states.push_back(bob);
+    });
+    t.Register("TipWindows", [](GameObject& o) {
+        auto* w = o.AddComponent<TipWIndowsScript>();
+        GameObject& info = o.scene().Create("TipInfo", &o);
+        w->TipInfo = info.ref();
+        // The three strips are slices of one backdrop: 24 units of its top and
+        // bottom edges, and a middle slice stretched to the hint's rows.
+        auto strip = [&](const char* name, float v, float h) {
+            GameObject& s = o.scene().Create(name, &info);
+            auto* r = s.AddComponent<platform::SpriteRenderer>();
+            r->texture = "hint_bg";
+            r->uv = {0, v, 1, h};
+            r->size = {2.8f, 0.24f, 0};
+            r->sortingLayer = "window";
+            return s.ref();
+        };
+        w->Top_BG = strip("Top_BG", 0, 24.0f / 160);
+        w->Center_BG = strip("Center_BG", 24.0f / 160, 112.0f / 160);
+        w->Buttom_BG = strip("Buttom_BG", 136.0f / 160, 24.0f / 160);
+        w->CloseButton = ui::AddButton(info, "CloseButton", "btn_close", 44, 44, 0, 0, "window", 3).SelfRef<GameButton>();
+        for (int k = 0; k < TipWIndowsScript::kHintCount; ++k) w->Tip_link.push_back("hint_" + std::to_string(k));
+        w->Tip_row.assign(TipWIndowsScript::kHintCount, 4);
+        w->Arrow_link = "HintArrow";
+    });
+    t.Register("TipEx", [](GameObject& o) { o.AddComponent<TipEx>(); });
+}
+
 void RegisterControl(platform::Templates& t) {
     t.Register("GameControl", [](GameObject& o) {
         auto* control = o.AddComponent<GameControl>();
@@ -372,10 +425,12 @@ void RegisterUiTemplates(Engine& engine) {
     RegisterLayers(engine.sortingLayers());
     platform::Templates& t = engine.templates();
     if (t.Has("Num")) return;
+    if (!t.Has(IntervalTimer::kTemplateName)) IntervalTimer::RegisterTemplate(t);
     RegisterDigits(t);
     RegisterWindows(t);
     RegisterPopup(t);
     RegisterPopups(t);
     RegisterPages(t);
+    RegisterHints(t);
     RegisterControl(t);
 }

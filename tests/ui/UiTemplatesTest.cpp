@@ -22,7 +22,9 @@ protected:
                                           "LevelCompleted", "SetWins", "Popup", "wintop", "wintopMess",
                                           "wincenterbutton", "winButtomButton", "winImageload", "MenuPage",
                                           "LevelPage", "LevelSelectThume", "SelectPointBase", "LevelIcon",
-                                          "PageLock", "empty", "PopScore_style", "PopScore_style2", "FlyScore_style"};
+                                          "PageLock", "empty", "PopScore_style", "PopScore_style2", "FlyScore_style",
+                                          "TipEx", "TipWindows", "HintArrow", "GameControl"};
+        for (int k = 0; k < 12; ++k) names.push_back("hint_" + std::to_string(k));
         for (int k = 0; k < 6; ++k) names.push_back("MapBg_" + std::to_string(k));
         for (auto set : Num::kSetNames) {
             names.push_back("NumDisplay_" + std::string(set));
