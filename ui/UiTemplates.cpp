@@ -19,6 +19,7 @@
 #include "flow/MusicManage.h"
 #include "flow/SoundManage.h"
 #include "foundation/ScreenAdaptation.h"
+#include "ui/BgBg.h"
 #include "ui/GameControl.h"
 #include "ui/LevelPage.h"
 #include "ui/MenuPage.h"
@@ -407,6 +408,13 @@ void RegisterHints(platform::Templates& t) {
     t.Register("TipEx", [](GameObject& o) { o.AddComponent<TipEx>(); });
 }
 
+// --- Gameplay background extras: a BgBg without pieces of its own; background
+// templates with pieces fill its fields.
+
+void RegisterBackgroundExtras(platform::Templates& t) {
+    t.Register("BgBg", [](GameObject& o) { o.AddComponent<BgBg>(); });
+}
+
 void RegisterControl(platform::Templates& t) {
     t.Register("GameControl", [](GameObject& o) {
         auto* control = o.AddComponent<GameControl>();
@@ -432,5 +440,6 @@ void RegisterUiTemplates(Engine& engine) {
     RegisterPopups(t);
     RegisterPages(t);
     RegisterHints(t);
+    RegisterBackgroundExtras(t);
     RegisterControl(t);
 }
