@@ -106,6 +106,7 @@ TEST_F(SimProgram, BadArgumentsAndFilesExitWithTwoAndOneLine) {
         {{"--level", "1-1", "--level", "1-2"}, "given twice"},
         {{"--level", "1-1", "--bot", "--input", touches.string()}, "cannot be combined"},
         {{"--level", "1-1", "--input", (dir_ / "absent.txt").string()}, "cannot read"},
+        {{"--level", "1-1", "--input", dir_.string()}, "is a directory"},
         {{"--level", "1-1", "--input", touches.string()}, "touches.txt:2: frame 5 comes before frame 10"},
         {{"--level", "1-1", "--input", badKind.string()}, "kind.txt:1: touch 'tap'"},
         {{"--level", "1-1", "--setup", setup.string()}, "setup.txt:1:"},
