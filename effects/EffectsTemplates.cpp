@@ -54,7 +54,29 @@ void RegisterEffectsTemplates(platform::Engine& engine) {
     RegisterOnce(t, "Label_Combo", [](platform::GameObject& o) { Quad(o, "label_combo", 80, 32, "Default"); });
     RegisterOnce(t, "Label_Chain", [](platform::GameObject& o) { Quad(o, "label_chain", 80, 32, "Default"); });
     RegisterOnce(t, "Label_Coin", [](platform::GameObject& o) { Quad(o, "label_coin", 80, 32, "Default"); });
-    RegisterOnce(t, "TrailHead", [](platform::GameObject& o) { Quad(o, "trail_head", 32, 32); });
+    RegisterOnce(t, "TrailHead", [](platform::GameObject& o) {
+        Quad(o, "trail_head", 32, 32);
+        // The glow it leaves behind: sparks shed in world space that fade
+        // within a third of a second, so the trail dies out while the head
+        // lingers at the end.
+        auto* trail = o.scene().Create("Trail", &o).AddComponent<platform::ParticleEmitter>();
+        platform::ParticleSettings& s = trail->settings;
+        s.texture = "spark_1";
+        s.burstCount = 0;
+        s.ratePerSecond = 50;
+        s.duration = 1;
+        s.lifetime = 0.35f;
+        s.lifetimeJitter = 0.1f;
+        s.speedMin = 0;
+        s.speedMax = 0.15f;
+        s.gravity = {0, 0, 0};
+        s.startSize = 0.14f;
+        s.endSize = 0.02f;
+        s.startColor = {1, 0.9f, 0.5f, 1};
+        s.endColor = {1, 0.6f, 0.2f, 0};
+        s.sortingLayer = "Effect";
+        s.destroyWhenDone = false;
+    });
     RegisterOnce(t, "TrailLine_style", [](platform::GameObject& o) { o.AddComponent<TrailLine_style>(); });
     RegisterOnce(t, "TrailLine1", [](platform::GameObject& o) { o.AddComponent<TrailLine1>(); });
 }
