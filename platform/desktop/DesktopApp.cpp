@@ -276,11 +276,16 @@ void DesktopApp::SetPaused(bool focusLost, bool minimised) {
 void DesktopApp::HandleEvent(const SDL_Event& e) {
     // Window coordinates to drawable pixels (they differ on high-density screens).
     auto toPixels = [&](float x, float y, float& px, float& py) {
-        int ww = 1, wh = 1, dw = 1, dh = 1;
-        if (window_) SDL_GetWindowSize(window_, &ww, &wh);
+        px = x;
+        py = y;
+        if (!window_) return;
+        int ww = 0, wh = 0, dw = 0, dh = 0;
+        SDL_GetWindowSize(window_, &ww, &wh);
         renderer_->OutputSize(dw, dh);
-        px = ww > 0 ? x * dw / ww : x;
-        py = wh > 0 ? y * dh / wh : y;
+        if (ww > 0 && wh > 0 && dw > 0 && dh > 0) {
+            px = x * dw / ww;
+            py = y * dh / wh;
+        }
     };
     switch (e.type) {
     case SDL_QUIT:

@@ -141,6 +141,19 @@ void SdlAudio::SetMusicMuted(bool muted) {
     if (open_) Mix_Volume(kMusicChannel, muted ? 0 : musicVolume_);
 }
 
+SdlAudio::PlayerState SdlAudio::State(PlayerId player) const {
+    PlayerState st;
+    if (!open_) return st;
+    for (size_t ch = 1; ch < channels_.size(); ++ch) {
+        if (channels_[ch].owner != player || !Mix_Playing(static_cast<int>(ch))) continue;
+        ++st.playing;
+        if (Mix_Volume(static_cast<int>(ch), -1) > 0) ++st.audible;
+    }
+    return st;
+}
+
+bool SdlAudio::musicPlaying() const { return open_ && music_ != 0 && Mix_Playing(kMusicChannel); }
+
 void SdlAudio::PauseAll(bool paused) {
     if (!open_) return;
     if (paused)

@@ -36,6 +36,13 @@ public:
     int playsStarted() const { return playsStarted_; }
     // Pauses or resumes every sound (the application lost or regained focus).
     void PauseAll(bool paused);
+    // What a player has ringing right now (tests): sounds playing, and how
+    // many of them can be heard (not muted).
+    struct PlayerState {
+        int playing = 0, audible = 0;
+    };
+    PlayerState State(PlayerId player) const;
+    bool musicPlaying() const;
 
 private:
     struct Clip {
