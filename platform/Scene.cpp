@@ -68,8 +68,6 @@ const HandlerTable& Component::StaticHandlers() {
 }
 
 ObjectRef Component::objectRef() const { return object_ ? object_->ref() : ObjectRef{}; }
-Engine& Component::engine() const { return object_->engine(); }
-Scene& Component::scene() const { return object_->scene(); }
 
 void Component::SetEnabled(bool on) {
     if (enabled_ == on) return;
@@ -83,8 +81,6 @@ void Component::SetEnabled(bool on) {
 }
 
 // --- GameObject
-
-Engine& GameObject::engine() const { return scene_->engine(); }
 
 GameObject* GameObject::parent() const { return parent_.Get(); }
 
@@ -287,13 +283,6 @@ GameObject& Scene::Create(std::string name, GameObject* parent) {
         parent->children_.push_back(o->self_);
     }
     return *o;
-}
-
-GameObject* Scene::Resolve(const ObjectRef& ref) const {
-    if (ref.GetScene() != this || ref.Index() >= slots_.size()) return nullptr;
-    const Slot& s = slots_[ref.Index()];
-    if (s.generation != ref.Generation() || !s.object || s.object->destroyed_) return nullptr;
-    return s.object.get();
 }
 
 void Scene::MarkDestroyed(GameObject* o) {

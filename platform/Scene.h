@@ -59,8 +59,8 @@ public:
 
     GameObject& gameObject() const { return *object_; }
     ObjectRef objectRef() const;
-    Engine& engine() const;
-    Scene& scene() const;
+    inline Engine& engine() const;
+    inline Scene& scene() const;
     bool enabled() const { return enabled_; }
     void SetEnabled(bool on);
 
@@ -82,7 +82,7 @@ public:
     void SetName(std::string name) { name_ = std::move(name); }
     ObjectRef ref() const { return self_; }
     Scene& scene() const { return *scene_; }
-    Engine& engine() const;
+    inline Engine& engine() const;
 
     // --- Hierarchy
     GameObject* parent() const;
@@ -191,7 +191,12 @@ public:
     std::vector<GameObject*> Roots() const;
     size_t LiveObjectCount() const;
 
-    GameObject* Resolve(const ObjectRef& ref) const;
+    GameObject* Resolve(const ObjectRef& ref) const {
+        if (ref.GetScene() != this || ref.Index() >= slots_.size()) return nullptr;
+        const Slot& s = slots_[ref.Index()];
+        if (s.generation != ref.Generation() || !s.object || s.object->destroyed_) return nullptr;
+        return s.object.get();
+    }
 
     // --- Passes (driven by Engine::Frame; public for tests that step by hand)
     void RunStart();
@@ -220,6 +225,9 @@ private:
 };
 
 inline GameObject* ObjectRef::Get() const { return scene_ ? scene_->Resolve(*this) : nullptr; }
+inline Engine& GameObject::engine() const { return scene_->engine(); }
+inline Scene& Component::scene() const { return object_->scene(); }
+inline Engine& Component::engine() const { return object_->scene().engine(); }
 
 template <class T>
 T* GameObject::GetComponentInChildren() const {
