@@ -2,6 +2,9 @@
 
 // Corner points run from each track's start (off the screen) to its hole.
 
+// A pirate's face: spectacles round two eyes, each with a cannon for a pupil (the
+// track crosses itself once, on the bridge of the nose), and a toothy grin below
+// with the third cannon above it.
 behind_these_pirate_eyes::behind_these_pirate_eyes() {
     paths =
         "0,144.5,-203.78|0,152,40|0,189.55,68.36|0,307.34,78.6|0,336,94.32|0,373.25,130.47|"
@@ -14,13 +17,16 @@ behind_these_pirate_eyes::behind_these_pirate_eyes() {
         "0,317.44,452.06|0,362,422.07|0,406.57,451.59|0,458,422.43|0,502.56,452.74|0,540.31,430|"
         "0,563.92,428.04|0,602,455.77|0,633.11,450.11|0,701.54,413.68|0,720.81,391|0,727.63,364.39|"
         "0,718.68,355.66|0,644.22,357.06|0,476.42,371.76|0,370.77,371.04|0,320,362";
-    cannons = "232,185,0,0|568,185,0,1|400,290,0,2";
+    cannons = "232,192,0,0|568,192,0,1|400,290,0,2";
     coins = "400,80|60,440";
     name = "behind_these_pirate_eyes";
     bgPos = "377,264";
     bgIndex = 15;
 }
 
+// Across the top of the chart and down the east side, then three-cornered laps
+// closing in on the middle of the triangle. The cannons stand in the open water
+// either side of its peak.
 bermuda_triangle::bermuda_triangle() {
     paths =
         "0,-79.15,77.04|0,24.32,73.14|0,101.88,98.93|0,150,75|0,198.13,98.93|0,260,75|0,308.13,98.93|"
@@ -38,6 +44,8 @@ bermuda_triangle::bermuda_triangle() {
     bgIndex = 10;
 }
 
+// Up from the beach in the south-west, along the shore, round the east and back
+// west along a coast of jagged bays to the hole by the landing.
 Brethren_Of_The_Coast::Brethren_Of_The_Coast() {
     paths =
         "0,100.2,503.5|0,141.2,497.5|0,173.2,490.5|0,216.55,476.41|0,257.59,466.19|0,303.93,457.37|"
@@ -59,6 +67,8 @@ Brethren_Of_The_Coast::Brethren_Of_The_Coast() {
     bgIndex = 1;
 }
 
+// West along the top of the screen, about round the west end, back east along the
+// bottom and about again into the middle.
 come_about::come_about() {
     paths =
         "0,824.99,95|0,300,95|0,231.76,100.17|0,189.76,110.34|0,171.16,120.24|0,138.67,148.28|"
@@ -74,26 +84,31 @@ come_about::come_about() {
     bgIndex = 11;
 }
 
+// Two bones crossing in the middle (the one place the track crosses itself): down
+// one bone from the upper left knuckle, round the knuckles at the right, back
+// along the other bone and curled into the lower left knuckle.
 crossbones::crossbones() {
     paths =
-        "0,-128.04,217.93|0,40,205|0,50.07,190.4|0,60.15,154.84|0,75.34,111.02|0,86.29,91.71|"
+        "0,-74.19,213.78|0,40,205|0,50.07,190.4|0,60.15,154.84|0,75.34,111.02|0,86.29,91.71|"
         "0,94.39,84.59|0,116.55,73.79|0,142,68.2|0,160,68|0,183.36,73.56|0,206.01,84.78|0,222,100|"
         "0,227.21,124.71|0,225,165|0,236.75,175.44|0,279.64,202.15|0,337.59,234.47|0,429.63,283.38|"
         "0,477.56,306.75|0,580,355|0,587.81,368.07|0,605.44,405.89|0,622.33,430.67|0,636.83,441.4|"
         "0,652.72,448.44|0,674.23,449.06|0,685.98,445.01|0,710.52,430.43|0,728.61,411.43|0,731.75,391.03|"
         "0,716.22,343.01|0,716.86,322.44|0,724.65,288.44|0,726.55,265|0,724,195|0,715.67,182.67|"
-        "0,715.9,172.99|0,727.98,121.4|0,727.85,108.28|0,720.3,94.58|0,701.54,80.05|0,679.26,71.25|"
-        "0,669,70|0,648.22,75.24|0,627.44,87.81|0,611.84,103|0,604.48,121.36|0,600,150|0,570.6,169.97|"
+        "0,715.9,172.99|0,727.98,121.4|0,727.85,108.28|0,720.3,94.58|0,701.54,80.05|0,669,70|"
+        "0,648.22,75.24|0,627.44,87.81|0,611.84,103|0,604.48,121.36|0,600,150|0,570.6,169.97|"
         "0,511.78,202.6|0,337.4,295.24|0,226.74,351.48|0,170,378|0,135.21,390.6|0,97.44,407.72|"
-        "0,79.64,418.78|0,74.19,436.4|0,78.44,447.87|0,88.86,455.29|0,120,456.32|0,142.93,451.34|"
-        "0,172,438";
+        "0,79.64,418.78|0,74.19,436.4|0,78.44,447.87|0,98.23,456.67|0,134.32,454.26|0,163.21,443.85|"
+        "0,188.13,441.74|0,228,446";
     cannons = "400,150,180,0|400,385,0,1";
-    coins = "560,95|260,445";
+    coins = "560,95|330,440";
     name = "crossbones";
     bgPos = "405,265";
     bgIndex = 2;
 }
 
+// A course plotted by compass: straight legs on the eight headings, round the
+// chart and in again towards the middle, where the cannons stand.
 dead_reckoning::dead_reckoning() {
     paths =
         "0,-25,75|0,18.88,75|0,62.75,75|0,106.62,75|0,150.5,75|0,194.38,75|0,238.25,75|0,282.12,75|"
@@ -114,6 +129,9 @@ dead_reckoning::dead_reckoning() {
     bgIndex = 9;
 }
 
+// Two hands reaching in from opposite sides, the fingers of one hanging down from
+// the top, of the other reaching up from the bottom, the short finger of each
+// over its cannon.
 hands_of_doom::hands_of_doom() {
     paths =
         "0,825.17,70|0,397.5,70|0,387.66,71.41|0,380.62,75.62|0,376.41,82.66|0,375,92.5|0,375,348.65|"
@@ -140,6 +158,8 @@ hands_of_doom::hands_of_doom() {
     bgIndex = 3;
 }
 
+// Rolling waves along the top and the bottom of the screen, joined down the east
+// side, round the two cannons in the middle.
 high_seas::high_seas() {
     paths =
         "0,-26.33,114.44|0,36.02,140.52|0,60.38,123.54|0,95.18,71.68|0,125,53.76|0,145,72.98|"
@@ -157,6 +177,8 @@ high_seas::high_seas() {
     bgIndex = 6;
 }
 
+// Long straight runs round a line of six cannons: across the top, down the west,
+// back along the bottom and in again below the line.
 hold_the_line::hold_the_line() {
     paths =
         "0,857.17,100|0,475,100|0,120,100|0,80,100|0,65,135|0,65,390|0,80,430|0,120,430|0,680,430|"
@@ -168,6 +190,8 @@ hold_the_line::hold_the_line() {
     bgIndex = 14;
 }
 
+// Two seas either side of a narrow isthmus: one track fills the upper left, the
+// other the lower right, and the cannons stand on the isthmus between them.
 Isthmus_of_Panama::Isthmus_of_Panama() {
     paths =
         "0,-83.2,77.29|0,36.38,72.58|0,65.68,76.75|0,100.27,96.93|0,120,96.5|0,150,77.5|0,170,77.5|"
@@ -187,6 +211,8 @@ Isthmus_of_Panama::Isthmus_of_Panama() {
     bgIndex = 18;
 }
 
+// Round the edge of the chart and in once more, closing on the island in the
+// middle where the cannons stand.
 landfall::landfall() {
     paths =
         "0,-25,72|0,695,72|0,725,82|0,735,112|0,735,415|0,725,445|0,695,455|0,105,455|0,87.5,452.5|"
@@ -200,6 +226,8 @@ landfall::landfall() {
     bgIndex = 22;
 }
 
+// Two raiders' paths, one in from the north-west, one from the south-east, each
+// doubling back twice; each cannon guards the first loop of one path.
 plunder_path::plunder_path() {
     paths =
         "0,-24.99,72|0,688,72|0,718,82|0,725.5,94.5|0,727.38,141.38|0,712.38,166.38|0,688,172|"
@@ -214,6 +242,8 @@ plunder_path::plunder_path() {
     bgIndex = 23;
 }
 
+// The powder monkey's run: along the decks and down the ladders, four decks from
+// the top of the ship to the bottom, the cannons between the middle decks.
 powder_monkey::powder_monkey() {
     paths =
         "0,-25.01,75|0,650.28,75|0,664.28,77|0,674.28,83|0,680.28,93|0,682.28,107|0,682.28,148|"
@@ -229,6 +259,7 @@ powder_monkey::powder_monkey() {
     bgIndex = 24;
 }
 
+// A saw-toothed raid round the screen and a jagged cut into the middle.
 raid_of_terror::raid_of_terror() {
     paths =
         "0,824.96,70|0,772.5,70|0,720,70|0,690,90.95|0,660,111.91|0,630,90.95|0,600,70|0,570,90.95|"
@@ -245,6 +276,8 @@ raid_of_terror::raid_of_terror() {
     bgIndex = 8;
 }
 
+// An hourglass: the track crosses itself once, in the waist, where the sand runs
+// through, and ends in the upper glass.
 sands_of_time::sands_of_time() {
     paths =
         "0,829.81,75|0,164.02,70.41|0,153.12,70.66|0,137.93,73.17|0,131.55,78.36|0,133.97,86.21|"
@@ -260,6 +293,8 @@ sands_of_time::sands_of_time() {
     bgIndex = 20;
 }
 
+// A serpent winding in three great loops, a cannon in each, its head curled round
+// at the east. One coin place lies far off the screen, at x 4107.
 scurvy_serpent::scurvy_serpent() {
     paths =
         "0,99.97,-25.07|0,144.45,74.25|0,55.55,173.5|0,144.45,272.75|0,100,372|0,105.13,401.07|"
@@ -278,6 +313,8 @@ scurvy_serpent::scurvy_serpent() {
     bgIndex = 5;
 }
 
+// A tentacle reaching in down the east side and along the bottom, then coiling
+// round the monster's eye, where the first cannon stands.
 sea_monster::sea_monster() {
     paths =
         "0,825.4,109.96|0,735,120|0,726.48,153.8|0,734.8,238.76|0,735.72,330.53|0,726.24,390.05|"
@@ -296,6 +333,8 @@ sea_monster::sea_monster() {
     bgIndex = 17;
 }
 
+// Six shipping lanes joined by wide turns, the cannons in the open water between
+// the third and fourth.
 shipping_lanes::shipping_lanes() {
     paths =
         "0,-24.96,75|0,678.67,75|0,690.67,76.33|0,700,80.33|0,706.67,87|0,710.67,96.33|0,712,108.33|"
@@ -315,6 +354,8 @@ shipping_lanes::shipping_lanes() {
     bgIndex = 4;
 }
 
+// Two coves, each track winding in towards the wreck in the middle of its cove,
+// where the cannons stand.
 shipwreck_cove::shipwreck_cove() {
     paths =
         "0,-25,75|0,310,75|0,336.25,83.75|0,345,110|0,345,420|0,336.25,446.25|0,310,455|0,100,455|"
@@ -331,6 +372,8 @@ shipwreck_cove::shipwreck_cove() {
     bgIndex = 25;
 }
 
+// Splintered timbers: two jagged tracks, one along the top and one along the
+// bottom, the cannons between them.
 Shiver_Me_Timbers::Shiver_Me_Timbers() {
     paths =
         "0,-25,72|0,15,72|0,55,72|0,85.16,128|0,115.33,184|0,145.49,128|0,175.66,72|0,205.82,128|"
@@ -348,6 +391,8 @@ Shiver_Me_Timbers::Shiver_Me_Timbers() {
     bgIndex = 12;
 }
 
+// Pete's slime trail oozes round the edge of the deck and coils inward, bulging
+// as it goes; the cannons sit in the clear middle.
 slimey_pete::slimey_pete() {
     paths =
         "0,-25.01,78|0,137,86.39|0,263,69.61|0,303,69.68|0,427,86.32|0,467,86.39|0,561,72.99|0,625,69.25|"
@@ -365,6 +410,8 @@ slimey_pete::slimey_pete() {
     bgIndex = 21;
 }
 
+// The wind blows west along the top, swings south and east along the bottom, then
+// back west through the middle, a cannon in each gap.
 trade_winds::trade_winds() {
     paths =
         "0,823.41,87.72|0,751.54,75.02|0,700,75.33|0,630,130.22|0,573.12,80.4|0,551.25,77.69|"
@@ -383,6 +430,8 @@ trade_winds::trade_winds() {
     bgIndex = 19;
 }
 
+// Round a ragged outer reef and in round an inner reef, the cannons in the
+// lagoon.
 treacherous_reef::treacherous_reef() {
     paths =
         "0,825,110|0,720.86,86.7|0,631.45,70.86|0,595.35,70.59|0,532.26,89.28|0,493.88,95.09|"
@@ -401,6 +450,7 @@ treacherous_reef::treacherous_reef() {
     bgIndex = 16;
 }
 
+// The treasure map's winding path round the island to the X in the middle.
 treasure_hunt::treasure_hunt() {
     paths =
         "0,-24.99,420|0,51.36,428.58|0,140.18,434.48|0,202.5,431.3|0,272.3,406.77|0,313.89,400.11|"
@@ -418,6 +468,8 @@ treasure_hunt::treasure_hunt() {
     bgIndex = 13;
 }
 
+// Two whirlpools, each track circling twice round its cannon before it is
+// swallowed.
 whirlpools::whirlpools() {
     paths =
         "0,95.01,-24.91|0,100,40|0,94.46,97.44|0,126.08,82.9|0,185.92,77.23|0,269.16,79.42|"
@@ -447,6 +499,7 @@ whirlpools::whirlpools() {
     bgIndex = 7;
 }
 
+// A spiral of more than two turns round the two cannons in its eye.
 ye_death_spiral::ye_death_spiral() {
     paths =
         "0,-20.01,265|0,70,265|0,73.53,243.35|0,81.09,222.17|0,92.56,201.72|0,107.77,182.26|"
