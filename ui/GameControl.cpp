@@ -11,10 +11,21 @@
 #include "platform/Engine.h"
 #include "ui/LevelPage.h"
 #include "ui/PageInterface.h"
+#include "ui/UiTemplates.h"
 
 // Index: Start, Page requests, Switching, Host and adverts
 
 // --- Start
+
+GameControl& GameControl::Create(platform::Engine& engine, std::vector<std::string> levelNames,
+                                 std::vector<std::vector<std::string>> layout) {
+    RegisterUiTemplates(engine);
+    platform::GameObject& o = engine.templates().Instantiate("GameControl");
+    auto* control = o.GetComponent<GameControl>();
+    control->levelList = std::move(levelNames);
+    control->levelMap = std::move(layout);
+    return *control;
+}
 
 void GameControl::Start() {
     GameConfig::init(static_cast<int>(levelList.size()));

@@ -17,9 +17,8 @@
 // a slide runs is ignored. A page that cannot be made (unknown id, missing
 // template) leaves the current page where it is.
 //
-// Making one (the app does it):
-//   GameObject& root = engine.templates().Instantiate("GameControl");
-//   root.GetComponent<GameControl>()->levelList = <the level table's names>;
+// Making one (the app does it, after registering the gameplay templates):
+//   GameControl::Create(engine, Levels().levelList, LevelSelectLayoutPages());
 //   // the start sequence runs on the controller's first frame
 #include <string>
 #include <vector>
@@ -27,6 +26,9 @@
 #include "platform/Handle.h"
 #include "platform/Scene.h"
 
+namespace platform {
+class Engine;
+}
 class MusicManage;
 class PageInterface;
 class ScreenAdaptation;
@@ -57,6 +59,12 @@ public:
     // The level-select layout: one list of entry texts per map page (see
     // LevelPage), handed over with the level names.
     std::vector<std::vector<std::string>> levelMap;
+
+    // Registers the interface templates, makes the controller from its
+    // template "GameControl" as a root object and hands it the level names and
+    // the level-select layout.
+    static GameControl& Create(platform::Engine& engine, std::vector<std::string> levelNames,
+                               std::vector<std::vector<std::string>> layout);
 
     // The template of a page id ("" for ids other than 1, 2, 3).
     const std::string& getViewLink(int type) const;

@@ -94,10 +94,7 @@ protected:
     }
 
     GameControl& StartGame() {
-        platform::GameObject& o = engine().templates().Instantiate("GameControl");
-        control = o.GetComponent<GameControl>();
-        control->levelList = Names();
-        control->levelMap = Layout();
+        control = &GameControl::Create(engine(), Names(), Layout());
         runner.Step();
         return *control;
     }
