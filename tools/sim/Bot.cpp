@@ -360,7 +360,7 @@ Candidate BestFor(const View& v, const Connon& cannon, int cannonIndex) {
 void Bot::Decide(long frame, const MainPage& page, std::vector<TouchEvent>& out) {
     const Level* level = page.level.get();
     if (!level || !level->levelLoaded || level->youWin || level->loseLevel || page.isPaused) return;
-    if (!level->allIntrosDone) return;
+    if (!level->allIntrosDone || level->GetTotalBallCount() == 0) return;
     const double now = page.engine().Now();
 
     // Settled: no chain still shooting in its opening row, no shot flying or
