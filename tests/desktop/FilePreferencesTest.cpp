@@ -217,10 +217,14 @@ std::string Blob(long n) {
 TEST_F(FilePreferencesTest, KilledWriterLeavesOldOrNewContents) {
     std::mt19937 rng(7);
     long lastSeen = 0;
+    int cutMidWrite = 0;  // kills that left a half-written temporary behind
     for (int round = 0; round < 25; ++round) {
+        int progress[2];
+        ASSERT_EQ(::pipe(progress), 0);
         pid_t child = ::fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
+            ::close(progress[0]);
             // The writer: counter first, then its blob, forever.
             MemoryLog childLog;
             FilePreferences prefs(path, childLog);
@@ -229,13 +233,20 @@ TEST_F(FilePreferencesTest, KilledWriterLeavesOldOrNewContents) {
             for (long n = prefs.GetInt("counter") + 1;; ++n) {
                 prefs.SetInt("counter", static_cast<int>(n));
                 prefs.SetString("blob", Blob(n));
+                (void)!::write(progress[1], "+", 1);
             }
         }
-        std::this_thread::sleep_for(std::chrono::microseconds(std::uniform_int_distribution<int>(2000, 40000)(rng)));
+        // Once the writer has got somewhere, kill it at a random moment.
+        ::close(progress[1]);
+        char byte;
+        ASSERT_EQ(::read(progress[0], &byte, 1), 1);
+        ::close(progress[0]);
+        std::this_thread::sleep_for(std::chrono::microseconds(std::uniform_int_distribution<int>(0, 20000)(rng)));
         ::kill(child, SIGKILL);
         int status = 0;
         ::waitpid(child, &status, 0);
         ASSERT_TRUE(WIFSIGNALED(status));
+        if (fs::exists(path + ".tmp")) ++cutMidWrite;
 
         MemoryLog readLog;
         FilePreferences prefs(path, readLog);
@@ -247,7 +258,8 @@ TEST_F(FilePreferencesTest, KilledWriterLeavesOldOrNewContents) {
         EXPECT_TRUE(blob == Blob(counter) || blob == Blob(counter - 1)) << "round " << round << " counter " << counter;
         lastSeen = counter;
     }
-    EXPECT_GT(lastSeen, 25);  // the writer got somewhere
+    EXPECT_GE(lastSeen, 25);  // every writer got at least one pair out
+    EXPECT_GT(cutMidWrite, 0) << "no kill landed inside a write";
     for (auto& entry : fs::directory_iterator(dir))
         EXPECT_EQ(entry.path().string().find("damaged"), std::string::npos) << entry.path();
 }
