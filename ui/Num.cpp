@@ -46,10 +46,13 @@ void Num::init(std::string_view type, bool aShow, float size) {
     show = aShow;
     auto& templates = engine().templates();
     const platform::Vec3 here = gameObject().position();
+    bool logged = false;
     for (int d = 0; d < 10; ++d) {
         const std::string& link = getQuoteObj(d);
         if (link.empty() || !templates.Has(link)) {
-            engine().log().Write("Num: digit set '" + NumName + "' has no template for digit " + std::to_string(d));
+            if (!logged)
+                engine().log().Write("Num: digit set '" + NumName + "' has no template for digit " + std::to_string(d));
+            logged = true;
             NumberArray.emplace_back();
             continue;
         }

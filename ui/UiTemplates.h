@@ -18,6 +18,8 @@
 //
 // Sorting layers, bottom first (appended after whatever was registered before):
 //   "page_bg", "page", "page_top", "window", "testwin", "Effect", "particle".
+// Register the gameplay templates first, so that the windows ("window") draw
+// above the gameplay page's layers.
 #include <string>
 #include <string_view>
 
