@@ -280,13 +280,14 @@ void RegisterPages(platform::Templates& t) {
     t.Register("MenuPage", [](GameObject& o) {
         auto* page = o.AddComponent<MenuPage>();
         ui::AddPicture(o, "menu_bg", "menu_bg", 800, 480, 0, 0, "page_bg", 0);
-        ui::AddPicture(o, "menu_title", "menu_title", 460, 170, -20, -120, "page", 2);
         page->Icon = ui::AddPicture(o, "Icon", "menu_icon", 120, 120, -300, -150, "page", 1).ref();
         page->Part2 = ui::AddPicture(o, "Part2", "menu_part2", 240, 180, -250, 120, "page", 1).ref();
         page->Part3 = ui::AddPicture(o, "Part3", "menu_part3", 140, 120, 300, 60, "page", 1).ref();
         page->Part6 = ui::AddPicture(o, "Part6", "menu_part6", 120, 120, 320, -160, "page", 1).ref();
         GameButton& play = ui::AddButton(o, "PlayButton", "btn_play", 160, 160, 20, 90, "page", 4);
         page->PlayButton = play.SelfRef<GameButton>();
+        // The title rides with the play button, so it stays centred over it on narrow screens.
+        ui::AddPicture(play.gameObject(), "menu_title", "menu_title", 460, 170, -40, -210, "page", 2);
         // The glow behind the play button, pulsed by its idle animation.
         GameObject& glow = ui::AddPicture(play.gameObject(), "Play_Anim", "menu_play_glow", 200, 200, 0, 0, "page", 3);
         page->Play_Anim = glow.AddComponent<BaseSpriteAnim>()->SelfRef<BaseSpriteAnim>();
