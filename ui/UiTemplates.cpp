@@ -220,13 +220,15 @@ void RegisterPopup(platform::Templates& t) {
     t.Register("wintopMess", [names](GameObject& o) { o.AddComponent<wintopMess>()->message = names("popup_message_", 3); });
     t.Register("wincenterbutton", [names](GameObject& o) {
         auto* row = o.AddComponent<wincenterbutton>();
-        row->title = names("popup_button_", 4);
+        // Label 3 is the recommendation's "view" answer: it shows "Download".
+        row->title = {"popup_button_0", "popup_button_1", "popup_button_3", "popup_button_2"};
         row->ButtonBG = ui::AddButton(o, "ButtonBG", "", 120, 35, 110, 17.5f, "window", 1).SelfRef<GameButton>();
         row->ButtonBG->gameObject().GetComponent<platform::SpriteRenderer>()->visible = false;
     });
     t.Register("winButtomButton", [](GameObject& o) {
         auto* row = o.AddComponent<winButtomButton>();
-        row->title = {"popup_bottom"};
+        // The popups ask for label 2; the game has one bottom label, "Close".
+        row->title = {"popup_bottom", "popup_bottom", "popup_bottom"};
         row->ButtonBG = ui::AddButton(o, "ButtonBG", "", 160, 40, 110, 20, "window", 1).SelfRef<GameButton>();
         row->ButtonBG->gameObject().GetComponent<platform::SpriteRenderer>()->visible = false;
     });
