@@ -241,6 +241,12 @@ TEST_F(PopupTest, RowsStackAndLiftByOneUnit) {
     page->showTuijianApp(true);
     ASSERT_TRUE(page->PopupObj);
     EXPECT_FLOAT_EQ(page->PopupObj->StackHeight(), 197);
+    page->PopupObj->Dispose();
+    page->PopupObj = nullptr;
+    page->ShowThanksPop();
+    ASSERT_TRUE(page->PopupObj);
+    // Every row of the three popups found its picture.
+    EXPECT_FALSE(runner.log().Contains("row has no picture"));
 }
 
 TEST_F(PopupTest, LaunchCountAndChanceGateUnforcedRequests) {
