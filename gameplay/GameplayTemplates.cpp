@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "effects/EffectsTemplates.h"
 #include "foundation/BaseSprite.h"
 #include "foundation/IntervalTimer.h"
 #include "foundation/StopWatch.h"
@@ -65,18 +66,6 @@ public:
     }
 };
 
-// Removes its object after a time of game clock (one-shot effects).
-class DestroyAfter : public platform::Component {
-    BROADSIDE_NO_HANDLERS(DestroyAfter, platform::Component)
-public:
-    float seconds = 0.5f;
-    void Start() override {
-        platform::ObjectRef self = objectRef();
-        engine().Wait(self, seconds, [self] {
-            if (GameObject* o = self.Get()) o->scene().Destroy(o);
-        });
-    }
-};
 
 // Background picture sizes in pixels (1 px per design unit), by bgIndex.
 constexpr int kBgSize[26][2] = {{808, 588}, {818, 528}, {818, 538}, {820, 492}, {818, 538}, {992, 546}, {856, 536},
@@ -118,7 +107,9 @@ void RegisterGameplayTemplates(platform::Engine& engine) {
     platform::Templates& t = engine.templates();
     RegisterLayers(engine.sortingLayers());
     if (t.Has(kMainPageTemplate)) return;
-    IntervalTimer::RegisterTemplate(t);
+    // The burst explosions ("Exp_0" ... "Exp_7") and the timer come with the effects.
+    RegisterEffectsTemplates(engine);
+    if (!t.Has(IntervalTimer::kTemplateName)) IntervalTimer::RegisterTemplate(t);
 
     // --- The page and its parts
     t.Register(std::string(kMainPageTemplate), [](GameObject& o) {
@@ -271,14 +262,4 @@ void RegisterGameplayTemplates(platform::Engine& engine) {
             e->settings.endSize = 0.04f;
             e->settings.sortingLayer = "particle";
         });
-    for (int k = 0; k < 8; ++k) {
-        const std::string name = "Exp_" + std::to_string(k);
-        if (t.Has(name)) continue;
-        const std::string texture = "exp_" + std::to_string(k);
-        t.Register(name, [texture](GameObject& o) {
-            Quad(o, texture, 96, 96, "Effect").uv = Cell(0, 4, 4);
-            o.AddComponent<platform::Animator>()->states.push_back(Frames("burst", texture, 0, 15, 4, 4, 40, false));
-            o.AddComponent<DestroyAfter>()->seconds = 0.4f;
-        });
-    }
 }

@@ -5,9 +5,11 @@
 // markers, holes, coins, intro markers, the loading screen and the
 // backgrounds. Textures are the names of the asset list (tools/ASSETS.md).
 //
-// Effect templates that other parts of the game may provide (the burst
-// explosions "Exp_0" ... "Exp_7" and the blast particles "BombExplosion")
-// are registered here only when nobody registered them first.
+// The effects' templates (burst explosions "Exp_0" ... "Exp_7") are
+// registered along; the blast particles "BombExplosion" only when nobody
+// registered them first. The score pop-ups ("PopScore_style",
+// "PopScore_style2") come with the interface templates; without them the
+// page shows no pop-ups (MainPage::onShowPoints still hears of them).
 #include <array>
 #include <string_view>
 

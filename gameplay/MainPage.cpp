@@ -24,6 +24,7 @@
 #include "gameplay/MouseEvent.h"
 #include "gameplay/PowerBall.h"
 #include "gameplay/coinScript.h"
+#include "effects/PopScore_style.h"
 #include "platform/Camera.h"
 #include "ui/GameControl.h"
 #include "ui/LevelPage.h"
@@ -297,6 +298,22 @@ void MainPage::ShowPoints(float xx, float yy, int Score, const std::string& poin
         pop.textShown = true;
         pop.textX = std::clamp(xx, 100.0f, 700.0f);
         pop.textY = yy + static_cast<float>(Utility::randRange(engine().random(), 10, 19));
+    }
+    // The pop-ups themselves, when the game has their templates.
+    auto& templates = engine().templates();
+    if (Score > 0 && templates.Has(PopScore_link2)) {
+        platform::GameObject& obj = templates.Instantiate(PopScore_link2, &gameObject());
+        if (auto* number = obj.GetComponent<PopScore_style>()) {
+            number->SetFlashPostion(xx, yy);
+            number->init(Score);
+        }
+    }
+    if (pop.textShown && templates.Has(PopScore_link1)) {
+        platform::GameObject& obj = templates.Instantiate(PopScore_link1, &gameObject());
+        if (auto* text = obj.GetComponent<PopScore_style>()) {
+            text->SetFlashPostion(pop.textX, pop.textY);
+            text->init2(pointsDisplay, ComboNum);
+        }
     }
     if (onShowPoints) onShowPoints(pop);
 }

@@ -2,7 +2,9 @@
 #include "gameplay/MainPage.h"
 
 #include "GameplayFixture.h"
+#include "gameplay/GameplayTemplates.h"
 #include "gameplay/MouseEvent.h"
+#include "ui/UiTemplates.h"
 
 using gameplay_test::Play;
 
@@ -142,4 +144,19 @@ TEST(MainPageReplay, SameSeedAndTouchesReplayTheSameGame) {
     const std::string a = PlayScripted(42);
     EXPECT_EQ(a, PlayScripted(42));
     EXPECT_NE(a, PlayScripted(43));
+}
+
+TEST(MainPagePopups, WithTheInterfaceTemplatesThePopUpsAppearAndGo) {
+    platform::HeadlessRunner run;
+    RegisterGameplayTemplates(run.engine());
+    RegisterUiTemplates(run.engine());
+    MainPage& page = MainPage::Create(run.engine(), "1-1", [](std::string_view) { return gameplay_test::StraightMap(); });
+    ASSERT_TRUE(run.RunUntil([&] { return page.level->levelLoaded; }, 5));
+    page.ShowPoints(300, 200, 72, "Combo", 2, 0);
+    run.Step();
+    EXPECT_NE(page.gameObject().FindChild("PopScore_style2"), nullptr);
+    EXPECT_NE(page.gameObject().FindChild("PopScore_style"), nullptr);
+    run.RunFor(3);
+    EXPECT_EQ(page.gameObject().FindChild("PopScore_style2"), nullptr);
+    EXPECT_EQ(page.gameObject().FindChild("PopScore_style"), nullptr);
 }
