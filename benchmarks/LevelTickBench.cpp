@@ -8,6 +8,12 @@
 //
 // Also: whole engine frames of a real level (1-1), as game seconds per wall
 // second.
+//
+// Measured (RelWithDebInfo, 15-core VM shared with other builds, load 20+):
+//   BM_LevelTick   median 11.3 us per tick (best runs 8 us); the only ticks
+//                  that allocate are the ones that place a power-up marker
+//                  (ticksThatAllocated == markersPlaced).
+//   BM_LevelFrames about 45 us per 60 fps frame, 360 game s per wall s.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>

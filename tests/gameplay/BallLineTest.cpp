@@ -324,3 +324,21 @@ TEST(BallLinePowerUps, MarkersAgeOnTheStopwatchAndGoAwayAfterTwentySeconds) {
     p.run.RunFor(1.5);
     EXPECT_TRUE(marker->goAway);
 }
+
+TEST(BallLineLook, BallsAreDrawnAtTheirDesignPointWhereverThePageSits) {
+    for (platform::Vec3 pageAt : {platform::Vec3{0, 0, 0}, platform::Vec3{8, 0, 0}, platform::Vec3{-8, 1, 0}}) {
+        Play p;
+        p.LoadStill();
+        p.page->gameObject().SetLocalPosition(pageAt);
+        p.L().levelMaxSpeed = 1;
+        p.C().StageBalls({{0, 500}, {1, 464}});
+        p.Ticks(2);
+        for (int i = 0; i < 2; ++i) {
+            Ball* b = p.C().BallAt(i);
+            const platform::Vec3 world = b->gameObject().position();
+            EXPECT_NEAR(world.x, (b->x() - 400) / 100, 1e-4) << pageAt.x;
+            EXPECT_NEAR(world.y, (240 - b->y()) / 100, 1e-4) << pageAt.x;
+            EXPECT_NEAR(b->gameObject().rotation(), -b->rotation(), 1e-3);
+        }
+    }
+}
