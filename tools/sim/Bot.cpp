@@ -388,14 +388,14 @@ void Bot::Decide(long frame, const MainPage& page, std::vector<TouchEvent>& out)
 
     Candidate best;
     int activeIndex = -1;
-    double activeBest = -std::numeric_limits<double>::infinity();
     for (size_t i = 0; i < level->cannons.size(); ++i) {
         const Connon* c = level->cannons[i].Get();
         if (!c || c->Out || !c->ball.Get()) continue;
+        // A cannon under the header strip cannot be touched into action.
+        if (!c->Active() && c->y() <= kHeaderBottom + 1) continue;
         Candidate cand = BestFor(view, *c, static_cast<int>(i));
         if (c->Active()) {
             activeIndex = static_cast<int>(i);
-            activeBest = cand.value;
         } else {
             cand.value -= settings_.switchPenalty;
         }
@@ -411,7 +411,6 @@ void Bot::Decide(long frame, const MainPage& page, std::vector<TouchEvent>& out)
     plan_.ball = best.ball;
     plan_.coin = best.coin;
     plan_.burst = best.burst;
-    (void)activeBest;
 
     if (best.cannon != activeIndex) {
         // Touch the other cannon to make it active; aim with it next time.
