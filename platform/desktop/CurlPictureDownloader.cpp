@@ -1,5 +1,6 @@
 #include "platform/desktop/CurlPictureDownloader.h"
 
+#include <SDL.h>
 #include <curl/curl.h>
 
 #include <cstring>
@@ -79,6 +80,11 @@ void CurlPictureDownloader::Fetch(const std::string& url, std::function<void(con
 }
 
 void CurlPictureDownloader::Run() {
+    // SDL keeps per-thread state (its error text) that it frees only for its
+    // own threads; this one is ours, so hand it back on the way out.
+    struct SdlThreadState {
+        ~SdlThreadState() { SDL_TLSCleanup(); }
+    } sdlThreadState;
     for (;;) {
         Job job;
         {
