@@ -24,9 +24,11 @@ struct RunResult {
 class BroadsideProgram : public ::testing::Test {
 protected:
     void SetUp() override {
+        // The build folder: $BROADSIDE_BIN, else the one this test program sits in (<build>/tests).
         const char* bin = std::getenv("BROADSIDE_BIN");
-        program = std::string(bin ? bin : ".") + "/app/broadside";
-        if (!fs::exists(program)) GTEST_SKIP() << "the broadside program is not built at " << program;
+        const fs::path build = bin && *bin ? fs::path(bin) : fs::read_symlink("/proc/self/exe").parent_path().parent_path();
+        program = (build / "app" / "broadside").string();
+        ASSERT_TRUE(fs::exists(program)) << "the broadside program is not built at " << program;
         dir = fs::temp_directory_path() /
               ("broadside-shot-" + std::to_string(::getpid()) + "-" +
                ::testing::UnitTest::GetInstance()->current_test_info()->name());
