@@ -34,5 +34,6 @@ function(broadside_test subsystem)
   target_include_directories(${subsystem}_tests PRIVATE ${PROJECT_SOURCE_DIR})
   include(GoogleTest)
   gtest_discover_tests(${subsystem}_tests DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "BROADSIDE_ASSETS=${PROJECT_BINARY_DIR}/assets;BROADSIDE_BIN=${PROJECT_BINARY_DIR}")
+    PROPERTIES ENVIRONMENT "BROADSIDE_ASSETS=${PROJECT_BINARY_DIR}/assets"
+               ENVIRONMENT_MODIFICATION "BROADSIDE_BIN=set:${PROJECT_BINARY_DIR}")
 endfunction()

@@ -148,3 +148,16 @@ TEST(Engine, DrawListSortsByLayerOrderAndCreation) {
     EXPECT_EQ(items[2].texture, "bg2");
     EXPECT_EQ(items[3].texture, "effect");
 }
+
+TEST(Engine, FlattenedTouchAreasTakeNoTouches) {
+    std::string log;
+    HeadlessRunner run;
+    Engine& e = run.engine();
+    Touchable(e, "under", {0, 0, 0}, 0, &log);
+    auto& popping = Touchable(e, "popping", {1, 0, 0}, 9, &log);
+    popping.SetLocalScale({0, 0, 1});  // a window at the start of its pop-in
+    e.TouchDown(400, 240);
+    e.TouchUp(400, 240);
+    run.Step();
+    EXPECT_EQ(log, "under:down under:up ");
+}
