@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/GameBoot.h"
 #include "app/Sandbox.h"
 #include "platform/desktop/DesktopApp.h"
 
@@ -22,6 +23,7 @@ struct Args {
     platform::desktop::DesktopConfig desktop;
     bool sandbox = false;
     sandbox::Options sandboxOptions;
+    boot::GameArgs game;
     bool help = false;
 };
 
@@ -47,7 +49,8 @@ bool ToInt(const std::string& s, long long& out, long long lo, long long hi) {
 }
 
 const std::vector<Option>& Options() {
-    static const std::vector<Option> options = {
+    static const std::vector<Option> options = [] {
+    std::vector<Option> list = {
         {"--help", "", "show this help", [](Args& a, const std::string&) { a.help = true; return std::string(); }},
         {"--sandbox", "", "start the engine test bench (rolling balls, a cannon, a draggable panel)",
          [](Args& a, const std::string&) { a.sandbox = true; return std::string(); }},
@@ -117,6 +120,10 @@ const std::vector<Option>& Options() {
         {"--silent", "", "do not open the sound card",
          [](Args& a, const std::string&) { a.desktop.silent = true; return std::string(); }},
     };
+    for (const boot::GameOption& g : boot::GameOptions())
+        list.push_back({g.name, g.value, g.help, [&g](Args& a, const std::string& v) { return g.apply(a.game, v); }});
+    return list;
+    }();
     return options;
 }
 
@@ -153,7 +160,7 @@ std::string Parse(int argc, char** argv, Args& args) {
     if (!args.desktop.screenshot.empty() && !args.desktop.at) return "--screenshot needs --at SECONDS";
     if (args.desktop.at && args.desktop.screenshot.empty() && !args.desktop.offscreen)
         return "--at needs --screenshot or --offscreen";
-    return "";
+    return boot::Prepare(args.game, args.desktop, args.sandbox);
 }
 
 }  // namespace
@@ -173,7 +180,14 @@ int main(int argc, char** argv) {
 
     platform::desktop::DesktopApp app(args.desktop);
     if (!app.Init()) return 1;
-    if (!args.sandbox) app.log().Write("broadside: the game's pages are not in this build yet; starting the sandbox");
-    sandbox::Build(app.engine(), args.sandboxOptions);
-    return app.Run();
+    if (args.sandbox) {
+        sandbox::Build(app.engine(), args.sandboxOptions);
+        return app.Run();
+    }
+    boot::GameBoot game(app, args.game);
+    if (std::string why; !game.Start(why)) {
+        std::fprintf(stderr, "broadside: %s\n", why.c_str());
+        return 2;
+    }
+    return game.Finish(app.Run());
 }

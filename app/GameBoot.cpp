@@ -1,0 +1,486 @@
+#include "app/GameBoot.h"
+
+#include <fcntl.h>
+#include <time.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "content/LevelSelectLayout.h"
+#include "effects/EffectsTemplates.h"
+#include "foundation/CoordinateSystem.h"
+#include "gameplay/GameplayTemplates.h"
+#include "gameplay/Level.h"
+#include "gameplay/Levels.h"
+#include "gameplay/MainPage.h"
+#include "platform/Engine.h"
+#include "platform/desktop/DesktopApp.h"
+#include "platform/host/DesktopHost.h"
+#include "platform/host/PipeHost.h"
+#include "tools/sim/Bot.h"
+#include "ui/GameControl.h"
+#include "ui/LevelPage.h"
+#include "ui/PageInterface.h"
+#include "ui/UiTemplates.h"
+
+// --- Sections
+// --- Options
+// --- Set-up
+// --- The run: start, frame hook, touches, shots, progress notes, figures
+
+namespace boot {
+
+namespace {
+
+constexpr double kStep = platform::desktop::DesktopApp::kFixedStep;
+
+bool ToInt(const std::string& s, long long& out, long long lo, long long hi) {
+    auto r = std::from_chars(s.data(), s.data() + s.size(), out);
+    return !s.empty() && r.ec == std::errc() && r.ptr == s.data() + s.size() && out >= lo && out <= hi;
+}
+
+bool ToDouble(const std::string& s, double& out) {
+    char* end = nullptr;
+    out = std::strtod(s.c_str(), &end);
+    return !s.empty() && end && *end == '\0' && std::isfinite(out);
+}
+
+bool DescriptorOpen(int fd) { return ::fcntl(fd, F_GETFD) != -1; }
+
+const char* PageTitle(int state) {
+    switch (state) {
+        case GameControl::MENUVIEW: return "main menu";
+        case GameControl::LEVELVIEW: return "level-select map";
+        case GameControl::MAINVIEW: return "gameplay page";
+        default: return "no page";
+    }
+}
+
+double ThreadCpuMs() {
+    timespec ts{};
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return static_cast<double>(ts.tv_sec) * 1e3 + static_cast<double>(ts.tv_nsec) / 1e6;
+}
+
+// Median and 99th percentile of a sample (sorted in place).
+std::pair<double, double> MedianP99(std::vector<float>& v) {
+    if (v.empty()) return {0, 0};
+    std::sort(v.begin(), v.end());
+    auto at = [&](double q) { return v[std::min(v.size() - 1, static_cast<size_t>(q * static_cast<double>(v.size())))]; };
+    return {at(0.5), at(0.99)};
+}
+
+}  // namespace
+
+// --- Options
+
+const std::vector<GameOption>& GameOptions() {
+    static const std::vector<GameOption> options = {
+        {"--level", "NAME", "start straight into a level (\"1-1\" ... \"15-7\"); the way out leads to the map",
+         [](GameArgs& a, const std::string& v) {
+             if (!Levels::FindLevel(v)) {
+                 const auto& all = Levels::Entries();
+                 return "'" + v + "' is not a level: levels run from " +
+                        (all.empty() ? std::string("?") : std::string(all.front().name)) + " to " +
+                        (all.empty() ? std::string("?") : std::string(all.back().name));
+             }
+             a.level = v;
+             return std::string();
+         }},
+        {"--input", "FILE", "replay the touches of a touch log (broadside-sim's format, frames from the start)",
+         [](GameArgs& a, const std::string& v) {
+             if (v.empty()) return std::string("expects a file name");
+             a.inputPath = v;
+             return std::string();
+         }},
+        {"--record", "FILE", "write every touch of the run to a touch log when the run ends",
+         [](GameArgs& a, const std::string& v) {
+             if (v.empty()) return std::string("expects a file name");
+             a.recordPath = v;
+             return std::string();
+         }},
+        {"--bot", "", "the simulator's player plays every level shown (menus are left to you or --input)",
+         [](GameArgs& a, const std::string&) { a.bot = true; return std::string(); }},
+        {"--host-pipe", "IN,OUT", "speak the host protocol over two open descriptors: answers in, events out "
+                                  "(default: the built-in desktop host, its cloud copy beside the preferences)",
+         [](GameArgs& a, const std::string& v) {
+             const size_t comma = v.find(',');
+             long long in = -1, out = -1;
+             if (comma == std::string::npos || !ToInt(v.substr(0, comma), in, 0, 65535) ||
+                 !ToInt(v.substr(comma + 1), out, 0, 65535))
+                 return "expects two descriptor numbers IN,OUT, got '" + v + "'";
+             if (in == out) return std::string("expects two different descriptors");
+             a.hostPipe = true;
+             a.hostAnswerFd = static_cast<int>(in);
+             a.hostEventFd = static_cast<int>(out);
+             return std::string();
+         }},
+        {"--shot", "SECONDS:FILE", "offscreen: also write the frame at that game time as a PNG (repeatable)",
+         [](GameArgs& a, const std::string& v) {
+             const size_t colon = v.find(':');
+             double t = 0;
+             if (colon == std::string::npos || !ToDouble(v.substr(0, colon), t) || t < 0 || t > 86400 ||
+                 colon + 1 >= v.size())
+                 return "expects SECONDS:FILE, got '" + v + "'";
+             a.shots.emplace_back(t, v.substr(colon + 1));
+             return std::string();
+         }},
+        {"--frame-stats", "", "log frame times (median, 99th percentile) when the run ends",
+         [](GameArgs& a, const std::string&) { a.frameStats = true; return std::string(); }},
+    };
+    return options;
+}
+
+std::string Prepare(GameArgs& args, platform::desktop::DesktopConfig& desktop, bool sandbox) {
+    const bool gameOptions = !args.level.empty() || !args.inputPath.empty() || !args.recordPath.empty() || args.bot ||
+                             args.hostPipe || !args.shots.empty();
+    if (sandbox && gameOptions) return "--sandbox takes none of the game's options (--level, --input, --bot, ...)";
+    if (!args.shots.empty()) {
+        if (!desktop.offscreen) return "--shot needs --offscreen";
+        std::stable_sort(args.shots.begin(), args.shots.end(),
+                         [](const auto& a, const auto& b) { return a.first < b.first; });
+        const double last = args.shots.back().first;
+        if (desktop.at && *desktop.at < last) return "--shot at " + std::to_string(last) + " s comes after --at";
+        // Without --at the run ends just after the last picture.
+        if (!desktop.at) desktop.at = last + 2 * kStep;
+    }
+    if (!desktop.offscreen && desktop.screenshot.empty() && (!args.inputPath.empty() || !args.recordPath.empty())) {
+        // A replay is exact only on the fixed clock. The window backend runs
+        // on it when a screenshot is due; the "screenshot" goes nowhere.
+        desktop.screenshot = "/dev/null";
+        desktop.at = 86400;
+    }
+    return "";
+}
+
+// --- Set-up
+
+void RegisterGameLayers(platform::Engine& engine) {
+    std::vector<std::string> layers = {"page_bg", "page", "page_top"};
+    for (std::string_view name : kPageLayerNames) layers.emplace_back(name);
+    for (const char* name : {"window", "testwin", "Effect", "particle"}) layers.emplace_back(name);
+    engine.sortingLayers().Register(layers);
+}
+
+void RegisterGameTemplates(platform::Engine& engine) {
+    RegisterEffectsTemplates(engine);
+    RegisterGameplayTemplates(engine);
+    RegisterUiTemplates(engine);
+}
+
+void DesignToPixels(platform::Engine& engine, float x, float y, float& px, float& py) {
+    const platform::Vec3 world{CoordinateSystem::FlashXToSceneX(x) / 100.0f, CoordinateSystem::FlashYToSceneY(y) / 100.0f, 0};
+    const platform::Vec3 p = engine.camera().WorldToScreen(world);
+    px = p.x;
+    py = p.y;
+}
+
+void PixelsToDesign(platform::Engine& engine, float px, float py, float& x, float& y) {
+    const platform::Vec3 d = CoordinateSystem::SceneToFlash(engine.camera().ScreenToWorld(px, py));
+    x = d.x;
+    y = d.y;
+}
+
+// --- The run
+
+// The simulator's player, one per gameplay page (a fresh hand for every level,
+// as in a simulator run).
+struct GameBoot::Bot {
+    platform::ObjectRef page;
+    sim::Bot bot;
+};
+
+// Watches the pointer after the frame's touches were handled and hands what
+// changed to the run (a person's touches in a window).
+struct GameBoot::Recorder : platform::Component {
+    BROADSIDE_NO_HANDLERS(Recorder, platform::Component)
+public:
+    GameBoot* boot = nullptr;
+    void Update() override {
+        if (boot) boot->Observe();
+    }
+};
+
+GameBoot::GameBoot(platform::desktop::DesktopApp& app, GameArgs args)
+    : app_(app), engine_(app.engine()), args_(std::move(args)) {}
+
+GameBoot::~GameBoot() {
+    // The host goes before the engine: nothing may reach it afterwards.
+    engine_.SetHost(nullptr);
+    if (platform::GameObject* o = recorderObject_.Get())
+        if (auto* r = o->GetComponent<Recorder>()) r->boot = nullptr;
+    app_.beforeFrame = nullptr;
+    host_.reset();
+}
+
+GameControl* GameBoot::control() const {
+    platform::GameObject* o = control_.Get();
+    return o ? o->GetComponent<GameControl>() : nullptr;
+}
+
+MainPage* GameBoot::playingPage() const {
+    GameControl* c = control();
+    if (!c || c->Sliding()) return nullptr;
+    return dynamic_cast<MainPage*>(c->CurGameView.Get());
+}
+
+double GameBoot::MsSinceStart() const {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - app_.config().startedAt).count();
+}
+
+bool GameBoot::Start(std::string& error) {
+    if (!args_.inputPath.empty()) {
+        std::string text;
+        if (!sim::ReadFile(args_.inputPath, text, error)) {
+            error = "--input: " + error;
+            return false;
+        }
+        if (!sim::ParseTouchLog(text, args_.inputPath, input_, error)) return false;
+    }
+    if (!args_.recordPath.empty()) {
+        // Fail now rather than after a long run.
+        std::ofstream probe(args_.recordPath, std::ios::binary | std::ios::app);
+        if (!probe) {
+            error = "--record: cannot write '" + args_.recordPath + "'";
+            return false;
+        }
+    }
+
+    // The host, before the controller's start makes the bridge.
+    if (args_.hostPipe) {
+        for (int fd : {args_.hostAnswerFd, args_.hostEventFd}) {
+            if (!DescriptorOpen(fd)) {
+                error = "--host-pipe: descriptor " + std::to_string(fd) + " is not open";
+                return false;
+            }
+        }
+        host_ = std::make_unique<platform::PipeHost>(engine_, args_.hostAnswerFd, args_.hostEventFd);
+    } else {
+        const std::filesystem::path prefs(app_.prefs().path());
+        host_ = std::make_unique<platform::DesktopHost>(engine_, (prefs.parent_path() / "host-cloud.txt").string());
+    }
+    engine_.SetHost(host_.get());
+
+    RegisterGameLayers(engine_);
+    RegisterGameTemplates(engine_);
+    Levels table;
+    GameControl& control = GameControl::Create(engine_, table.levelList, LevelSelectLayoutPages());
+    control_ = control.gameObject().ref();
+    if (!args_.level.empty()) {
+        // The start sequence shows its first page at once, without a slide:
+        // for one frame the gameplay page stands in for the menu.
+        LevelPage::TmpLevelName = args_.level;
+        control.MenuUiLink = control.MainUiLink;
+    }
+
+    observeHuman_ = !args_.recordPath.empty() && args_.inputPath.empty() && !args_.bot;
+    if (observeHuman_) {
+        platform::GameObject& o = engine_.scene().Create("TouchRecorder");
+        o.AddComponent<Recorder>()->boot = this;
+        recorderObject_ = o.ref();
+    }
+    if (args_.frameStats) {
+        frameWallMs_.reserve(1 << 16);
+        frameCpuMs_.reserve(1 << 16);
+    }
+    recorded_.reserve(4096);
+    scratch_.reserve(16);
+    app_.beforeFrame = [this](platform::Engine&) { BeforeFrame(); };
+
+    std::string how = args_.level.empty() ? "the main menu" : "level " + args_.level;
+    if (!args_.inputPath.empty()) how += ", touches from " + args_.inputPath;
+    if (args_.bot) how += ", the bot playing";
+    if (app_.config().screenshot == "/dev/null") how += ", on the fixed 1/60 s clock for an exact replay";
+    engine_.log().Write("boot: starting " + how + (args_.hostPipe ? "; host on descriptors" : "; desktop host"));
+    return true;
+}
+
+int GameBoot::Finish(int runResult) {
+    int code = runResult;
+    if (!args_.recordPath.empty()) {
+        std::ofstream out(args_.recordPath, std::ios::binary | std::ios::trunc);
+        out << "# broadside touch log: FRAME down|drag|up X Y (design coordinates)";
+        if (!args_.level.empty()) out << ", level " << args_.level;
+        if (app_.config().seed) out << ", seed " << *app_.config().seed;
+        out << '\n';
+        for (const sim::TouchEvent& t : recorded_) out << sim::FormatTouch(t);
+        out.flush();
+        if (!out) {
+            engine_.log().Write("boot: --record: writing '" + args_.recordPath + "' failed");
+            if (code == 0) code = 1;
+        } else {
+            engine_.log().Write("boot: " + std::to_string(recorded_.size()) + " touches written to " + args_.recordPath);
+        }
+    }
+    if (args_.frameStats && !frameWallMs_.empty()) {
+        const size_t n = frameWallMs_.size();
+        auto [wallMed, wallP99] = MedianP99(frameWallMs_);
+        auto [cpuMed, cpuP99] = MedianP99(frameCpuMs_);
+        char buf[240];
+        std::snprintf(buf, sizeof buf,
+                      "boot: frame times over %zu frames: interval median %.2f ms, 99th percentile %.2f ms; "
+                      "game-thread CPU per frame median %.2f ms, 99th percentile %.2f ms",
+                      n, wallMed, wallP99, cpuMed, cpuP99);
+        engine_.log().Write(buf);
+    }
+    return code;
+}
+
+// Called before every frame. Engine frame k runs at game time k / 60 on the
+// fixed clock; it handles the touches of log frame k - 1.
+void GameBoot::BeforeFrame() {
+    const long k = static_cast<long>(engine_.FrameCount());
+    if (args_.frameStats) NoteFrameTime();
+    TakeShots();
+    if (k >= 1 && !restoredMenuLink_) {
+        // The start sequence has run (engine frame 0): the menu is the menu again.
+        restoredMenuLink_ = true;
+        if (GameControl* c = control()) {
+            c->MenuUiLink = "MenuPage";
+            if (!args_.level.empty() && GameControl::GAME_STATE == GameControl::MENUVIEW)
+                GameControl::GAME_STATE = GameControl::MAINVIEW;
+        }
+    }
+    WatchProgress();
+    if (k >= 1) FeedTouches(k - 1);
+}
+
+void GameBoot::FeedTouches(long logFrame) {
+    while (nextInput_ < input_.size() && input_[nextInput_].frame <= logFrame) {
+        sim::TouchEvent t = input_[nextInput_++];
+        t.frame = logFrame;
+        Feed(t);
+    }
+    if (!args_.bot) return;
+    MainPage* page = playingPage();
+    if (!page) return;
+    if (!bot_ || bot_->page != page->gameObject().ref()) {
+        sim::Bot::Settings settings;
+        settings.seed = app_.config().seed.value_or(1);
+        bot_ = std::make_unique<Bot>(Bot{page->gameObject().ref(), sim::Bot(settings)});
+    }
+    scratch_.clear();
+    bot_->bot.Decide(logFrame, *page, scratch_);
+    for (const sim::TouchEvent& t : scratch_) Feed(t);
+}
+
+void GameBoot::Feed(const sim::TouchEvent& t) {
+    float px = 0, py = 0;
+    DesignToPixels(engine_, t.x, t.y, px, py);
+    switch (t.kind) {
+        case sim::TouchKind::Down: engine_.TouchDown(px, py); break;
+        case sim::TouchKind::Drag: engine_.TouchDrag(px, py); break;
+        case sim::TouchKind::Up: engine_.TouchUp(px, py); break;
+    }
+    if (!args_.recordPath.empty()) recorded_.push_back(t);
+}
+
+// A person's touches, seen after the frame handled them. A touch that went
+// down and up within one frame shows as a move of the pointer while up and
+// is written as a tap at the point where it ended.
+void GameBoot::Observe() {
+    bool& wasDown = obsDown_;
+    float& lastX = obsX_;
+    float& lastY = obsY_;
+    const platform::InputState& in = engine_.input();
+    const long logFrame = static_cast<long>(engine_.FrameCount()) - 2;
+    if (logFrame < 0) {
+        wasDown = in.down;
+        lastX = in.pixelX;
+        lastY = in.pixelY;
+        return;
+    }
+    const bool moved = in.pixelX != lastX || in.pixelY != lastY;
+    float x = 0, y = 0;
+    PixelsToDesign(engine_, in.pixelX, in.pixelY, x, y);
+    auto note = [&](sim::TouchKind kind) { recorded_.push_back({logFrame, kind, x, y}); };
+    if (in.down && !wasDown) note(sim::TouchKind::Down);
+    else if (in.down && moved) note(sim::TouchKind::Drag);
+    else if (!in.down && wasDown) note(sim::TouchKind::Up);
+    else if (!in.down && moved) {
+        note(sim::TouchKind::Down);
+        note(sim::TouchKind::Up);
+    }
+    wasDown = in.down;
+    lastX = in.pixelX;
+    lastY = in.pixelY;
+}
+
+void GameBoot::TakeShots() {
+    if (nextShot_ >= args_.shots.size() || engine_.FrameCount() == 0) return;
+    // The picture on the renderer is the frame that ran at Now().
+    while (nextShot_ < args_.shots.size() && engine_.Now() >= args_.shots[nextShot_].first - 1e-9) {
+        const std::string& file = args_.shots[nextShot_].second;
+        char buf[64];
+        std::snprintf(buf, sizeof buf, " at %.3f s (frame %llu)", engine_.Now(),
+                      static_cast<unsigned long long>(engine_.FrameCount() - 1));
+        if (app_.renderer().SavePng(file)) engine_.log().Write("shot: " + file + buf);
+        ++nextShot_;
+    }
+}
+
+// One log line per step a player would notice: the page shown, the level
+// playable, the first points, won or lost, the window.
+void GameBoot::WatchProgress() {
+    GameControl* c = control();
+    if (!c || engine_.FrameCount() == 0) return;
+    char when[80];
+    std::snprintf(when, sizeof when, " at %.3f s (frame %llu, %.0f ms after start)", engine_.Now(),
+                  static_cast<unsigned long long>(engine_.FrameCount() - 1), MsSinceStart());
+    const int state = GameControl::GAME_STATE;
+    const bool sliding = c->Sliding();
+    if (state != lastState_ || sliding != lastSliding_) {
+        if (!sliding)
+            engine_.log().Write(std::string("boot: ") + PageTitle(state) + " shown" + when);
+        else
+            engine_.log().Write(std::string("boot: sliding to the ") + PageTitle(state) + when);
+        lastState_ = state;
+        lastSliding_ = sliding;
+    }
+    MainPage* page = playingPage();
+    if (!page || !page->level) return;
+    if (notedPage_ != page->gameObject().ref()) {
+        notedPage_ = page->gameObject().ref();
+        notedPlayable_ = notedEnd_ = notedWindow_ = false;
+        firstPointsFrame_ = -1;
+    }
+    const Level& level = *page->level;
+    const std::string name = "level " + page->levelName;
+    if (!notedPlayable_ && level.levelLoaded && level.ticks > 0) {
+        notedPlayable_ = true;
+        engine_.log().Write("boot: " + name + " playable, first tick" + when);
+    }
+    if (firstPointsFrame_ < 0 && level.levelPoints > 0) {
+        firstPointsFrame_ = static_cast<long>(engine_.FrameCount()) - 1;
+        engine_.log().Write("boot: " + name + " first points" + when);
+    }
+    if (!notedEnd_ && (level.youWin || level.loseLevel)) {
+        notedEnd_ = true;
+        engine_.log().Write("boot: " + name + (level.youWin ? " won" : " lost") + ", points " +
+                            std::to_string(level.levelPoints) + ", ticks " + std::to_string(level.ticks) + when);
+    }
+    if (!notedWindow_ && (page->completedShown > 0 || page->gameOverShown > 0)) {
+        notedWindow_ = true;
+        engine_.log().Write("boot: " + name + (page->completedShown > 0 ? " level-complete" : " game-over") +
+                            " window asked for" + when);
+    }
+}
+
+void GameBoot::NoteFrameTime() {
+    const auto now = std::chrono::steady_clock::now();
+    const double cpu = ThreadCpuMs();
+    if (lastCpuMs_ >= 0 && frameWallMs_.size() < frameWallMs_.capacity()) {
+        frameWallMs_.push_back(static_cast<float>(std::chrono::duration<double, std::milli>(now - lastWall_).count()));
+        frameCpuMs_.push_back(static_cast<float>(cpu - lastCpuMs_));
+    }
+    lastWall_ = now;
+    lastCpuMs_ = cpu;
+}
+
+}  // namespace boot

@@ -1,0 +1,159 @@
+#pragma once
+// --- GameBoot: the game on a desktop engine
+// Everything that turns a started DesktopApp into Broadside: the sorting
+// layers in draw order, the templates of every subsystem, the host the
+// bridge talks to, the controller that shows the main menu (or starts
+// straight into one level), and the run's touch player, recorder and bot.
+//
+// Touch logs are the simulator's format (tools/sim/SimFiles.h):
+//   FRAME down|drag|up X Y        design coordinates, 800 x 480, y down
+// Frame f of a log is handled in the frame that runs at game time
+// (f + 1) / 60 s, which is the simulator's frame f, so a run recorded by
+// `broadside-sim --level L --seed N --record F` has its touches land at the
+// same moments of `broadside --level L --seed N --input F`. Design points are
+// turned into pixels through the camera as it stands, so a log plays the
+// same on every screen shape. Frames count from the start of the program,
+// which for --level is the start of the level.
+//
+// Window runs with --input or --record run on the fixed 1/60 s clock (paced
+// at 60 frames per second), so that a recorded run replays exactly.
+//
+// Sections: Options / Set-up / The run
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "platform/Handle.h"
+#include "tools/sim/SimFiles.h"
+
+namespace platform {
+class Engine;
+class HostActivity;
+namespace desktop {
+class DesktopApp;
+struct DesktopConfig;
+}  // namespace desktop
+}  // namespace platform
+class GameControl;
+class MainPage;
+
+namespace boot {
+
+// --- Options
+
+struct GameArgs {
+    std::string level;              // --level: start straight into it ("" = the main menu)
+    std::string inputPath;          // --input: touches to replay
+    std::string recordPath;         // --record: where the run's touches go
+    bool bot = false;               // --bot: the built-in player plays every level shown
+    bool hostPipe = false;          // --host-pipe: the host protocol over two descriptors
+    int hostAnswerFd = -1;          //   answers are read from this one
+    int hostEventFd = -1;           //   events are written to this one
+    // --shot: pictures taken during one fixed-step run, (game seconds, PNG file).
+    std::vector<std::pair<double, std::string>> shots;
+    bool frameStats = false;        // --frame-stats: log frame times at the end
+};
+
+struct GameOption {
+    std::string_view name;
+    std::string_view value;         // what the value is ("" = a flag)
+    std::string_view help;
+    // Applies the option; returns "" or the reason the value is wrong.
+    std::function<std::string(GameArgs&, const std::string& value)> apply;
+};
+
+// The game's command-line options (the program lists them with its own).
+const std::vector<GameOption>& GameOptions();
+
+// Checks the options against each other and the desktop settings, and
+// adjusts the desktop settings a replay needs. Returns "" or one line.
+std::string Prepare(GameArgs& args, platform::desktop::DesktopConfig& desktop, bool sandbox);
+
+// --- Set-up
+
+// The game's sorting layers, bottom first: the menu and map pages, the
+// gameplay page's fifteen layers, the dialog windows, the popup and the
+// effects on top. Call before any subsystem registers its own (theirs are
+// then already known and keep this order).
+void RegisterGameLayers(platform::Engine& engine);
+// The templates of every subsystem, in the order they rely on: effects
+// first (the explosions the gameplay page would otherwise make plain), then
+// gameplay, then the interface (whose windows draw above the page).
+void RegisterGameTemplates(platform::Engine& engine);
+
+// Design point (800 x 480, y down) <-> engine pixels through the camera.
+void DesignToPixels(platform::Engine& engine, float x, float y, float& px, float& py);
+void PixelsToDesign(platform::Engine& engine, float px, float py, float& x, float& y);
+
+// --- The run
+
+class GameBoot {
+public:
+    GameBoot(platform::desktop::DesktopApp& app, GameArgs args);
+    ~GameBoot();
+    GameBoot(const GameBoot&) = delete;
+    GameBoot& operator=(const GameBoot&) = delete;
+
+    // Reads the input file, sets up the host and the game and hooks the frame
+    // loop. False with one line in `error` when a file or descriptor is bad
+    // (exit code 2).
+    bool Start(std::string& error);
+    // After DesktopApp::Run: writes the record file and the figures. Returns
+    // the exit code (`runResult`, or 1 when the record could not be written).
+    int Finish(int runResult);
+
+    GameControl* control() const;
+    // The gameplay page being shown (null on the menu and the map).
+    MainPage* playingPage() const;
+    // Every touch handed to the engine so far, as the record file has them.
+    const std::vector<sim::TouchEvent>& touches() const { return recorded_; }
+
+private:
+    struct Bot;
+    struct Recorder;
+    void BeforeFrame();
+    void FeedTouches(long logFrame);
+    void Feed(const sim::TouchEvent& t);
+    void Observe();
+    void TakeShots();
+    void WatchProgress();
+    void NoteFrameTime();
+    double MsSinceStart() const;
+
+    platform::desktop::DesktopApp& app_;
+    platform::Engine& engine_;
+    GameArgs args_;
+    std::unique_ptr<platform::HostActivity> host_;
+    platform::ObjectRef control_;
+    std::vector<sim::TouchEvent> input_;
+    size_t nextInput_ = 0;
+    std::unique_ptr<Bot> bot_;
+    std::vector<sim::TouchEvent> recorded_;
+    std::vector<sim::TouchEvent> scratch_;
+    bool observeHuman_ = false;
+    bool obsDown_ = false;          // the pointer as last observed
+    float obsX_ = -1, obsY_ = -1;
+    platform::ObjectRef recorderObject_;
+    size_t nextShot_ = 0;
+    bool restoredMenuLink_ = false;
+
+    // Progress notes (one log line each).
+    int lastState_ = -1;
+    bool lastSliding_ = false;
+    platform::ObjectRef notedPage_;
+    bool notedPlayable_ = false, notedEnd_ = false, notedWindow_ = false;
+    long firstPointsFrame_ = -1;
+
+    // Frame times (--frame-stats): wall time between frames and the game
+    // thread's CPU time per frame, milliseconds.
+    std::vector<float> frameWallMs_, frameCpuMs_;
+    std::chrono::steady_clock::time_point lastWall_;
+    double lastCpuMs_ = -1;
+};
+
+}  // namespace boot
