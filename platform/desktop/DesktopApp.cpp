@@ -218,7 +218,11 @@ int DesktopApp::RunWindow() {
     if (SDL_GetCurrentDisplayMode(SDL_GetWindowDisplayIndex(window_), &mode) == 0 && mode.refresh_rate >= 30)
         hz = mode.refresh_rate;
     if (fixedStep_) hz = 60;
-    const auto period = std::chrono::duration_cast<clock::duration>(std::chrono::duration<double>(1.0 / hz));
+    // With vsync the display sets the pace; the sleep then only has to stay
+    // short of a refresh (so it never makes a frame miss one), and still keeps
+    // the loop from spinning where vsync is promised but not kept.
+    const double slack = renderer_->vsync() && !fixedStep_ ? 0.9 : 1.0;
+    const auto period = std::chrono::duration_cast<clock::duration>(std::chrono::duration<double>(slack / hz));
     const auto wallStart = clock::now();
     auto due = clock::now();
 
@@ -235,8 +239,7 @@ int DesktopApp::RunWindow() {
             due = clock::now();
             continue;
         }
-        // Sleep until the next frame is due; vsync (when the display has it)
-        // keeps the pace by itself and this sleep is then near zero.
+        // Sleep until the next frame is due.
         due += period;
         auto now = clock::now();
         if (due > now)

@@ -56,6 +56,7 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, SDL_Window* window, SDL_Surface
     if (SDL_GetRendererInfo(renderer_, &info) == 0) {
         driverName_ = info.name ? info.name : "?";
         sdlSoftware_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0 || driverName_ == "software";
+        vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
     }
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     white_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, 1, 1);

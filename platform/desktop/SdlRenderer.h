@@ -59,6 +59,8 @@ public:
     // "raster", or the SDL_Renderer's driver ("opengl", "software", ...).
     const std::string& driverName() const { return driverName_; }
     bool rasterised() const { return renderer_ == nullptr; }
+    // Present() waits for the display's refresh.
+    bool vsync() const { return vsync_; }
     // Items drawn and geometry batches sent in the last Draw (figures, tests).
     int lastItemCount() const { return lastItems_; }
     int lastBatchCount() const { return lastBatches_; }
@@ -84,6 +86,7 @@ private:
     Log& log_;
     std::string driverName_;
     bool sdlSoftware_ = false;            // SDL's software renderer behind renderer_
+    bool vsync_ = false;
     bool drewToScreen_ = false;           // the last Draw went straight into the window's framebuffer
     SDL_Texture* white_ = nullptr;        // plain tinted quads (GPU path)
     mutable std::map<std::string, Texture, std::less<>> textures_;
