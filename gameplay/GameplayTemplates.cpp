@@ -17,6 +17,9 @@
 #include "gameplay/PowerBall.h"
 #include "gameplay/coinScript.h"
 #include "platform/Touch.h"
+#include "ui/GameButton.h"
+#include "ui/GameScoreScript.h"
+#include "ui/UiTemplates.h"
 
 using platform::GameObject;
 
@@ -82,6 +85,25 @@ void RegisterLayers(platform::SortingLayers& layers) {
     if (!missing.empty()) layers.Register(missing);
 }
 
+// The header strip: level number on the left; best score, score and the
+// pause button on the right (those four follow the visible right edge on
+// narrow screens). Frames and digit sets as the asset list describes them:
+// each frame's number area is centred 30 units right of the frame's centre.
+void MakeHeader(GameObject& page, MainPage& p) {
+    constexpr float kY = 25 - 240;   // design y 25, as an offset from the page centre
+    ui::AddPicture(page, "HeaderBar", "header_bar", 800, 50, 0, kY, "header_l_mc", 0);
+    ui::AddPicture(page, "LevelBg", "frame_level", 140, 36, 80 - 400, kY, "header_l_mc", 1);
+    p.LevelNum = ui::AddNumberDisplay(page, "LevelNum", "LevelNum", 2, "center", 110 - 400, kY, "")
+                     .SelfRef<GameScoreScript>();
+    p.BestBg = ui::AddPicture(page, "BestBg", "frame_best", 180, 36, 450 - 400, kY, "header_l_mc", 1).ref();
+    p.BestNum = ui::AddNumberDisplay(page, "BestNum", "LevelHScore", 6, "center", 480 - 400, kY, "ChangeTweenNum")
+                    .SelfRef<GameScoreScript>();
+    p.ScoreBg = ui::AddPicture(page, "ScoreBg", "frame_score", 180, 36, 645 - 400, kY, "header_l_mc", 1).ref();
+    p.ScoreNum = ui::AddNumberDisplay(page, "ScoreNum", "LevelScore", 6, "center", 675 - 400, kY, "ChangeTweenNum")
+                     .SelfRef<GameScoreScript>();
+    p.PauseMc = ui::AddButton(page, "PauseMc", "btn_pause", 44, 44, 770 - 400, kY, "header_l_mc", 2).SelfRef<GameButton>();
+}
+
 }  // namespace
 
 void ApplyPageLayer(GameObject& object) {
@@ -138,6 +160,11 @@ void RegisterGameplayTemplates(platform::Engine& engine) {
         page->record_link = "NewRecord";
         page->Star_link = "Star";
         page->FlyCoin_link = "FlyCoin";
+        MakeHeader(o, *page);
+    });
+    t.Register("NewRecord", [](GameObject& o) {
+        Quad(o, "new_record", 260, 156, "header_l_mc", 10);
+        o.SetLocalPosition({0, 1.1f, 0});   // design (400, 130): under the header, clear of most tracks' middles
     });
     t.Register("GameplayLayer", [](GameObject&) {});
     t.Register("MouseEvent", [](GameObject& o) {
@@ -262,4 +289,6 @@ void RegisterGameplayTemplates(platform::Engine& engine) {
             e->settings.endSize = 0.04f;
             e->settings.sortingLayer = "particle";
         });
+    // The header's digits and buttons and the page's windows.
+    RegisterUiTemplates(engine);
 }

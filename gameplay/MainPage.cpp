@@ -26,8 +26,12 @@
 #include "gameplay/coinScript.h"
 #include "effects/PopScore_style.h"
 #include "platform/Camera.h"
+#include "ui/GameButton.h"
 #include "ui/GameControl.h"
+#include "ui/GameScoreScript.h"
+#include "ui/LevelCompleted.h"
 #include "ui/LevelPage.h"
+#include "foundation/Events.h"
 
 
 namespace {
@@ -37,6 +41,13 @@ constexpr float kHeaderBottom = 50;
 
 platform::Vec3 DesignToScene(float x, float y) {
     return {CoordinateSystem::FlashXToSceneX(x) / 100.0f, CoordinateSystem::FlashYToSceneY(y) / 100.0f, 0};
+}
+
+// Counts a header display up from `from` to `to`; a drop is shown at once.
+void CountUp(GameScoreScript* display, int from, int to) {
+    if (!display || from == to) return;
+    if (to < from) display->setNumber(to);
+    else display->TweenToNumber(to - from, platform::Params{{"addNum", MainPage::AddNumFor(to - from)}});
 }
 
 }  // namespace
@@ -81,6 +92,8 @@ void MainPage::OnInit(GameControl* game) {
     Control = game;
     if (TmpLevelName.empty()) TmpLevelName = LevelPage::TmpLevelName;
     Sound();
+    for (const auto& display : {LevelNum, ScoreNum, BestNum})
+        if (GameScoreScript* d = display.Get()) d->init();
     platform::ObjectRef* layers[] = {&background_l_mc, &arrow_l_mc, &activeCannonIndicator_l_mc, &coin_l_mc,
                                      &cannon_top_l_mc, &cannon_ball_l_mc, &cannon_l_mc, &ball_l_mc,
                                      &flag_l_mc, &smoke_l_mc, &explosion_l_mc, &score_l_mc,
@@ -118,7 +131,22 @@ void MainPage::initLevel() {
     level->levelIndex = lev - 1;
     level->Init();
     highscore(savedScoreOf ? savedScoreOf(level->levelId + 1) : 0);
+    if (GameScoreScript* d = LevelNum.Get()) d->setNumber(level->levelId + 1);
+    if (GameButton* pause = PauseMc.Get())
+        pause->addEventListener(Event::EVENT_MOUSE_UP, EventHandlerFunction(this, &MainPage::PauseHandle));
 }
+
+// --- Screen shape
+
+void MainPage::Start() {
+    PageInterface::Start();
+    for (const platform::ObjectRef& o : {PauseMc.Object(), ScoreBg, BestBg, ScoreNum.Object(), BestNum.Object()})
+        shift_.Add(o, 2);
+    Adaptation();
+    shift_.FollowScreen(*this);
+}
+
+void MainPage::Adaptation() { shift_.Apply(); }
 
 SoundManage* MainPage::Sound() {
     if (Control)
@@ -425,12 +453,61 @@ void MainPage::UnPause() {
     if (MouseEvent* m = mouseEventObj.Get()) m->eventAble = true;
 }
 
+void MainPage::PauseHandle() {
+    if (PausewinsObj) return;
+    GameData::ShowAd();
+    OfferPopup();
+    GameData::ShowInterstitial();
+    Sound()->PlaySound(GameConfig::ButtonClip, 1, 0);
+    if (GameButton* pause = PauseMc.Get()) pause->SetTouchEnabled(false);
+    Pause();
+    if (WindowsBase* w = OpenWindow(PauseWin_link)) {
+        PausewinsObj = w->SelfRef<WindowsBase>();
+        w->init();
+    }
+}
+
+void MainPage::PauseWinCloseHandle(const std::string& type) {
+    if (WindowsBase* w = PausewinsObj.Get()) w->Dispose();
+    PausewinsObj = nullptr;
+    if (type == "Resume") {
+        GameData::HideAd();
+        UnPause();
+        if (GameButton* pause = PauseMc.Get()) pause->SetTouchEnabled(true);
+    } else if (type == "Menu") {
+        BackToMap();
+    }
+}
+
+WindowsBase* MainPage::OpenWindow(const std::string& templateName) {
+    if (templateName.empty() || !engine().templates().Has(templateName)) return nullptr;
+    platform::GameObject& obj = engine().templates().Instantiate(templateName, &gameObject());
+    WindowsBase* w = obj.GetComponent<WindowsBase>();
+    if (!w) {
+        engine().log().Write("MainPage: window template '" + templateName + "' has no window");
+        scene().Destroy(&obj);
+        return nullptr;
+    }
+    w->Game = SelfRef<PageInterface>();
+    return w;
+}
+
+void MainPage::OfferPopup() {
+    if (Utility::randRange(0, 9) > 4) showTuijianApp(false);
+    else ShowPopUpRate(false);
+}
+
+void MainPage::BackToMap() {
+    if (Control) Control->BackChangePage("level");
+}
+
 // --- Score
 
 void MainPage::score(int v) {
     BeforeScore = _score;
     _score = v;
     if (onScoreDisplay) onScoreDisplay(BeforeScore, v, AddNumFor(v - BeforeScore));
+    CountUp(ScoreNum.Get(), BeforeScore, v);
     if (_highscore < v) {
         if (_highscore == 0) newRecord = true;
         else if (!newRecord) showNewRecord();
@@ -442,6 +519,7 @@ void MainPage::highscore(int v) {
     BeforeHighScore = _highscore;
     _highscore = v;
     if (onBestDisplay) onBestDisplay(BeforeHighScore, v, AddNumFor(v - BeforeHighScore));
+    CountUp(BestNum.Get(), BeforeHighScore, v);
 }
 
 void MainPage::showNewRecord() {
@@ -488,13 +566,43 @@ void MainPage::showCompleted() {
     GameData::saveLevelScore(id + 1, _score);
     completedShown += 1;
     if (onShowCompleted) onShowCompleted();
+    if (completedObj) return;
+    // The header's pause button would open a second window over this one.
+    if (GameButton* pause = PauseMc.Get()) pause->SetTouchEnabled(false);
+    if (WindowsBase* w = OpenWindow(Complete_Link)) {
+        completedObj = w->SelfRef<WindowsBase>();
+        if (auto* done = dynamic_cast<LevelCompleted*>(w)) done->init(_score, GameData::getScoreOflevel(id + 1));
+        else w->init();
+    }
+    if (id > 10) {
+        OfferPopup();
+        GameData::ShowInterstitial();
+    }
+}
+
+void MainPage::CompletedCloseHandle(const std::string& type) {
+    if (WindowsBase* w = completedObj.Get()) w->Dispose();
+    completedObj = nullptr;
+    if (type == "next") BackToMap();
 }
 
 void MainPage::showGameOverWin() {
+    if (overObj) return;
     const int id = level ? level->levelId : topLevel;
     if (!GameData::ShowMainAd || id < GameData::AdMinLevel) GameData::ShowAd();
     gameOverShown += 1;
     if (onShowGameOver) onShowGameOver();
+    if (GameButton* pause = PauseMc.Get()) pause->SetTouchEnabled(false);
+    if (WindowsBase* w = OpenWindow(over_link)) {
+        overObj = w->SelfRef<WindowsBase>();
+        w->init();
+    }
+}
+
+void MainPage::OverWinsCloseHandle(const std::string& type) {
+    if (WindowsBase* w = overObj.Get()) w->Dispose();
+    overObj = nullptr;
+    if (type == "Back") BackToMap();
 }
 
 // --- End
@@ -504,6 +612,7 @@ void MainPage::clear() {
 }
 
 void MainPage::Dispose() {
+    shift_.StopFollowing(*this);
     clear();
     PageInterface::Dispose();
 }

@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "ui/PageInterface.h"
+#include "ui/ScreenShift.h"
 #include "platform/Engine.h"
 #include "platform/Handle.h"
 
@@ -37,6 +38,9 @@ class StopWatch;
 class baseleveldata;
 class coinScript;
 class SoundManage;
+class GameButton;
+class GameScoreScript;
+class WindowsBase;
 
 // A pop-up the page was asked to show (the number and the label pop-ups).
 struct PointsPopup {
@@ -51,7 +55,10 @@ struct PointsPopup {
 class MainPage : public PageInterface {
     BROADSIDE_HANDLERS(MainPage, PageInterface,
         Handler("ShowNewScordWindows", &MainPage::ShowNewScordWindows),
-        Handler("CloseNewScordWindows", &MainPage::CloseNewScordWindows));
+        Handler("CloseNewScordWindows", &MainPage::CloseNewScordWindows),
+        Handler("PauseWinCloseHandle", &MainPage::PauseWinCloseHandle),
+        Handler("CompletedCloseHandle", &MainPage::CompletedCloseHandle),
+        Handler("OverWinsCloseHandle", &MainPage::OverWinsCloseHandle));
 
 public:
     MainPage();
@@ -83,6 +90,14 @@ public:
     std::string record_link;
     std::string Star_link;
     std::string FlyCoin_link;
+    platform::Ref<GameButton> PauseMc;   // the pause button, right end of the header
+
+    // --- Header displays and their frames
+    platform::Ref<GameScoreScript> LevelNum, ScoreNum, BestNum;
+    platform::ObjectRef ScoreBg, BestBg;
+
+    // --- Open windows (null when closed)
+    platform::Ref<WindowsBase> overObj, PausewinsObj, completedObj;
 
     // --- State
     platform::Ref<Loading> LoadingObj;
@@ -182,6 +197,10 @@ public:
     // --- Pause
     void Pause();
     void UnPause();
+    // The pause button was released: adverts and offers, then the pause window.
+    void PauseHandle();
+    // The pause window's reply: "Resume" plays on, "Menu" leaves for the map.
+    void PauseWinCloseHandle(const std::string& type);
 
     // --- Score
     int score() const { return _score; }
@@ -198,6 +217,15 @@ public:
     // --- Hand-over points
     void showCompleted();
     void showGameOverWin();
+    // Replies of the level-complete ("next") and game-over ("Back") windows.
+    void CompletedCloseHandle(const std::string& type);
+    void OverWinsCloseHandle(const std::string& type);
+
+    // --- Screen shape
+    // Keeps the header's right-hand items at the visible right edge (once on
+    // the first frame, again whenever the camera is refitted).
+    void Adaptation() override;
+    void Start() override;
 
     // --- End
     void clear();
@@ -208,5 +236,12 @@ private:
     platform::GameObject* Layer(const platform::ObjectRef& layer);
     platform::GameObject& Make(const std::string& templateName, platform::GameObject* parent, std::string_view fallbackName);
     void FireAt(float x, float y);
+    // Opens a dialog window from its template over the page, replying to it.
+    WindowsBase* OpenWindow(const std::string& templateName);
+    // After a won level and on pausing: the rate or the recommend offer, half and half.
+    void OfferPopup();
+    // Leaves for the level-select map (or, without a controller, stays).
+    void BackToMap();
+    ScreenShift shift_;
     platform::Ref<SoundManage> sound_;   // the page's own player (no controller)
 };

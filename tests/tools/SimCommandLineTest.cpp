@@ -70,7 +70,10 @@ protected:
 
     Result Run(const std::vector<std::string>& args) {
         std::string cmd = Quote(exe_.string());
-        for (const auto& a : args) cmd += " " + Quote(a);
+        for (const auto& a : args) {
+            cmd += ' ';
+            cmd += Quote(a);
+        }
         const fs::path out = dir_ / "stdout", err = dir_ / "stderr";
         cmd += " >" + Quote(out.string()) + " 2>" + Quote(err.string());
         const int status = std::system(cmd.c_str());
