@@ -3,8 +3,12 @@
 
 #include "GameplayFixture.h"
 #include "gameplay/GameplayTemplates.h"
+#include "foundation/ScreenAdaptation.h"
 #include "gameplay/MouseEvent.h"
+#include "ui/GameButton.h"
+#include "ui/GameScoreScript.h"
 #include "ui/UiTemplates.h"
+#include "ui/WindowsBase.h"
 
 using gameplay_test::Play;
 
@@ -159,4 +163,73 @@ TEST(MainPagePopups, WithTheInterfaceTemplatesThePopUpsAppearAndGo) {
     run.RunFor(3);
     EXPECT_EQ(page.gameObject().FindChild("PopScore_style2"), nullptr);
     EXPECT_EQ(page.gameObject().FindChild("PopScore_style"), nullptr);
+}
+
+TEST(MainPageWindows, PauseButtonPausesUntilResumeAndCannotBePressedTwice) {
+    Play p;
+    p.LoadStill();
+    p.page->TouchDesign(MainPage::Touch::Down, 770, 25);
+    p.page->TouchDesign(MainPage::Touch::Up, 770, 25);
+    p.run.Step();
+    ASSERT_NE(p.page->PausewinsObj.Get(), nullptr);
+    EXPECT_TRUE(p.page->isPaused);
+    EXPECT_FALSE(p.page->PauseMc->TouchEnabled());
+    p.run.RunFor(1);   // the window pops in
+    const long ticks = p.L().ticks;
+
+    // The page below hears nothing while the window is open.
+    for (auto [x, y] : {std::pair{150.0f, 300.0f}, std::pair{560.0f, 150.0f}}) {
+        p.page->TouchDesign(MainPage::Touch::Down, x, y);
+        p.page->TouchDesign(MainPage::Touch::Up, x, y);
+    }
+    p.page->TouchDesign(MainPage::Touch::Down, 770, 25);
+    p.page->TouchDesign(MainPage::Touch::Up, 770, 25);
+    p.run.RunFor(0.5);
+    EXPECT_FALSE(p.page->MouseDown);
+    EXPECT_EQ(p.L().ticks, ticks);
+    EXPECT_NE(p.page->gameObject().FindChild("Pausewins"), nullptr);
+
+    // Resume: the window closes and play goes on.
+    p.page->TouchDesign(MainPage::Touch::Down, 400, 250);
+    p.page->TouchDesign(MainPage::Touch::Up, 400, 250);
+    p.run.RunFor(1);
+    EXPECT_EQ(p.page->PausewinsObj.Get(), nullptr);
+    EXPECT_FALSE(p.page->isPaused);
+    EXPECT_TRUE(p.page->PauseMc->TouchEnabled());
+    EXPECT_GT(p.L().ticks, ticks);
+}
+
+TEST(MainPageWindows, LevelEndsOpenTheirWindowOnceAndSwitchThePauseButtonOff) {
+    struct Case {
+        bool won;
+        const char* window;
+    };
+    for (Case c : {Case{true, "LevelCompleted"}, Case{false, "GameOver"}}) {
+        SCOPED_TRACE(c.window);
+        Play p;
+        p.LoadStill();
+        p.page->SetScore(1234);
+        for (int k = 0; k < 2; ++k) c.won ? p.page->showCompleted() : p.page->showGameOverWin();
+        p.run.RunFor(1);
+        int windows = 0;
+        for (platform::GameObject* child : p.page->gameObject().children())
+            windows += child->name() == c.window;
+        EXPECT_EQ(windows, 1);
+        EXPECT_NE((c.won ? p.page->completedObj : p.page->overObj).Get(), nullptr);
+        EXPECT_FALSE(p.page->PauseMc->TouchEnabled());
+        // Its reply closes it; without a controller the page stays where it is.
+        c.won ? p.page->CompletedCloseHandle("next") : p.page->OverWinsCloseHandle("Back");
+        p.run.Step();
+        EXPECT_EQ((c.won ? p.page->completedObj : p.page->overObj).Get(), nullptr);
+    }
+}
+
+TEST(MainPageHeader, RightHandItemsFollowTheVisibleEdgeOnNarrowScreens) {
+    Play p;
+    ScreenAdaptation::clip_width = 0.475f;   // a 4:3 screen
+    p.run.Step();
+    EXPECT_NEAR(p.page->PauseMc->gameObject().position().x, 3.7f - 0.95f, 1e-4);
+    EXPECT_NEAR(p.page->ScoreBg.Get()->position().x, 2.45f - 0.95f, 1e-4);
+    // The level number stays at the left edge, which no screen crops.
+    EXPECT_NEAR(p.page->LevelNum->gameObject().position().x, -2.9f, 1e-4);
 }
