@@ -166,11 +166,11 @@ void BallGloss(cairo_t* cr, double cx, double cy, double R, int size) {
         Vec n{dx, dy, std::sqrt(1 - d2)};
         Vec h = Norm({kLight.x, kLight.y, kLight.z + 1});
         double s = std::max(0.0, Dot(n, h));
-        double spec = std::pow(s, 90) * 0.95 + std::pow(s, 12) * 0.22;
+        double specular = std::pow(s, 90) * 0.95 + std::pow(s, 12) * 0.22;
         // A second, faint window reflection low on the right.
         double ex = dx - 0.42, ey = dy - 0.5;
         double low = std::exp(-(ex * ex + ey * ey) * 28) * 0.18;
-        return {1, 1, 1, Clamp01(spec + low) * Smooth(0.97, 0.9, d2)};
+        return {1, 1, 1, Clamp01(specular + low) * Smooth(0.97, 0.9, d2)};
     });
 }
 
