@@ -130,7 +130,8 @@ const std::vector<Option>& Options() {
 void PrintHelp() {
     std::printf("usage: broadside [options]\n");
     for (const Option& o : Options()) {
-        std::string left = std::string(o.name) + (o.value.empty() ? "" : " " + std::string(o.value));
+        std::string left(o.name);
+        if (!o.value.empty()) left.append(" ").append(o.value);
         std::printf("  %-22s %s\n", left.c_str(), std::string(o.help).c_str());
     }
 }
