@@ -125,9 +125,10 @@ bool RasterCovers(const ViewInfo& view, const DrawItem& item, const RasterTextur
 
 namespace {
 
-// dst = src + dst * (255 - srcAlpha) / 256, two channels at a time.
+// dst = src + dst * (256 - srcAlpha) / 256, two channels at a time: exact
+// for transparent (dst kept) and opaque (src) texels, so no branches.
 inline uint32_t Over(uint32_t src, uint32_t dst) {
-    const uint32_t inv = 255 - (src >> 24);
+    const uint32_t inv = 256 - (src >> 24);
     uint32_t rb = ((dst & 0x00FF00FFu) * inv >> 8) & 0x00FF00FFu;
     uint32_t g = ((dst & 0x0000FF00u) * inv >> 8) & 0x0000FF00u;
     return (src + rb + g) | 0xFF000000u;
@@ -155,6 +156,34 @@ inline void Span(double f0, double k, int& lo, int& hi) {
     if (x0 > x1) std::swap(x0, x1);
     lo = std::max(lo, static_cast<int>(std::ceil(x0 - 1e-6)));
     hi = std::min(hi, static_cast<int>(std::floor(x1 + 1e-6)) + 1);
+}
+
+// A run of n pixels reading texels from f (16.16 fixed point) by `step` per
+// pixel: both ends inside the texture means every pixel between is, so the
+// ends are clamped (rounding at the quad's edges) instead of every pixel.
+inline void ClampedSteps(double f, double step, int n, double maxF, int32_t& start, int32_t& perPixel) {
+    const double first = std::clamp(f, 0.0, maxF), last = std::clamp(f + step * (n - 1), 0.0, maxF);
+    start = static_cast<int32_t>(first);
+    perPixel = n > 1 ? static_cast<int32_t>((last - first) / (n - 1)) : 0;
+}
+
+// How an item's texels reach the canvas.
+struct Shade {
+    uint32_t fr = 256, fg = 256, fb = 256, fa = 256;  // tint factors (0..256; colour ones include the alpha)
+    bool untinted = true;                             // every factor 256
+    bool solid = false;                               // untinted and the texture opaque: texels are copied
+};
+
+// One run of n pixels whose texels `texel(i)` gives.
+template <class Texel>
+inline void PutRun(uint32_t* __restrict out, int n, const Shade& s, Texel&& texel) {
+    if (s.solid) {
+        for (int i = 0; i < n; ++i) out[i] = texel(i);
+    } else if (s.untinted) {
+        for (int i = 0; i < n; ++i) out[i] = Over(texel(i), out[i]);
+    } else {
+        for (int i = 0; i < n; ++i) out[i] = Over(Tint(texel(i), s.fr, s.fg, s.fb, s.fa), out[i]);
+    }
 }
 
 }  // namespace
@@ -215,11 +244,78 @@ bool RasterDrawItem(const RasterCanvas& canvas, const ViewInfo& view, int clipX0
     const double du = (flipU ? -uw : uw) * W, dv = (flipV ? -vh : vh) * H;
     const double ubase = (flipU ? u0 + uw : u0) * W, vbase = (flipV ? v0 + vh : v0) * H;
 
-    const uint32_t fa = Factor(item.color.a);
-    const uint32_t fr = (Factor(item.color.r) * fa) >> 8, fg = (Factor(item.color.g) * fa) >> 8,
-                   fb = (Factor(item.color.b) * fa) >> 8;
-    const bool untinted = fa == 256 && fr == 256 && fg == 256 && fb == 256;
-    const bool solid = untinted && texture.opaque;
+    Shade shade;
+    shade.fa = Factor(item.color.a);
+    shade.fr = (Factor(item.color.r) * shade.fa) >> 8;
+    shade.fg = (Factor(item.color.g) * shade.fa) >> 8;
+    shade.fb = (Factor(item.color.b) * shade.fa) >> 8;
+    shade.untinted = shade.fa == 256 && shade.fr == 256 && shade.fg == 256 && shade.fb == 256;
+    shade.solid = shade.untinted && texture.opaque;
+    const uint32_t* __restrict tpx = level->px.data();
+    const double maxU = W * 65536.0 - 1, maxV = H * 65536.0 - 1;
+
+    if (plain) {
+        const uint32_t t = Tint(level->px[0], shade.fr, shade.fg, shade.fb, shade.fa);
+        for (int y = y0; y < y1; ++y) {
+            const double yc = y + 0.5;
+            int lo = x0, hi = x1;
+            Span(a00 + ady * yc, adx, lo, hi);
+            Span(b00 + bdy * yc, bdx, lo, hi);
+            if (lo >= hi) continue;
+            uint32_t* row = canvas.px + static_cast<size_t>(y) * canvas.pitch;
+            if ((t >> 24) == 255)
+                std::fill(row + lo, row + hi, t);
+            else
+                for (int x = lo; x < hi; ++x) row[x] = Over(t, row[x]);
+        }
+        return true;
+    }
+
+    if (ady == 0 && bdx == 0) {
+        // Upright (not turned): every row covers the same pixels and reads the
+        // same texel columns, so the columns are worked out once.
+        int lo = x0, hi = x1;
+        Span(a00, adx, lo, hi);
+        if (lo >= hi) return true;
+        const int n = hi - lo;
+        thread_local std::vector<int32_t> columns;
+        if (static_cast<int>(columns.size()) < n) columns.resize(static_cast<size_t>(n));
+        int32_t* __restrict col = columns.data();
+        const double uf = (ubase + du * (a00 + adx * (lo + 0.5))) * 65536.0, uStepF = du * adx * 65536.0;
+        bool contiguous = false;
+        if (wrap) {
+            int64_t u = static_cast<int64_t>(uf);
+            const int64_t uStep = static_cast<int64_t>(uStepF);
+            for (int i = 0; i < n; ++i, u += uStep) {
+                const int tx = static_cast<int>((u >> 16) % W);
+                col[i] = tx < 0 ? tx + W : tx;
+            }
+        } else {
+            int32_t u, uStep;
+            ClampedSteps(uf, uStepF, n, maxU, u, uStep);
+            for (int i = 0; i < n; ++i, u += uStep) col[i] = u >> 16;
+            contiguous = uStep == 65536;
+        }
+        for (int y = y0; y < y1; ++y) {
+            const double bRow = b00 + bdy * (y + 0.5);
+            if (bRow < 0 || bRow >= 1) continue;
+            const double vf = (vbase + dv * bRow) * 65536.0;
+            int ty;
+            if (wrap) {
+                ty = static_cast<int>((static_cast<int64_t>(vf) >> 16) % H);
+                if (ty < 0) ty += H;
+            } else {
+                ty = static_cast<int32_t>(std::clamp(vf, 0.0, maxV)) >> 16;
+            }
+            const uint32_t* texels = tpx + static_cast<size_t>(ty) * W;
+            uint32_t* out = canvas.px + static_cast<size_t>(y) * canvas.pitch + lo;
+            if (shade.solid && contiguous)
+                std::copy_n(texels + col[0], n, out);  // a backdrop at its own size: whole rows of texels
+            else
+                PutRun(out, n, shade, [&](int i) { return texels[col[i]]; });
+        }
+        return true;
+    }
 
     for (int y = y0; y < y1; ++y) {
         const double yc = y + 0.5;
@@ -230,71 +326,25 @@ bool RasterDrawItem(const RasterCanvas& canvas, const ViewInfo& view, int clipX0
         if (lo >= hi) continue;
         uint32_t* row = canvas.px + static_cast<size_t>(y) * canvas.pitch;
         const double aStart = aRow + adx * (lo + 0.5), bStart = bRow + bdx * (lo + 0.5);
-        if (plain) {
-            const uint32_t t = Tint(level->px[0], fr, fg, fb, fa);
-            if ((t >> 24) == 255)
-                std::fill(row + lo, row + hi, t);
-            else
-                for (int x = lo; x < hi; ++x) row[x] = Over(t, row[x]);
-            continue;
-        }
         const int n = hi - lo;
-        double uf = (ubase + du * aStart) * 65536.0, vf = (vbase + dv * bStart) * 65536.0;
+        const double uf = (ubase + du * aStart) * 65536.0, vf = (vbase + dv * bStart) * 65536.0;
         const double uStepF = du * adx * 65536.0, vStepF = dv * bdx * 65536.0;
-        uint32_t* __restrict out = row + lo;
-        const uint32_t* __restrict tpx = level->px.data();
+        uint32_t* out = row + lo;
         if (wrap) {
-            int64_t u = static_cast<int64_t>(uf), v = static_cast<int64_t>(vf);
+            const int64_t u = static_cast<int64_t>(uf), v = static_cast<int64_t>(vf);
             const int64_t uStep = static_cast<int64_t>(uStepF), vStep = static_cast<int64_t>(vStepF);
-            for (int i = 0; i < n; ++i, u += uStep, v += vStep) {
-                int tx = static_cast<int>((u >> 16) % W), ty = static_cast<int>((v >> 16) % H);
+            PutRun(out, n, shade, [&](int i) {
+                int tx = static_cast<int>(((u + i * uStep) >> 16) % W), ty = static_cast<int>(((v + i * vStep) >> 16) % H);
                 if (tx < 0) tx += W;
                 if (ty < 0) ty += H;
-                uint32_t t = tpx[ty * W + tx];
-                if (!untinted) t = Tint(t, fr, fg, fb, fa);
-                const uint32_t alpha = t >> 24;
-                if (alpha == 255)
-                    out[i] = t;
-                else if (alpha)
-                    out[i] = Over(t, out[i]);
-            }
+                return tpx[ty * W + tx];
+            });
             continue;
         }
-        // Both ends of the run inside the texture means every pixel between is:
-        // clamp the ends (rounding at the quad's edges) instead of every pixel.
-        const double maxU = W * 65536.0 - 1, maxV = H * 65536.0 - 1;
-        double ue = uf + uStepF * (n - 1), ve = vf + vStepF * (n - 1);
-        uf = std::clamp(uf, 0.0, maxU);
-        vf = std::clamp(vf, 0.0, maxV);
-        ue = std::clamp(ue, 0.0, maxU);
-        ve = std::clamp(ve, 0.0, maxV);
-        int32_t u = static_cast<int32_t>(uf), v = static_cast<int32_t>(vf);
-        const int32_t uStep = n > 1 ? static_cast<int32_t>((ue - uf) / (n - 1)) : 0;
-        const int32_t vStep = n > 1 ? static_cast<int32_t>((ve - vf) / (n - 1)) : 0;
-        if (solid && uStep == 65536 && vStep == 0) {
-            // A backdrop shown at its own size: whole rows of texels.
-            std::copy_n(tpx + (v >> 16) * W + (u >> 16), n, out);
-        } else if (solid) {
-            for (int i = 0; i < n; ++i, u += uStep, v += vStep) out[i] = tpx[(v >> 16) * W + (u >> 16)];
-        } else if (untinted) {
-            for (int i = 0; i < n; ++i, u += uStep, v += vStep) {
-                const uint32_t t = tpx[(v >> 16) * W + (u >> 16)];
-                const uint32_t alpha = t >> 24;
-                if (alpha == 255)
-                    out[i] = t;
-                else if (alpha)
-                    out[i] = Over(t, out[i]);
-            }
-        } else {
-            for (int i = 0; i < n; ++i, u += uStep, v += vStep) {
-                const uint32_t t = Tint(tpx[(v >> 16) * W + (u >> 16)], fr, fg, fb, fa);
-                const uint32_t alpha = t >> 24;
-                if (alpha == 255)
-                    out[i] = t;
-                else if (alpha)
-                    out[i] = Over(t, out[i]);
-            }
-        }
+        int32_t u, uStep, v, vStep;
+        ClampedSteps(uf, uStepF, n, maxU, u, uStep);
+        ClampedSteps(vf, vStepF, n, maxV, v, vStep);
+        PutRun(out, n, shade, [&](int i) { return tpx[((v + i * vStep) >> 16) * W + ((u + i * uStep) >> 16)]; });
     }
     return true;
 }
