@@ -26,6 +26,7 @@
 #include "gameplay/coinScript.h"
 #include "effects/PopScore_style.h"
 #include "platform/Camera.h"
+#include "platform/Render.h"
 #include "ui/GameButton.h"
 #include "ui/GameControl.h"
 #include "ui/GameScoreScript.h"
@@ -41,6 +42,15 @@ constexpr float kHeaderBottom = 50;
 
 platform::Vec3 DesignToScene(float x, float y) {
     return {CoordinateSystem::FlashXToSceneX(x) / 100.0f, CoordinateSystem::FlashYToSceneY(y) / 100.0f, 0};
+}
+
+void SetSortingLayer(platform::GameObject& o, const std::string& layer, int order) {
+    for (auto& c : o.components())
+        if (auto* r = dynamic_cast<platform::SpriteRenderer*>(c.get())) {
+            r->sortingLayer = layer;
+            r->sortingOrder = order;
+        }
+    for (platform::GameObject* child : o.children()) SetSortingLayer(*child, layer, order);
 }
 
 // Counts a header display up from `from` to `to`; a drop is shown at once.
@@ -92,8 +102,12 @@ void MainPage::OnInit(GameControl* game) {
     Control = game;
     if (TmpLevelName.empty()) TmpLevelName = LevelPage::TmpLevelName;
     Sound();
+    // The header's digits draw with the header, under any window.
     for (const auto& display : {LevelNum, ScoreNum, BestNum})
-        if (GameScoreScript* d = display.Get()) d->init();
+        if (GameScoreScript* d = display.Get()) {
+            d->init();
+            SetSortingLayer(d->gameObject(), "header_l_mc", 3);
+        }
     platform::ObjectRef* layers[] = {&background_l_mc, &arrow_l_mc, &activeCannonIndicator_l_mc, &coin_l_mc,
                                      &cannon_top_l_mc, &cannon_ball_l_mc, &cannon_l_mc, &ball_l_mc,
                                      &flag_l_mc, &smoke_l_mc, &explosion_l_mc, &score_l_mc,

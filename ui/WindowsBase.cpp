@@ -19,7 +19,10 @@ void SetLayerTree(platform::GameObject& o, const std::string& layer) {
 
 void WindowsBase::init() {
     MoveBx(&gameObject(), -ScreenAdaptation::clip_width);
-    if (PageInterface* page = Game.Get(); page && !page->windowLayer.empty()) SetLayerTree(gameObject(), page->windowLayer);
+    std::string layer = "window";
+    if (PageInterface* page = Game.Get(); page && !page->windowLayer.empty()) layer = page->windowLayer;
+    SetLayerTree(gameObject(), layer);
+    ShowVeil(layer);
     SetOwnTouch(false);
     platform::TweenArgs a;
     a.time = 0.4f;
@@ -33,6 +36,7 @@ void WindowsBase::Hide(const std::string& Type) {
     if (closing_) return;
     closing_ = true;
     SetOwnTouch(false);
+    FadeVeil(0, 0.4f);
     for (auto& b : closeButtons_)
         if (b) b->SetTouchEnabled(false);
     platform::TweenArgs a;
@@ -44,7 +48,15 @@ void WindowsBase::Hide(const std::string& Type) {
     engine().tweens().ScaleTo(objectRef(), a);
 }
 
+void WindowsBase::OnDestroy() {
+    if (veil_) scene().Destroy(veil_);
+    veil_ = {};
+    AdapteInterface::OnDestroy();
+}
+
 void WindowsBase::Dispose() {
+    if (veil_) scene().Destroy(veil_);
+    veil_ = {};
     Game = nullptr;
     AdapteInterface::Dispose();
 }
@@ -60,4 +72,31 @@ void WindowsBase::PopInEnded() {
 
 void WindowsBase::SetOwnTouch(bool on) {
     if (auto* col = gameObject().GetComponent<platform::Collider2D>()) col->SetEnabled(on);
+}
+
+// --- The veil
+// A dark sheet between the window and what lies under it, so the eye goes to
+// the window. It is the window's sibling, not its child, so it fades in while
+// the window pops in instead of growing with it.
+
+void WindowsBase::ShowVeil(const std::string& layer) {
+    if (veil_) return;
+    platform::GameObject& veil = scene().Create("Veil", gameObject().parent());
+    veil.SetLocalPosition(gameObject().localPosition());
+    auto* r = veil.AddComponent<platform::SpriteRenderer>();
+    r->size = {kVeilWidth, kVeilHeight, 0};
+    r->color = {0.02f, 0.03f, 0.06f, 0};
+    r->sortingLayer = layer;
+    r->sortingOrder = -10;
+    veil_ = veil.ref();
+    FadeVeil(kVeilAlpha, 0.3f);
+}
+
+void WindowsBase::FadeVeil(float alpha, float seconds) {
+    if (!veil_) return;
+    platform::TweenArgs a;
+    a.time = seconds;
+    a.easeType = "linear";
+    a.value = {alpha, 0, 0};
+    engine().tweens().FadeTo(veil_, a);
 }

@@ -36,6 +36,8 @@ public:
     void Hide(const std::string& Type);
     virtual void WindowsOut(const std::string& Type) { (void)Type; }
     void Dispose() override;
+    // A window destroyed with its page or on its own takes its veil along.
+    void OnDestroy() override;
 
     bool Closing() const { return closing_; }
     // The step "addNum" a window counts a number n up with.
@@ -48,7 +50,12 @@ protected:
     std::vector<platform::Ref<GameButton>> closeButtons_;
 
 private:
+    // Covers more than any screen shows (wider screens keep 5:3 with bars).
+    static constexpr float kVeilWidth = 12, kVeilHeight = 6, kVeilAlpha = 0.45f;
     void PopInEnded();
     void SetOwnTouch(bool on);
+    void ShowVeil(const std::string& layer);
+    void FadeVeil(float alpha, float seconds);
     bool closing_ = false;
+    platform::ObjectRef veil_;
 };
