@@ -16,15 +16,7 @@ void BaseSprite::alpha(float value) {
     alphaTo(&gameObject(), value);
 }
 
-void BaseSprite::visible(bool value) {
-    if (value) {
-        if (_alpha != 1) alpha(1);
-    } else {
-        if (_alpha == 0) return;
-        alpha(0);
-    }
-    foundation_detail::SetColliderEnabled(gameObject(), value);
-}
+void BaseSprite::visible(bool value) { foundation_detail::SetVisible(*this, value); }
 
 float BaseSprite::scale() const { return gameObject().localScale().x; }
 
@@ -51,24 +43,12 @@ void BaseSprite::SetFlashRotation() {
 void BaseSprite::alphaTo(platform::GameObject* target, float a) { foundation_detail::AlphaTo(target, a); }
 
 void BaseSprite::onEnterFrame(std::string_view updateHandle, std::optional<platform::Params> updatePara) {
-    LastTime = 0;
-    UpdateHandle = updateHandle;
-    handler_.SetParams(UpdatePara, std::move(updatePara));
-    Runing = true;
-    handler_.Install(UpdateHandle);
+    foundation_detail::InstallEnterFrame(*this, handler_, updateHandle, std::move(updatePara));
 }
 
-void BaseSprite::RemoveEnterFrame() {
-    Runing = false;
-    UpdateHandle.clear();
-    handler_.SetParams(UpdatePara, std::nullopt);
-    handler_.Clear();
-}
+void BaseSprite::RemoveEnterFrame() { foundation_detail::RemoveEnterFrame(*this, handler_); }
 
-void BaseSprite::Dispose() {
-    RemoveEnterFrame();
-    if (!gameObject().destroyed()) scene().Destroy(&gameObject());
-}
+void BaseSprite::Dispose() { foundation_detail::DisposeSprite(*this); }
 
 void BaseSprite::DoEnterEvent() { handler_.Step(*this, LastTime, DalayTime, UpdatePara); }
 

@@ -7,6 +7,8 @@
 // call goes through a MethodId and never hashes or copies strings.
 #include <optional>
 #include <string>
+#include <string_view>
+#include <utility>
 
 #include "platform/Handlers.h"
 #include "platform/Value.h"
@@ -73,5 +75,50 @@ private:
 void AlphaTo(platform::GameObject* target, float a);
 // Enables or disables the object's 2D collider, when it has one.
 void SetColliderEnabled(platform::GameObject& object, bool on);
+
+// --- Shared sprite members
+// BaseSprite and Sprite carry the same public handler fields (_alpha, Runing,
+// LastTime, UpdateHandle, UpdatePara) under the same names; these bodies
+// serve both, so the two bases cannot drift apart.
+
+// Visible when alpha > 0. Hiding an already transparent sprite does nothing
+// at all; otherwise the alpha becomes 1 / 0 and the collider follows.
+template <class S>
+void SetVisible(S& sprite, bool value) {
+    if (value) {
+        if (sprite._alpha != 1) sprite.alpha(1);
+    } else {
+        if (sprite._alpha == 0) return;
+        sprite.alpha(0);
+    }
+    SetColliderEnabled(sprite.gameObject(), value);
+}
+
+// Installs (or replaces) the handler and restarts its timing. The new map is
+// stored when a running call of this sprite's handler returns.
+template <class S>
+void InstallEnterFrame(S& sprite, FrameHandlerState& handler, std::string_view updateHandle,
+                       std::optional<platform::Params>&& updatePara) {
+    sprite.LastTime = 0;
+    sprite.UpdateHandle = updateHandle;
+    handler.SetParams(sprite.UpdatePara, std::move(updatePara));
+    sprite.Runing = true;
+    handler.Install(sprite.UpdateHandle);
+}
+
+template <class S>
+void RemoveEnterFrame(S& sprite, FrameHandlerState& handler) {
+    sprite.Runing = false;
+    sprite.UpdateHandle.clear();
+    handler.SetParams(sprite.UpdatePara, std::nullopt);
+    handler.Clear();
+}
+
+// Removes the handler and destroys the object with its children.
+template <class S>
+void DisposeSprite(S& sprite) {
+    sprite.RemoveEnterFrame();
+    if (!sprite.gameObject().destroyed()) sprite.scene().Destroy(&sprite.gameObject());
+}
 
 }  // namespace foundation_detail

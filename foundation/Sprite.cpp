@@ -8,15 +8,7 @@ void Sprite::alpha(float value) {
     alphaTo(&gameObject(), value);
 }
 
-void Sprite::visible(bool value) {
-    if (value) {
-        if (_alpha != 1) alpha(1);
-    } else {
-        if (_alpha == 0) return;
-        alpha(0);
-    }
-    foundation_detail::SetColliderEnabled(gameObject(), value);
-}
+void Sprite::visible(bool value) { foundation_detail::SetVisible(*this, value); }
 
 float Sprite::scale() const { return gameObject().localScale().x; }
 
@@ -33,24 +25,12 @@ void Sprite::SetLocalPostion(float x, float y) {
 void Sprite::alphaTo(platform::GameObject* target, float a) { foundation_detail::AlphaTo(target, a); }
 
 void Sprite::onEnterFrame(std::string_view updateHandle, std::optional<platform::Params> updatePara) {
-    LastTime = 0;
-    UpdateHandle = updateHandle;
-    handler_.SetParams(UpdatePara, std::move(updatePara));
-    Runing = true;
-    handler_.Install(UpdateHandle);
+    foundation_detail::InstallEnterFrame(*this, handler_, updateHandle, std::move(updatePara));
 }
 
-void Sprite::RemoveEnterFrame() {
-    Runing = false;
-    UpdateHandle.clear();
-    handler_.SetParams(UpdatePara, std::nullopt);
-    handler_.Clear();
-}
+void Sprite::RemoveEnterFrame() { foundation_detail::RemoveEnterFrame(*this, handler_); }
 
-void Sprite::Dispose() {
-    RemoveEnterFrame();
-    if (!gameObject().destroyed()) scene().Destroy(&gameObject());
-}
+void Sprite::Dispose() { foundation_detail::DisposeSprite(*this); }
 
 void Sprite::DoEnterEvent() { handler_.Step(*this, LastTime, DalayTime, UpdatePara); }
 
