@@ -252,11 +252,11 @@ int DesktopApp::RunWindow() {
         renderer_->Present();
     }
     if (fixedStep_ && !config_.screenshot.empty()) return TakeScreenshot();
-    char buf[96];
+    char buf[128];
     const double seconds = std::chrono::duration<double>(clock::now() - wallStart).count();
-    std::snprintf(buf, sizeof buf, "desktop: %llu frames in %.1f s (%.1f per second)",
+    std::snprintf(buf, sizeof buf, "desktop: %llu frames in %.1f s (%.1f per second), textures %.1f MB",
                   static_cast<unsigned long long>(engine_->FrameCount()), seconds,
-                  seconds > 0 ? engine_->FrameCount() / seconds : 0.0);
+                  seconds > 0 ? engine_->FrameCount() / seconds : 0.0, renderer_->textureBytes() / 1048576.0);
     log_.Write(buf);
     return 0;
 }

@@ -3,9 +3,13 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <unistd.h>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 
 // --- Sections
@@ -200,62 +204,132 @@ void SdlRenderer::Present() {
 
 // --- Textures
 
-const SdlRenderer::Texture& SdlRenderer::Find(std::string_view name) const {
-    auto it = textures_.find(name);
-    if (it != textures_.end()) return it->second;
-    Texture t;
+// Reads the picture of `name` into t (its pixels and size); false (logged) when it cannot.
+bool SdlRenderer::Load(const std::string& name, Texture& t) const {
     // Asset names are plain names or sub-folders; never a way out of the assets folder.
-    if (name.find("..") != std::string_view::npos || name.front() == '/') {
-        log_.Write("render: texture name \"" + std::string(name) + "\" is not an asset name; not drawn");
-    } else {
-        std::string path = assetsDir_ + "/images/" + std::string(name) + ".png";
-        SDL_Surface* loaded = IMG_Load(path.c_str());
-        // ARGB8888 is the rasteriser's layout and every GPU renderer takes it.
-        SDL_Surface* s = loaded ? SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0) : nullptr;
-        if (loaded) SDL_FreeSurface(loaded);
-        if (!s) {
-            log_.Write("render: missing texture \"" + std::string(name) + "\" (" + IMG_GetError() + "); not drawn");
-        } else {
-            t.w = s->w;
-            t.h = s->h;
-            if (renderer_) {
-                t.texture = SDL_CreateTextureFromSurface(renderer_, s);
-                if (t.texture) {
-                    SDL_SetTextureBlendMode(t.texture, SDL_BLENDMODE_BLEND);
-                    SDL_SetTextureScaleMode(t.texture, SDL_ScaleModeLinear);
-                    t.ok = true;
-                } else {
-                    log_.Write("render: cannot upload texture " + path + ": " + SDL_GetError());
-                }
-            } else {
-                SDL_LockSurface(s);
-                t.raster = RasterTexture::FromArgb(static_cast<const uint32_t*>(s->pixels), s->w, s->h, s->pitch / 4);
-                SDL_UnlockSurface(s);
-                t.ok = true;
-            }
-            SDL_FreeSurface(s);
-        }
+    if (name.find("..") != std::string::npos || name.front() == '/') {
+        log_.Write("render: texture name \"" + name + "\" is not an asset name; not drawn");
+        return false;
     }
-    return textures_.emplace(std::string(name), std::move(t)).first->second;
+    std::string path = assetsDir_ + "/images/" + name + ".png";
+    SDL_Surface* loaded = IMG_Load(path.c_str());
+    // ARGB8888 is the rasteriser's layout and every GPU renderer takes it.
+    SDL_Surface* s = loaded ? SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0) : nullptr;
+    if (loaded) SDL_FreeSurface(loaded);
+    if (!s) {
+        log_.Write("render: missing texture \"" + name + "\" (" + IMG_GetError() + "); not drawn");
+        return false;
+    }
+    bool ok = false;
+    t.w = s->w;
+    t.h = s->h;
+    if (renderer_) {
+        t.texture = SDL_CreateTextureFromSurface(renderer_, s);
+        if (t.texture) {
+            SDL_SetTextureBlendMode(t.texture, SDL_BLENDMODE_BLEND);
+            SDL_SetTextureScaleMode(t.texture, SDL_ScaleModeLinear);
+            t.bytes = static_cast<size_t>(s->w) * s->h * 4;
+            ok = true;
+        } else {
+            log_.Write("render: cannot upload texture " + path + ": " + SDL_GetError());
+        }
+    } else {
+        SDL_LockSurface(s);
+        t.raster = RasterTexture::FromArgb(static_cast<const uint32_t*>(s->pixels), s->w, s->h, s->pitch / 4);
+        SDL_UnlockSurface(s);
+        for (const RasterTexture::Level& level : t.raster.levels) t.bytes += level.px.size() * sizeof(uint32_t);
+        ok = true;
+    }
+    SDL_FreeSurface(s);
+    return ok;
+}
+
+const SdlRenderer::Texture& SdlRenderer::Find(std::string_view name, bool draw) const {
+    auto it = textures_.find(name);
+    if (it == textures_.end()) {
+        Texture t;
+        t.ok = Load(std::string(name), t);
+        heldBytes_ += t.bytes;
+        it = textures_.emplace(std::string(name), std::move(t)).first;
+    } else if (draw && it->second.ok && it->second.bytes == 0 && it->second.fromFile) {
+        // Let go earlier; back for this frame. A file that has gone since is
+        // logged (by Load) and no longer drawn.
+        Texture& t = it->second;
+        t.ok = Load(it->first, t);
+        heldBytes_ += t.bytes;
+    }
+    if (draw) it->second.lastDrawn = draws_;
+    return it->second;
 }
 
 bool SdlRenderer::TextureSize(std::string_view texture, int& w, int& h) const {
     if (texture.empty()) return false;
-    const Texture& t = Find(texture);
+    const Texture& t = Find(texture, false);
     if (!t.ok) return false;
     w = t.w;
     h = t.h;
     return true;
 }
 
+bool SdlRenderer::TextureHeld(std::string_view name) const {
+    auto it = textures_.find(name);
+    return it != textures_.end() && it->second.bytes > 0;
+}
+
+void SdlRenderer::Release(Texture& t) const {
+    if (t.texture) SDL_DestroyTexture(t.texture);
+    t.texture = nullptr;
+    t.raster = RasterTexture{};
+    heldBytes_ -= t.bytes;
+    t.bytes = 0;
+}
+
 void SdlRenderer::Store(const std::string& name, Texture t) {
+    heldBytes_ += t.bytes;
     auto it = textures_.find(name);
     if (it != textures_.end()) {
-        if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+        Release(it->second);
         it->second = std::move(t);
     } else {
         textures_.emplace(name, std::move(t));
     }
+}
+
+void SdlRenderer::SetTextureBudget(size_t bytes, int idleDraws) {
+    budget_ = bytes;
+    idleDraws_ = std::max(idleDraws, 1);
+    nextSweep_ = 0;
+}
+
+// Over the budget: let go of the textures idle longest until it fits, never
+// one drawn within the last idleDraws_ Draws (those are in use: letting them
+// go would only load them again).
+void SdlRenderer::LetGoIdleTextures() {
+    if (heldBytes_ <= budget_ || draws_ < nextSweep_) return;
+    // Over the budget with everything in use looks again a little later, not every frame.
+    nextSweep_ = draws_ + std::max(1, idleDraws_ / 4);
+    idle_.clear();
+    for (auto it = textures_.begin(); it != textures_.end(); ++it)
+        if (it->second.fromFile && it->second.bytes > 0 && draws_ - it->second.lastDrawn >= static_cast<uint64_t>(idleDraws_))
+            idle_.push_back(it);
+    std::sort(idle_.begin(), idle_.end(), [](auto a, auto b) { return a->second.lastDrawn < b->second.lastDrawn; });
+    size_t freed = 0;
+    int count = 0;
+    for (auto it : idle_) {
+        if (heldBytes_ <= budget_) break;
+        freed += it->second.bytes;
+        ++count;
+        Release(it->second);
+    }
+    idle_.clear();
+    if (count == 0) return;
+#ifdef __GLIBC__
+    malloc_trim(0);  // hand the pages back rather than keep them for the next picture
+#endif
+    char buf[160];
+    std::snprintf(buf, sizeof buf, "render: let go of %d texture%s not drawn lately (%.1f MB); %.1f MB held", count,
+                  count == 1 ? "" : "s", freed / 1048576.0, heldBytes_ / 1048576.0);
+    log_.Write(buf);
 }
 
 void SdlRenderer::AddTexture(const std::string& name, int w, int h, const std::vector<uint8_t>& rgba) {
@@ -266,8 +340,11 @@ void SdlRenderer::AddTexture(const std::string& name, int w, int h, const std::v
     Texture t;
     t.w = w;
     t.h = h;
+    t.fromFile = false;
+    t.lastDrawn = draws_;
     if (!renderer_) {
         t.raster = RasterTexture::FromRgba(rgba.data(), w, h, w * 4);
+        for (const RasterTexture::Level& level : t.raster.levels) t.bytes += level.px.size() * sizeof(uint32_t);
         t.ok = true;
         Store(name, std::move(t));
         return;
@@ -282,6 +359,7 @@ void SdlRenderer::AddTexture(const std::string& name, int w, int h, const std::v
     SDL_UpdateTexture(t.texture, nullptr, argb.data(), w * 4);
     SDL_SetTextureBlendMode(t.texture, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(t.texture, SDL_ScaleModeLinear);
+    t.bytes = static_cast<size_t>(w) * h * 4;
     t.ok = true;
     Store(name, std::move(t));
 }
@@ -290,10 +368,15 @@ void SdlRenderer::AddTexture(const std::string& name, int w, int h, const std::v
 
 void SdlRenderer::Draw(const ViewInfo& view, const std::vector<DrawItem>& items) {
     lastItems_ = lastBatches_ = 0;
-    if (renderer_) {
+    ++draws_;
+    if (renderer_)
         DrawGpu(view, items);
-        return;
-    }
+    else
+        DrawRaster(view, items);
+    LetGoIdleTextures();
+}
+
+void SdlRenderer::DrawRaster(const ViewInfo& view, const std::vector<DrawItem>& items) {
     // A window whose framebuffer has our pixel layout is drawn into directly;
     // otherwise into the canvas, which Present() converts.
     SDL_Surface* target = nullptr;
@@ -311,7 +394,7 @@ void SdlRenderer::Draw(const ViewInfo& view, const std::vector<DrawItem>& items)
     SDL_LockSurface(target);
     const RasterCanvas canvas{static_cast<uint32_t*>(target->pixels), target->w, target->h, target->pitch / 4};
     lastItems_ = RasterDraw(canvas, view, items, [this](std::string_view name) -> const RasterTexture* {
-        const Texture& t = Find(name);
+        const Texture& t = Find(name, true);
         return t.ok ? &t.raster : nullptr;
     });
     SDL_UnlockSurface(target);
@@ -351,7 +434,7 @@ void SdlRenderer::DrawGpu(const ViewInfo& view, const std::vector<DrawItem>& ite
         if (item.color.a <= 0) continue;
         SDL_Texture* tex = white_;
         if (!item.texture.empty()) {
-            const Texture& t = Find(item.texture);
+            const Texture& t = Find(item.texture, true);
             if (!t.ok) continue;
             tex = t.texture;
         }

@@ -16,6 +16,12 @@
 // Textures are loaded on first use from "<assets>/images/<name>.png"; a name
 // that cannot be loaded is logged once and its items are skipped. Pictures
 // downloaded at run time come in through AddTexture.
+//
+// Texture memory has a budget: once the textures held pass it, those not
+// drawn for a while (least recently drawn first) are let go until it fits
+// again, so the backgrounds of levels played earlier do not pile up. A texture
+// let go keeps its size and is loaded again when it is next drawn. Pictures
+// added through AddTexture have no file to come back from and always stay.
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -65,17 +71,33 @@ public:
     int lastItemCount() const { return lastItems_; }
     int lastBatchCount() const { return lastBatches_; }
 
+    // Textures held past `bytes` are let go once not drawn for `idleDraws` Draws.
+    void SetTextureBudget(size_t bytes, int idleDraws);
+    static constexpr size_t kTextureBudgetBytes = size_t{40} << 20;
+    static constexpr int kTextureIdleDraws = 120;   // two seconds at 60 frames a second
+    // Pixel memory of the textures held now, and whether one is held.
+    size_t textureBytes() const { return heldBytes_; }
+    bool TextureHeld(std::string_view name) const;
+
 private:
     SdlRenderer(SDL_Renderer* renderer, SDL_Window* window, SDL_Surface* canvas, std::string assetsDir, Log& log);
     struct Texture {
         bool ok = false;                  // false: could not be loaded (logged once)
+        bool fromFile = true;             // false: added at run time, never let go
         int w = 0, h = 0;
         SDL_Texture* texture = nullptr;   // GPU path
         RasterTexture raster;             // rasteriser path
+        size_t bytes = 0;                 // pixel memory held; 0 once let go
+        uint64_t lastDrawn = 0;           // the Draw that last showed it
     };
-    const Texture& Find(std::string_view name) const;
+    // The texture of a name, loaded (again) when not held; `draw`: it is being drawn now.
+    const Texture& Find(std::string_view name, bool draw) const;
+    bool Load(const std::string& name, Texture& t) const;
     void Store(const std::string& name, Texture t);
+    void Release(Texture& t) const;
+    void LetGoIdleTextures();
     void DrawGpu(const ViewInfo& view, const std::vector<DrawItem>& items);
+    void DrawRaster(const ViewInfo& view, const std::vector<DrawItem>& items);
     void Flush(SDL_Texture* texture);
     bool EnsureCanvas();
 
@@ -90,6 +112,12 @@ private:
     bool drewToScreen_ = false;           // the last Draw went straight into the window's framebuffer
     SDL_Texture* white_ = nullptr;        // plain tinted quads (GPU path)
     mutable std::map<std::string, Texture, std::less<>> textures_;
+    mutable size_t heldBytes_ = 0;
+    uint64_t draws_ = 0;                  // Draw calls so far
+    uint64_t nextSweep_ = 0;              // no look for idle textures before this Draw
+    size_t budget_ = kTextureBudgetBytes;
+    int idleDraws_ = kTextureIdleDraws;
+    std::vector<std::map<std::string, Texture, std::less<>>::iterator> idle_;  // sweep scratch
     std::vector<float> xy_;               // batch under construction
     std::vector<uint8_t> rgba_;
     std::vector<float> uv_;

@@ -4,6 +4,8 @@
 // our rasteriser, and the GPU path (geometry batches) on SDL's software renderer.
 #include "platform/desktop/SdlRenderer.h"
 
+#include <SDL.h>
+#include <SDL_image.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -217,6 +219,90 @@ TEST_P(SdlRendererTest, AddTextureReplacesAndRejectsShortPixels) {
     EXPECT_FALSE(renderer->TextureSize("short", tw, th));
 }
 
+// Pictures on disk, 8 x 8 texels of one colour each, in an assets folder of the test's own.
+class TextureBudgetTest : public SdlRendererTest {
+protected:
+    void SetUp() override {
+        SdlRendererTest::SetUp();
+        assets = std::filesystem::temp_directory_path() / ("broadside-budget-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(assets / "images");
+        const std::pair<const char*, uint32_t> pictures[] = {
+            {"red", 0xFFFF0000u}, {"green", 0xFF00FF00u}, {"blue", 0xFF0000FFu}, {"grey", 0xFF808080u}};
+        for (auto [name, argb] : pictures) {
+            SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 8, 8, 32, SDL_PIXELFORMAT_ARGB8888);
+            ASSERT_TRUE(s);
+            SDL_FillRect(s, nullptr, argb);
+            ASSERT_EQ(IMG_SavePNG(s, (assets / "images" / (std::string(name) + ".png")).c_str()), 0);
+            SDL_FreeSurface(s);
+        }
+        renderer = SdlRenderer::Offscreen(200, 100, assets.string(), log, GetParam());
+        ASSERT_TRUE(renderer);
+        renderer->AddTexture("downloaded", 2, 1, {255, 255, 0, 255, 255, 255, 0, 255});
+        downloadedBytes = renderer->textureBytes();
+        ASSERT_GT(downloadedBytes, 0u);
+        // Drawing one picture shows what one costs.
+        Draw({Quad(0, 0, 1, 1, "grey")});
+        perPicture = renderer->textureBytes() - downloadedBytes;
+        ASSERT_GT(perPicture, 0u);
+    }
+    void TearDown() override { std::filesystem::remove_all(assets); }
+    // `frames` Draws showing one picture on the left half.
+    void Show(std::string_view name, int frames) {
+        for (int i = 0; i < frames; ++i) Draw({Quad(-1, 0, 2, 2, name)});
+    }
+
+    std::filesystem::path assets;
+    size_t downloadedBytes = 0, perPicture = 0;
+};
+
+TEST_P(TextureBudgetTest, PicturesNotDrawnLatelyAreLetGoOnceOverTheBudget) {
+    renderer->SetTextureBudget(2 * perPicture + downloadedBytes, 5);
+    Show("red", 6);
+    Show("green", 6);
+    // Three pictures held, the budget is two: grey, idle longest, goes first.
+    EXPECT_TRUE(renderer->TextureHeld("red"));
+    EXPECT_FALSE(renderer->TextureHeld("grey"));
+    EXPECT_LE(renderer->textureBytes(), 2 * perPicture + downloadedBytes);
+    EXPECT_TRUE(log.Contains("let go of 1 texture"));
+
+    Show("blue", 6);
+    EXPECT_FALSE(renderer->TextureHeld("red"));
+    EXPECT_TRUE(renderer->TextureHeld("green"));
+    EXPECT_TRUE(renderer->TextureHeld("blue"));
+    // What was let go still knows its size without being read again.
+    int tw = 0, th = 0;
+    EXPECT_TRUE(renderer->TextureSize("red", tw, th));
+    EXPECT_EQ(tw, 8);
+    EXPECT_FALSE(renderer->TextureHeld("red"));
+    // And comes back when it is drawn.
+    Show("red", 1);
+    EXPECT_EQ(At(50, 50), kRed);
+    EXPECT_TRUE(renderer->TextureHeld("red"));
+    // A picture added at run time has no file to come back from: it stays.
+    EXPECT_TRUE(renderer->TextureHeld("downloaded"));
+    Draw({Quad(0, 0, 2, 1, "downloaded")});
+    EXPECT_EQ(At(100, 50), (Rgb{255, 255, 0}));
+    EXPECT_EQ(log.Count("missing texture"), 0);
+}
+
+TEST_P(TextureBudgetTest, PicturesInUseStayEvenOverTheBudget) {
+    renderer->SetTextureBudget(1, 3);
+    const std::vector<DrawItem> all = {Quad(-1.5f, 0, 1, 2, "red"), Quad(-0.5f, 0, 1, 2, "green"),
+                                       Quad(0.5f, 0, 1, 2, "blue"), Quad(1.5f, 0, 1, 2, "grey")};
+    // Every picture drawn every other frame is in use: none is let go (and read again).
+    for (int i = 0; i < 20; ++i) Draw(i % 2 ? all : std::vector<DrawItem>{});
+    for (const char* name : {"red", "green", "blue", "grey"}) EXPECT_TRUE(renderer->TextureHeld(name)) << name;
+    EXPECT_FALSE(log.Contains("let go"));
+    EXPECT_EQ(At(25, 50), kRed);
+    EXPECT_EQ(At(175, 50), (Rgb{128, 128, 128}));
+    // Left alone for long enough, all of them go.
+    for (int i = 0; i < 6; ++i) Draw({});
+    for (const char* name : {"red", "green", "blue", "grey"}) EXPECT_FALSE(renderer->TextureHeld(name)) << name;
+    EXPECT_EQ(renderer->textureBytes(), downloadedBytes);
+}
+
+INSTANTIATE_TEST_SUITE_P(Paths, TextureBudgetTest, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& p) { return p.param ? "Geometry" : "Raster"; });
 INSTANTIATE_TEST_SUITE_P(Paths, SdlRendererTest, ::testing::Values(false, true),
                          [](const ::testing::TestParamInfo<bool>& p) { return p.param ? "Geometry" : "Raster"; });
 
