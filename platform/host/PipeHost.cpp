@@ -10,36 +10,11 @@
 #include <ctime>
 
 #include "platform/Engine.h"
+#include "platform/Json.h"
 
 namespace platform {
 
 // --- JSON
-
-std::string PipeHost::EscapeJson(std::string_view text) {
-    static const char* hex = "0123456789abcdef";
-    std::string out;
-    out.reserve(text.size() + 8);
-    for (unsigned char c : text) {
-        switch (c) {
-            case '"': out += "\\\""; break;
-            case '\\': out += "\\\\"; break;
-            case '\n': out += "\\n"; break;
-            case '\r': out += "\\r"; break;
-            case '\t': out += "\\t"; break;
-            case '\b': out += "\\b"; break;
-            case '\f': out += "\\f"; break;
-            default:
-                if (c < 0x20) {
-                    out += "\\u00";
-                    out += hex[c >> 4];
-                    out += hex[c & 15];
-                } else {
-                    out += static_cast<char>(c);
-                }
-        }
-    }
-    return out;
-}
 
 std::string PipeHost::EncodeEvent(std::string_view event, std::string_view arg) {
     return "{\"event\": \"" + EscapeJson(event) + "\", \"arg\": \"" + EscapeJson(arg) + "\"}\n";
@@ -97,75 +72,7 @@ private:
         error = std::move(why);
         return false;
     }
-    bool Hex4(unsigned& out) {
-        if (pos_ + 4 > s_.size()) return false;
-        out = 0;
-        for (int i = 0; i < 4; ++i) {
-            char c = s_[pos_++];
-            out <<= 4;
-            if (c >= '0' && c <= '9') out |= static_cast<unsigned>(c - '0');
-            else if (c >= 'a' && c <= 'f') out |= static_cast<unsigned>(c - 'a' + 10);
-            else if (c >= 'A' && c <= 'F') out |= static_cast<unsigned>(c - 'A' + 10);
-            else return false;
-        }
-        return true;
-    }
-    static void Utf8(unsigned cp, std::string& out) {
-        if (cp < 0x80) {
-            out += static_cast<char>(cp);
-        } else if (cp < 0x800) {
-            out += static_cast<char>(0xC0 | (cp >> 6));
-            out += static_cast<char>(0x80 | (cp & 0x3F));
-        } else if (cp < 0x10000) {
-            out += static_cast<char>(0xE0 | (cp >> 12));
-            out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (cp & 0x3F));
-        } else {
-            out += static_cast<char>(0xF0 | (cp >> 18));
-            out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-            out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (cp & 0x3F));
-        }
-    }
-    bool String(std::string& out, std::string& error) {
-        if (!Eat('"')) return Fail(error, "expected a string");
-        while (true) {
-            if (pos_ >= s_.size()) return Fail(error, "unterminated string");
-            const unsigned char c = static_cast<unsigned char>(s_[pos_++]);
-            if (c == '"') return true;
-            if (c < 0x20) return Fail(error, "control character inside a string");
-            if (c != '\\') {
-                out += static_cast<char>(c);
-                continue;
-            }
-            if (pos_ >= s_.size()) return Fail(error, "unterminated string");
-            switch (s_[pos_++]) {
-                case '"': out += '"'; break;
-                case '\\': out += '\\'; break;
-                case '/': out += '/'; break;
-                case 'b': out += '\b'; break;
-                case 'f': out += '\f'; break;
-                case 'n': out += '\n'; break;
-                case 'r': out += '\r'; break;
-                case 't': out += '\t'; break;
-                case 'u': {
-                    unsigned cp = 0;
-                    if (!Hex4(cp)) return Fail(error, "bad \\u escape");
-                    if (cp >= 0xD800 && cp < 0xDC00) {
-                        unsigned low = 0;
-                        if (!Eat('\\') || !Eat('u') || !Hex4(low) || low < 0xDC00 || low >= 0xE000)
-                            return Fail(error, "unpaired surrogate in \\u escape");
-                        cp = 0x10000 + ((cp - 0xD800) << 10) + (low - 0xDC00);
-                    } else if (cp >= 0xDC00 && cp < 0xE000) {
-                        return Fail(error, "unpaired surrogate in \\u escape");
-                    }
-                    Utf8(cp, out);
-                    break;
-                }
-                default: return Fail(error, "bad escape");
-            }
-        }
-    }
+    bool String(std::string& out, std::string& error) { return ReadJsonString(s_, pos_, out, error); }
 
     std::string_view s_;
     size_t pos_ = 0;

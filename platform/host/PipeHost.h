@@ -55,8 +55,6 @@ public:
     // the line is not a JSON object of string members with "object" and
     // "method" ("arg" defaults to ""); checks nothing about the names.
     static bool DecodeAnswer(std::string_view line, Answer& out, std::string& error);
-    // JSON string escaping (quotes not included).
-    static std::string EscapeJson(std::string_view text);
 
 private:
     void ReadLoop();

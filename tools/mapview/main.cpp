@@ -28,6 +28,7 @@
 #include "content/MapGeometry.h"
 #include "content/MapRecords.h"
 #include "foundation/Utility.h"
+#include "platform/Json.h"
 
 using content::MapPoint;
 
@@ -45,23 +46,8 @@ std::vector<std::string> SplitText(const std::string& text, char separator) {
 
 std::string JsonString(std::string_view text) {
     std::string out = "\"";
-    for (char c : text) {
-        switch (c) {
-            case '"': out += "\\\""; break;
-            case '\\': out += "\\\\"; break;
-            case '\n': out += "\\n"; break;
-            case '\t': out += "\\t"; break;
-            default:
-                if (static_cast<unsigned char>(c) < 0x20) {
-                    char buffer[8];
-                    std::snprintf(buffer, sizeof buffer, "\\u%04x", c);
-                    out += buffer;
-                } else {
-                    out += c;
-                }
-        }
-    }
-    return out + "\"";
+    platform::AppendJsonEscaped(out, text);
+    return out += '"';
 }
 
 std::unique_ptr<baseleveldata> LoadMap(std::string_view name) {

@@ -4,20 +4,21 @@
 // reader for the tools and tests that consume it. Numbers are written in the
 // shortest form that reads back to the same float or double, so two runs can
 // be compared line by line and a value read back is the value the game held.
+// Strings are escaped and read as the pipe host does (platform/Json.h).
 //
 // Sections: writer / reader.
 #include <cctype>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <map>
 #include <memory>
 #include <string>
 #include <string_view>
-#include <system_error>
 #include <vector>
+
+#include "platform/Json.h"
 
 namespace sim {
 
@@ -92,23 +93,7 @@ private:
     }
     void String(std::string_view s) {
         out_ += '"';
-        for (char c : s) {
-            switch (c) {
-                case '"': out_ += "\\\""; break;
-                case '\\': out_ += "\\\\"; break;
-                case '\n': out_ += "\\n"; break;
-                case '\r': out_ += "\\r"; break;
-                case '\t': out_ += "\\t"; break;
-                default:
-                    if (static_cast<unsigned char>(c) < 0x20) {
-                        char buf[8];
-                        std::snprintf(buf, sizeof buf, "\\u%04x", static_cast<unsigned>(static_cast<unsigned char>(c)));
-                        out_ += buf;
-                    } else {
-                        out_ += c;
-                    }
-            }
-        }
+        platform::AppendJsonEscaped(out_, s);
         out_ += '"';
     }
 
@@ -207,47 +192,8 @@ private:
         return true;
     }
     bool ParseString(std::string& out) {
-        ++pos_;  // opening quote
-        while (pos_ < t_.size()) {
-            const char c = t_[pos_++];
-            if (c == '"') return true;
-            if (c != '\\') {
-                out += c;
-                continue;
-            }
-            if (pos_ >= t_.size()) break;
-            const char e = t_[pos_++];
-            switch (e) {
-                case '"': out += '"'; break;
-                case '\\': out += '\\'; break;
-                case '/': out += '/'; break;
-                case 'b': out += '\b'; break;
-                case 'f': out += '\f'; break;
-                case 'n': out += '\n'; break;
-                case 'r': out += '\r'; break;
-                case 't': out += '\t'; break;
-                case 'u': {
-                    if (pos_ + 4 > t_.size()) return Fail("short \\u escape");
-                    unsigned code = 0;
-                    auto r = std::from_chars(t_.data() + pos_, t_.data() + pos_ + 4, code, 16);
-                    if (r.ec != std::errc() || r.ptr != t_.data() + pos_ + 4) return Fail("bad \\u escape");
-                    pos_ += 4;
-                    if (code < 0x80) {
-                        out += static_cast<char>(code);
-                    } else if (code < 0x800) {
-                        out += static_cast<char>(0xC0 | (code >> 6));
-                        out += static_cast<char>(0x80 | (code & 0x3F));
-                    } else {
-                        out += static_cast<char>(0xE0 | (code >> 12));
-                        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-                        out += static_cast<char>(0x80 | (code & 0x3F));
-                    }
-                    break;
-                }
-                default: return Fail("bad escape");
-            }
-        }
-        return Fail("unterminated string");
+        std::string why;
+        return platform::ReadJsonString(t_, pos_, out, why) || Fail(why);
     }
     bool ParseArray(JsonValue& v, int depth) {
         v.type = JsonValue::Type::Array;
