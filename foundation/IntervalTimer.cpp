@@ -33,48 +33,39 @@ IntervalTimer* IntervalTimer::Create(platform::GameObject& parent, std::string_v
 
 // --- Starting and clearing
 
-void IntervalTimer::StartIntervalLoop(std::string_view OnUpdate, std::optional<platform::Params> OnUpdatePara,
-                                      platform::ObjectRef Target, float time, float delay) {
-    updatetarget = Target;
-    held_.Assign(updatePara, std::move(OnUpdatePara));
-    updateHandle = OnUpdate;
+void IntervalTimer::Start(float type, std::string_view handle, std::optional<platform::Params>&& para,
+                          platform::ObjectRef target, float time, float delay) {
+    updatetarget = target;
+    held_.Assign(updatePara, std::move(para));
+    updateHandle = handle;
     updateMethod_ = Intern(updateHandle);
     timeValue = time;
     DelayTime = delay;
-    loopType = 1;
+    loopType = type;
     Running = true;
+}
+
+void IntervalTimer::StartIntervalLoop(std::string_view OnUpdate, std::optional<platform::Params> OnUpdatePara,
+                                      platform::ObjectRef Target, float time, float delay) {
+    Start(1, OnUpdate, std::move(OnUpdatePara), Target, time, delay);
 }
 
 void IntervalTimer::StartIntervalOneTime(std::string_view OnComplete, std::optional<platform::Params> OnCompletePara,
                                          platform::ObjectRef Target, float time, float delay) {
-    updatetarget = Target;
-    held_.Assign(updatePara, std::move(OnCompletePara));
-    updateHandle = OnComplete;
-    updateMethod_ = Intern(updateHandle);
-    timeValue = time;
-    DelayTime = delay;
-    loopType = 3;
-    Running = true;
+    Start(3, OnComplete, std::move(OnCompletePara), Target, time, delay);
 }
 
 void IntervalTimer::StartIntervalLoopInTimer(std::string_view OnUpdate, std::optional<platform::Params> OnUpdatePara,
                                              platform::ObjectRef Target, std::string_view OnComplete,
                                              std::optional<platform::Params> OnCompletePara, float Limittime,
                                              float delay) {
-    loopType = 2;
-    updatetarget = Target;
     // Without a complete map the complete call gets the update map itself, as
     // it stands at the end (with its last "Percent").
     completeUsesUpdate_ = !OnCompletePara && OnUpdatePara;
     held_.Assign(completePara, OnCompletePara ? std::move(OnCompletePara) : OnUpdatePara);
-    held_.Assign(updatePara, std::move(OnUpdatePara));
-    updateHandle = OnUpdate;
-    updateMethod_ = Intern(updateHandle);
-    timeValue = Limittime;
-    DelayTime = delay;
     completeHandle = OnComplete;
     completeMethod_ = Intern(completeHandle);
-    Running = true;
+    Start(2, OnUpdate, std::move(OnUpdatePara), Target, Limittime, delay);
 }
 
 void IntervalTimer::ClearInterval() {

@@ -88,6 +88,10 @@ public:
     void LateUpdate() override;
 
 private:
+    // What every start sets: the update call, its target and timing, and the
+    // loop type (1, 2 or 3).
+    void Start(float type, std::string_view handle, std::optional<platform::Params>&& para,
+               platform::ObjectRef target, float time, float delay);
     void Send(platform::MethodId method, std::optional<platform::Params>& para);
     platform::MethodId updateMethod_ = platform::kNoMethod;
     platform::MethodId completeMethod_ = platform::kNoMethod;
