@@ -210,7 +210,7 @@ std::string Blob(long n) {
     if (n <= 0) return "";
     std::string s = "blob " + std::to_string(n) + std::string("\0\n%", 3);
     s.append(150000 + (n % 7) * 1000, static_cast<char>('a' + n % 26));
-    s += "\n" + std::to_string(n);
+    s.append("\n").append(std::to_string(n));
     return s;
 }
 

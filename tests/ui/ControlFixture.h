@@ -56,7 +56,8 @@ protected:
                     auto [nx, ny] = at(k + 1);
                     for (int p = 1; p < counts[static_cast<size_t>(k)]; ++p) {
                         float f = static_cast<float>(p) / counts[static_cast<size_t>(k)];
-                        e += "|" + std::to_string(x + (nx - x) * f) + "|" + std::to_string(y + (ny - y) * f);
+                        e.append("|").append(std::to_string(x + (nx - x) * f));
+                        e.append("|").append(std::to_string(y + (ny - y) * f));
                     }
                 }
                 page.push_back(e);

@@ -70,7 +70,7 @@ std::string Where(std::string_view source, int line) {
     return std::string(source) + ":" + std::to_string(line) + ": ";
 }
 
-std::string Quoted(std::string_view s) { return "'" + std::string(s) + "'"; }
+std::string Quoted(std::string_view s) { return std::string("'").append(s).append("'"); }
 
 bool ColourOk(int c) { return c >= 0 && c <= kMaxColour; }
 
