@@ -347,7 +347,10 @@ void Scene::RunStart() {
     }
 }
 
-void Scene::RunUpdate() {
+// One frame pass over the objects alive when it begins (objects made during
+// the pass wait for the next frame), skipping inactive and destroyed ones and
+// components not started or disabled.
+void Scene::RunPass(void (Component::*pass)()) {
     const size_t n = order_.size();
     for (size_t i = 0; i < n; ++i) {
         GameObject* o = slots_[order_[i]].object.get();
@@ -355,23 +358,14 @@ void Scene::RunUpdate() {
         const size_t m = o->components_.size();
         for (size_t j = 0; j < m && !o->destroyed_; ++j) {
             Component* c = o->components_[j].get();
-            if (c->started_ && c->enabled_) c->Update();
+            if (c->started_ && c->enabled_) (c->*pass)();
         }
     }
 }
 
-void Scene::RunLateUpdate() {
-    const size_t n = order_.size();
-    for (size_t i = 0; i < n; ++i) {
-        GameObject* o = slots_[order_[i]].object.get();
-        if (!o || o->destroyed_ || !o->activeInHierarchy()) continue;
-        const size_t m = o->components_.size();
-        for (size_t j = 0; j < m && !o->destroyed_; ++j) {
-            Component* c = o->components_[j].get();
-            if (c->started_ && c->enabled_) c->LateUpdate();
-        }
-    }
-}
+void Scene::RunUpdate() { RunPass(&Component::Update); }
+
+void Scene::RunLateUpdate() { RunPass(&Component::LateUpdate); }
 
 void Scene::FlushDestroyed() {
     // OnDestroy may destroy more objects; loop until nothing is pending.

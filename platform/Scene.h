@@ -214,6 +214,7 @@ private:
         uint32_t generation = 1;
     };
     void MarkDestroyed(GameObject* o);
+    void RunPass(void (Component::*pass)());
 
     Engine& engine_;
     std::vector<Slot> slots_;
