@@ -25,25 +25,34 @@ sim::Options BotOptions(const char* level) {
     return o;
 }
 
-void Report(benchmark::State& state, double gameSeconds, long ticks) {
-    state.counters["game_s/s"] = benchmark::Counter(gameSeconds, benchmark::Counter::kIsRate);
-    state.counters["ticks/s"] = benchmark::Counter(static_cast<double>(ticks), benchmark::Counter::kIsRate);
-}
-
-void BM_SimulatorBot(benchmark::State& state) {
-    const char* level = kLevels[state.range(0)];
-    double game = 0;
+// What the runs of one benchmark add up to.
+struct Totals {
+    double gameSeconds = 0;
     long ticks = 0;
-    for (auto _ : state) {
-        sim::Simulator s(BotOptions(level));
+
+    // Plays `s` to its end and counts its game time and ticks.
+    void Play(benchmark::State& state, sim::Simulator& s) {
         std::ostringstream out;
         std::string error;
         if (s.Run(out, error) != sim::Simulator::Status::Ok) state.SkipWithError(error.c_str());
-        game += static_cast<double>(s.frames()) / 60.0;
+        gameSeconds += static_cast<double>(s.frames()) / 60.0;
         ticks += s.page()->level->ticks;
     }
+    void Report(benchmark::State& state) const {
+        state.counters["game_s/s"] = benchmark::Counter(gameSeconds, benchmark::Counter::kIsRate);
+        state.counters["ticks/s"] = benchmark::Counter(static_cast<double>(ticks), benchmark::Counter::kIsRate);
+    }
+};
+
+void BM_SimulatorBot(benchmark::State& state) {
+    const char* level = kLevels[state.range(0)];
+    Totals totals;
+    for (auto _ : state) {
+        sim::Simulator s(BotOptions(level));
+        totals.Play(state, s);
+    }
     state.SetLabel(level);
-    Report(state, game, ticks);
+    totals.Report(state);
 }
 BENCHMARK(BM_SimulatorBot)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 
@@ -57,38 +66,28 @@ void BM_SimulatorReplay(benchmark::State& state) {
         first.Run(out, error);
         touches = first.touches();
     }
-    double game = 0;
-    long ticks = 0;
+    Totals totals;
     for (auto _ : state) {
         sim::Options o = BotOptions(level);
         o.bot = false;
         sim::Simulator s(o);
         s.SetInput(touches);
-        std::ostringstream out;
-        std::string error;
-        if (s.Run(out, error) != sim::Simulator::Status::Ok) state.SkipWithError(error.c_str());
-        game += static_cast<double>(s.frames()) / 60.0;
-        ticks += s.page()->level->ticks;
+        totals.Play(state, s);
     }
     state.SetLabel(level);
-    Report(state, game, ticks);
+    totals.Report(state);
 }
 BENCHMARK(BM_SimulatorReplay)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 
 void BM_SimulatorIdle(benchmark::State& state) {
-    double game = 0;
-    long ticks = 0;
+    Totals totals;
     for (auto _ : state) {
         sim::Options o;
         o.level = "8-3";
         sim::Simulator s(o);
-        std::ostringstream out;
-        std::string error;
-        if (s.Run(out, error) != sim::Simulator::Status::Ok) state.SkipWithError(error.c_str());
-        game += static_cast<double>(s.frames()) / 60.0;
-        ticks += s.page()->level->ticks;
+        totals.Play(state, s);
     }
-    Report(state, game, ticks);
+    totals.Report(state);
 }
 BENCHMARK(BM_SimulatorIdle)->Unit(benchmark::kMillisecond);
 
