@@ -99,50 +99,39 @@ void BaseSpriteAnim::EndOfCycle(bool bob) {
     }
 }
 
-void BaseSpriteAnim::TickBob() {
+bool BaseSpriteAnim::Swing(float rest, float outTime, float out, float backTime, float back, bool bob,
+                           float& value) {
     double t = 0;
-    if (!Waited(engine().Now(), t)) return;
-    const float y0 = Source_Loc_Y;
+    if (!Waited(engine().Now(), t)) return false;
     const float tf = static_cast<float>(t);
-    float span = 0, y = y0;
+    float span = 0;
     switch (Move_Direct) {
-        case 0: span = UpTime; y = y0 + (tf / UpTime) * UpDis; break;
-        case 1: span = UpTime; y = y0 + UpDis - (tf / UpTime) * UpDis; break;
-        case 2: span = DownTime; y = y0 - (tf / DownTime) * DownDis; break;
-        default: span = DownTime; y = y0 - DownDis + (tf / DownTime) * DownDis; break;
+        case 0: span = outTime; value = rest + (tf / outTime) * out; break;
+        case 1: span = outTime; value = rest + out - (tf / outTime) * out; break;
+        case 2: span = backTime; value = rest - (tf / backTime) * back; break;
+        default: span = backTime; value = rest - back + (tf / backTime) * back; break;
     }
     if (tf > span) {
         tmp_time = 0;
         if (Move_Direct == 3)
-            EndOfCycle(true);
+            EndOfCycle(bob);
         else
             ++Move_Direct;
-        return;
+        return false;
     }
+    return true;
+}
+
+void BaseSpriteAnim::TickBob() {
+    float y = 0;
+    if (!Swing(Source_Loc_Y, UpTime, UpDis, DownTime, DownDis, true, y)) return;
     const platform::Vec3 p = gameObject().localPosition();
     gameObject().SetLocalPosition({p.x, y, 0});
 }
 
 void BaseSpriteAnim::TickPulse() {
-    double t = 0;
-    if (!Waited(engine().Now(), t)) return;
-    const float s0 = Source_Loc_Scale;
-    const float tf = static_cast<float>(t);
-    float span = 0, s = s0;
-    switch (Move_Direct) {
-        case 0: span = BigTime; s = s0 + (tf / BigTime) * ScaleBig; break;
-        case 1: span = BigTime; s = s0 + ScaleBig - (tf / BigTime) * ScaleBig; break;
-        case 2: span = SmallTime; s = s0 - (tf / SmallTime) * ScaleSmall; break;
-        default: span = SmallTime; s = s0 - ScaleSmall + (tf / SmallTime) * ScaleSmall; break;
-    }
-    if (tf > span) {
-        tmp_time = 0;
-        if (Move_Direct == 3)
-            EndOfCycle(false);
-        else
-            ++Move_Direct;
-        return;
-    }
+    float s = 0;
+    if (!Swing(Source_Loc_Scale, BigTime, ScaleBig, SmallTime, ScaleSmall, false, s)) return;
     // Depth scale stays 1: a flat sprite, and children can still be placed
     // through the object's inverse transform.
     gameObject().SetLocalScale({s, s, 1});

@@ -52,6 +52,11 @@ private:
     // The shared start of a bob or pulse tick; false when the tick ends there.
     bool Waited(double now, double& t);
     void EndOfCycle(bool bob);
+    // One tick of the four-phase cycle around `rest`: `out` away over
+    // `outTime`, back, `back` the other way over `backTime`, back again.
+    // True with `value` set while a phase runs; false while waiting and on
+    // the tick a phase ends (the next phase, or the cycle's end, follows).
+    bool Swing(float rest, float outTime, float out, float backTime, float back, bool bob, float& value);
     void TickBob();
     void TickPulse();
     void TickShake();
