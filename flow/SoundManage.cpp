@@ -4,49 +4,48 @@
 
 #include "platform/Engine.h"
 
+namespace {
+
+// The field that holds the clip of a sound id, or nullptr for ids outside
+// 1 ... 19. `Self` is SoundManage or const SoundManage.
+template <class Self>
+auto* ClipField(Self& s, int SoundId) {
+    switch (SoundId) {
+        case GameConfig::ButtonClip: return &s.ButtonClip;
+        case GameConfig::LevelBeginClip: return &s.LevelBeginClip;
+        case GameConfig::LevelShowClip: return &s.LevelShowClip;
+        case GameConfig::ShootClip: return &s.ShootClip;
+        case GameConfig::HitedClip: return &s.HitedClip;
+        case GameConfig::CurshClip: return &s.CurshClip;
+        case GameConfig::LevelCompletedClip: return &s.LevelCompletedClip;
+        case GameConfig::WarnClip: return &s.WarnClip;
+        case GameConfig::LostClip: return &s.LostClip;
+        case GameConfig::BombClip: return &s.BombClip;
+        case GameConfig::BackClip: return &s.BackClip;
+        case GameConfig::ClockClip: return &s.ClockClip;
+        case GameConfig::NewRecordClip: return &s.NewRecordClip;
+        case GameConfig::CoinClip: return &s.CoinClip;
+        default: break;
+    }
+    if (SoundId >= GameConfig::kFirstComboClip && SoundId < GameConfig::kFirstComboClip + GameConfig::kComboClipCount)
+        return &s.ComboClip[SoundId - GameConfig::kFirstComboClip];
+    return static_cast<decltype(&s.ButtonClip)>(nullptr);
+}
+
+}  // namespace
+
 void SoundManage::Awake() {
     SoundBase::Awake();
     auto& audio = engine().audio();
     source_ = audio.CreatePlayer();
-    auto load = [&audio](int id) { return audio.LoadClip("sound_" + std::to_string(id)); };
-    ButtonClip = load(GameConfig::ButtonClip);
-    LevelBeginClip = load(GameConfig::LevelBeginClip);
-    LevelShowClip = load(GameConfig::LevelShowClip);
-    ShootClip = load(GameConfig::ShootClip);
-    HitedClip = load(GameConfig::HitedClip);
-    CurshClip = load(GameConfig::CurshClip);
-    for (int i = 0; i < GameConfig::kComboClipCount; ++i) ComboClip[i] = load(GameConfig::kFirstComboClip + i);
-    LevelCompletedClip = load(GameConfig::LevelCompletedClip);
-    WarnClip = load(GameConfig::WarnClip);
-    LostClip = load(GameConfig::LostClip);
-    BombClip = load(GameConfig::BombClip);
-    BackClip = load(GameConfig::BackClip);
-    ClockClip = load(GameConfig::ClockClip);
-    NewRecordClip = load(GameConfig::NewRecordClip);
-    CoinClip = load(GameConfig::CoinClip);
+    // In id order: the clip of id N is the asset "sound_N".
+    for (int id = GameConfig::kFirstSoundId; id <= GameConfig::kLastSoundId; ++id)
+        *ClipField(*this, id) = audio.LoadClip("sound_" + std::to_string(id));
 }
 
 platform::ClipId SoundManage::ClipOf(int SoundId) const {
-    switch (SoundId) {
-        case GameConfig::ButtonClip: return ButtonClip;
-        case GameConfig::LevelBeginClip: return LevelBeginClip;
-        case GameConfig::LevelShowClip: return LevelShowClip;
-        case GameConfig::ShootClip: return ShootClip;
-        case GameConfig::HitedClip: return HitedClip;
-        case GameConfig::CurshClip: return CurshClip;
-        case GameConfig::LevelCompletedClip: return LevelCompletedClip;
-        case GameConfig::WarnClip: return WarnClip;
-        case GameConfig::LostClip: return LostClip;
-        case GameConfig::BombClip: return BombClip;
-        case GameConfig::BackClip: return BackClip;
-        case GameConfig::ClockClip: return ClockClip;
-        case GameConfig::NewRecordClip: return NewRecordClip;
-        case GameConfig::CoinClip: return CoinClip;
-        default: break;
-    }
-    if (SoundId >= GameConfig::kFirstComboClip && SoundId < GameConfig::kFirstComboClip + GameConfig::kComboClipCount)
-        return ComboClip[SoundId - GameConfig::kFirstComboClip];
-    return 0;
+    const platform::ClipId* field = ClipField(*this, SoundId);
+    return field ? *field : 0;
 }
 
 void SoundManage::PlaySound(int SoundId, float v, float wait) {
