@@ -137,14 +137,31 @@ void DrawFrame(cairo_t* cr) {
     cairo_stroke(cr);
 }
 
-bool PreviewMap(std::string_view className, const baseleveldata& map, const std::string& out) {
-    const content::MapSurvey s = content::SurveyMap(map);
+// A preview picture: the design area with kMargin round it, the origin at
+// the area's top-left and the frame drawn. The context owns the surface.
+cairo_t* BeginPreview() {
     const int width = static_cast<int>(content::kDesignWidth + 2 * kMargin);
     const int height = static_cast<int>(content::kDesignHeight + 2 * kMargin);
     cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
     cairo_t* cr = cairo_create(surface);
+    cairo_surface_destroy(surface);
     cairo_translate(cr, kMargin, kMargin);
     DrawFrame(cr);
+    return cr;
+}
+
+// Writes the picture to `out` as a PNG and frees it; false, after a message,
+// when the file could not be written.
+bool FinishPreview(cairo_t* cr, const std::string& out) {
+    const bool ok = cairo_surface_write_to_png(cairo_get_target(cr), out.c_str()) == CAIRO_STATUS_SUCCESS;
+    cairo_destroy(cr);
+    if (!ok) std::fprintf(stderr, "could not write %s\n", out.c_str());
+    return ok;
+}
+
+bool PreviewMap(std::string_view className, const baseleveldata& map, const std::string& out) {
+    const content::MapSurvey s = content::SurveyMap(map);
+    cairo_t* cr = BeginPreview();
 
     // Background position.
     if (s.parsed.bgPos) {
@@ -285,11 +302,7 @@ bool PreviewMap(std::string_view className, const baseleveldata& map, const std:
     view << "  any " << std::lround(s.plainViewAnyCannon * 100) << "%   (red = no clear shot from any cannon)";
     Label(cr, -kMargin + 8, -kMargin + 36, view.str(), 11);
 
-    cairo_destroy(cr);
-    const bool ok = cairo_surface_write_to_png(surface, out.c_str()) == CAIRO_STATUS_SUCCESS;
-    cairo_surface_destroy(surface);
-    if (!ok) std::fprintf(stderr, "could not write %s\n", out.c_str());
-    return ok;
+    return FinishPreview(cr, out);
 }
 
 // --- Level page preview
@@ -302,12 +315,7 @@ bool PreviewLevels(int page, const std::string& out) {
     int first = 1;
     for (int p = 0; p < page; ++p) first += static_cast<int>(pages[p].size());
 
-    const int width = static_cast<int>(content::kDesignWidth + 2 * kMargin);
-    const int height = static_cast<int>(content::kDesignHeight + 2 * kMargin);
-    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
-    cairo_t* cr = cairo_create(surface);
-    cairo_translate(cr, kMargin, kMargin);
-    DrawFrame(cr);
+    cairo_t* cr = BeginPreview();
     SetColour(cr, 0xd9c29a);
     cairo_rectangle(cr, 0, content::kHeaderHeight, content::kDesignWidth, content::kDesignHeight - content::kHeaderHeight);
     cairo_fill(cr);
@@ -360,11 +368,7 @@ bool PreviewLevels(int page, const std::string& out) {
           "level-select page " + std::to_string(page) + ": levels " + std::to_string(first) + " - " +
               std::to_string(first + static_cast<int>(entries.size()) - 1),
           13);
-    cairo_destroy(cr);
-    const bool ok = cairo_surface_write_to_png(surface, out.c_str()) == CAIRO_STATUS_SUCCESS;
-    cairo_surface_destroy(surface);
-    if (!ok) std::fprintf(stderr, "could not write %s\n", out.c_str());
-    return ok;
+    return FinishPreview(cr, out);
 }
 
 int Usage() {
