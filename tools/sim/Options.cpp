@@ -41,6 +41,7 @@ bool ParseReal(std::string_view s, double& out) {
 const char* Usage() {
     return "usage: broadside-sim --level NAME [--seed N] [--fps F] [--seconds S]\n"
            "                     [--bot | --input FILE] [--record FILE] [--setup FILE] [--trace]\n"
+           "                     [--view-stats]\n"
            "       broadside-sim --preview MAP --out FILE.png\n"
            "       broadside-sim --preview-levels PAGE --out FILE.png\n"
            "       broadside-sim --dump-map MAP\n"
@@ -56,6 +57,7 @@ const char* Usage() {
            "  --record FILE    write the run's touches in the same format\n"
            "  --setup FILE     stage chains and cannons after loading (see tools/sim/README.md)\n"
            "  --trace          one JSON object per level tick\n"
+           "  --view-stats     add how much of the chain the cannons see to the final line\n"
            "Exit status: 0 after a run, 2 for bad arguments or files.\n";
 }
 
@@ -69,7 +71,8 @@ bool ParseOptions(const std::vector<std::string>& args, Options& out, std::strin
             inlineValue = name.substr(eq + 1);
             name = name.substr(0, eq);
         }
-        const bool isFlag = name == "--bot" || name == "--trace" || name == "--help" || name == "-h";
+        const bool isFlag =
+            name == "--bot" || name == "--trace" || name == "--view-stats" || name == "--help" || name == "-h";
         if (isFlag && inlineValue) {
             error = name + " takes no value";
             return false;
@@ -102,6 +105,8 @@ bool ParseOptions(const std::vector<std::string>& args, Options& out, std::strin
             out.bot = true;
         } else if (name == "--trace") {
             out.trace = true;
+        } else if (name == "--view-stats") {
+            out.viewStats = true;
         } else if (name == "--level") {
             if (!value(v)) return false;
             if (!Levels::FindLevel(v)) {
@@ -167,7 +172,7 @@ bool ParseOptions(const std::vector<std::string>& args, Options& out, std::strin
     if (out.help) return true;
 
     const int tools = (!out.previewMap.empty()) + (out.previewLevelsPage.has_value()) + (!out.dumpMap.empty());
-    const bool run = !out.level.empty() || out.bot || out.trace || !out.inputPath.empty() ||
+    const bool run = !out.level.empty() || out.bot || out.trace || out.viewStats || !out.inputPath.empty() ||
                      !out.recordPath.empty() || !out.setupPath.empty() || out.seconds.has_value();
     if (tools > 1) {
         error = "--preview, --preview-levels and --dump-map cannot be combined";

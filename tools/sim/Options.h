@@ -20,6 +20,7 @@ struct Options {
     std::string recordPath;             // where to write the run's touches
     std::string setupPath;              // a staged situation
     bool trace = false;
+    bool viewStats = false;             // add the in-play plain-view figures to the final line
 
     // The content tools.
     std::string previewMap;             // --preview MAP

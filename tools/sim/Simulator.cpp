@@ -26,6 +26,7 @@ Simulator::Simulator(Options options) : options_(std::move(options)) {
     Bot::Settings settings;
     settings.seed = options_.seed;
     bot_ = Bot(settings);
+    if (options_.viewStats) viewStats_ = std::make_unique<ViewStats>();
 }
 
 Simulator::~Simulator() = default;
@@ -207,6 +208,7 @@ Simulator::Status Simulator::Run(std::ostream& out, std::string& error) {
         }
         ReloadColours();
         CountShots();
+        if (viewStats_) viewStats_->AfterFrame(*level);
         if (options_.trace && level->ticks != lastTick) {
             lastTick = level->ticks;
             out << TraceLine() << '\n';
@@ -310,6 +312,7 @@ std::string Simulator::FinalLine() const {
     j.Field("shots", shots_);
     j.Field("touches", static_cast<int>(recorded_.size()));
     j.EndObject();
+    if (viewStats_) viewStats_->Write(j);
     j.EndObject();
     return j.str();
 }

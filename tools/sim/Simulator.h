@@ -23,6 +23,7 @@
 #include "tools/sim/Bot.h"
 #include "tools/sim/Options.h"
 #include "tools/sim/SimFiles.h"
+#include "tools/sim/ViewStats.h"
 
 class MainPage;
 namespace platform {
@@ -69,6 +70,8 @@ public:
     const std::vector<TouchEvent>& touches() const { return recorded_; }
     std::string outcome() const;
     const Bot& bot() const { return bot_; }
+    // The plain-view figures (with --view-stats; null otherwise).
+    const ViewStats* viewStats() const { return viewStats_.get(); }
     MainPage* page() const { return page_; }
     platform::HeadlessRunner* runner() const { return runner_.get(); }
     long frames() const { return frame_; }
@@ -105,6 +108,7 @@ private:
         platform::ObjectRef lastBall;
     };
     std::vector<ColourQueue> queues_;
+    std::unique_ptr<ViewStats> viewStats_;
 };
 
 }  // namespace sim
