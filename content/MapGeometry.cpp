@@ -1,7 +1,6 @@
 #include "content/MapGeometry.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <map>
 #include <numeric>
@@ -9,6 +8,7 @@
 #include <unordered_map>
 
 #include "content/baseleveldata.h"
+#include "platform/Numbers.h"
 
 // --- Sections: text helpers, reading the texts, sampling, close approaches,
 // plain view.
@@ -31,21 +31,16 @@ std::vector<std::string_view> Split(std::string_view text, char separator) {
     }
 }
 
-std::optional<double> ReadNumber(std::string_view text) {
-    double value = 0;
-    const char* end = text.data() + text.size();
-    auto [ptr, ec] = std::from_chars(text.data(), end, value);
-    if (ec != std::errc() || ptr != end || text.empty()) return std::nullopt;
+// The whole field as a number; nothing when any of it is not.
+template <class T>
+std::optional<T> ReadWhole(std::string_view text) {
+    T value = 0;
+    if (!platform::ParseWhole(text, value)) return std::nullopt;
     return value;
 }
 
-std::optional<int> ReadInteger(std::string_view text) {
-    int value = 0;
-    const char* end = text.data() + text.size();
-    auto [ptr, ec] = std::from_chars(text.data(), end, value);
-    if (ec != std::errc() || ptr != end || text.empty()) return std::nullopt;
-    return value;
-}
+std::optional<double> ReadNumber(std::string_view text) { return ReadWhole<double>(text); }
+std::optional<int> ReadInteger(std::string_view text) { return ReadWhole<int>(text); }
 
 }  // namespace
 

@@ -1,11 +1,11 @@
 #include "flow/GameData.h"
 
 #include <algorithm>
-#include <charconv>
 
 #include "flow/LevelConfig.h"
 #include "flow/PhoneInterface.h"
 #include "platform/Engine.h"
+#include "platform/Numbers.h"
 
 // --- Binding and reset
 
@@ -106,12 +106,7 @@ bool GameData::ParseInt(std::string_view text, int& out) {
     while (!text.empty() && blank(text.front())) text.remove_prefix(1);
     while (!text.empty() && blank(text.back())) text.remove_suffix(1);
     if (!text.empty() && text.front() == '+') text.remove_prefix(1);
-    if (text.empty()) return false;
-    int value = 0;
-    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value, 10);
-    if (ec != std::errc() || end != text.data() + text.size()) return false;
-    out = value;
-    return true;
+    return platform::ParseWhole(text, out);
 }
 
 std::vector<int> GameData::ParseList(std::string_view text, std::string_view source) {

@@ -4,12 +4,12 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <charconv>
 #include <cstring>
 #include <fstream>
 #include <sstream>
 
 #include "platform/Engine.h"
+#include "platform/Numbers.h"
 
 namespace platform {
 
@@ -60,9 +60,7 @@ bool ParseScore(std::string_view text, int& out) {
     while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
     while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\r' || text.back() == '\n'))
         text.remove_suffix(1);
-    if (text.empty()) return false;
-    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out, 10);
-    return ec == std::errc() && end == text.data() + text.size();
+    return ParseWhole(text, out);
 }
 
 // The event name as it may appear in a log line (the NUL shown as \0).

@@ -1,12 +1,13 @@
 #include "tools/sim/SimFiles.h"
 
-#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <system_error>
+
+#include "platform/Numbers.h"
 
 namespace sim {
 
@@ -28,25 +29,10 @@ std::vector<std::string_view> Words(std::string_view line) {
     return words;
 }
 
-bool ToLong(std::string_view s, long& out) {
-    auto r = std::from_chars(s.data(), s.data() + s.size(), out);
-    return !s.empty() && r.ec == std::errc() && r.ptr == s.data() + s.size();
-}
-
-bool ToInt(std::string_view s, int& out) {
-    auto r = std::from_chars(s.data(), s.data() + s.size(), out);
-    return !s.empty() && r.ec == std::errc() && r.ptr == s.data() + s.size();
-}
-
-bool ToFloat(std::string_view s, float& out) {
-    auto r = std::from_chars(s.data(), s.data() + s.size(), out);
-    return !s.empty() && r.ec == std::errc() && r.ptr == s.data() + s.size() && std::isfinite(out);
-}
-
-bool ToDouble(std::string_view s, double& out) {
-    auto r = std::from_chars(s.data(), s.data() + s.size(), out);
-    return !s.empty() && r.ec == std::errc() && r.ptr == s.data() + s.size() && std::isfinite(out);
-}
+bool ToLong(std::string_view s, long& out) { return platform::ParseWhole(s, out); }
+bool ToInt(std::string_view s, int& out) { return platform::ParseWhole(s, out); }
+bool ToFloat(std::string_view s, float& out) { return platform::ParseWhole(s, out) && std::isfinite(out); }
+bool ToDouble(std::string_view s, double& out) { return platform::ParseWhole(s, out) && std::isfinite(out); }
 
 // Calls fn(lineNumber, words) for every line that has words; stops at the
 // first false.
