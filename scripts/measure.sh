@@ -7,7 +7,7 @@
 # display; DISPLAY is used as it is when MEASURE_DISPLAY=keep), each run with
 # a fresh preferences folder, and prints the median of every figure:
 #   sandbox  --sandbox --balls 200
-#   bot      --level 15-7 --bot --frame-stats
+#   bot      --level 15-7 --bot --seed 7 --frame-stats
 #   menu     no arguments (the main menu, idle)
 # MEASURE_CASES picks some of them ("bot menu").
 # CPU is the share of one core between 2 s and 2 s + MEASURE_SECONDS (20)
@@ -35,10 +35,12 @@ fi
 
 tck=$(getconf CLK_TCK)
 ticks() { awk '{print $14 + $15}' "/proc/$1/stat" 2>/dev/null || echo 0; }
+# The X server's share (only known when this script started it).
+xticks() { if [ -n "$xvfb_pid" ]; then ticks "$xvfb_pid"; else echo 0; fi; }
 
 median() { sort -g | awk '{a[NR] = $1} END {if (NR) print (NR % 2 ? a[(NR + 1) / 2] : (a[NR / 2] + a[NR / 2 + 1]) / 2); else print "-"}'; }
 
-# One run: prints "cpu% peakMB firstFrameMs playableMs frameMed frameP99 cpuMed cpuP99".
+# One run: prints "cpu% peakMB firstFrameMs playableMs frameMed frameP99 cpuMed cpuP99 xCpu%".
 one_run() {
     local prefs log pid t0 t1 hwm=0 ff pl fs
     prefs=$(mktemp -d /tmp/broadside-measure.XXXXXX)
@@ -47,8 +49,10 @@ one_run() {
     pid=$!
     sleep 2
     t0=$(ticks "$pid")
+    x0=$(xticks)
     sleep "$seconds"
     t1=$(ticks "$pid")
+    x1=$(xticks)
     # Peak resident set, sampled until the run ends.
     while kill -0 "$pid" 2>/dev/null; do
         h=$(awk '/VmHWM/ {print $2}' "/proc/$pid/status" 2>/dev/null || echo 0)
@@ -61,7 +65,8 @@ one_run() {
     [ -n "$pl" ] || pl=$(sed -n 's/.*main menu shown.*, \([0-9.]*\) ms after start.*/\1/p' "$log" | head -1)
     fs=$(sed -n 's/.*interval median \([0-9.]*\) ms, 99th percentile \([0-9.]*\) ms; game-thread CPU per frame median \([0-9.]*\) ms, 99th percentile \([0-9.]*\) ms.*/\1 \2 \3 \4/p' "$log" | head -1)
     echo "$(awk -v a="$t0" -v b="$t1" -v t="$tck" -v s="$seconds" 'BEGIN {printf "%.1f", 100 * (b - a) / t / s}') \
-$(awk -v k="$hwm" 'BEGIN {printf "%.1f", k / 1024}') ${ff:--} ${pl:--} ${fs:-- - - -}"
+$(awk -v k="$hwm" 'BEGIN {printf "%.1f", k / 1024}') ${ff:--} ${pl:--} ${fs:-- - - -} \
+$(awk -v a="$x0" -v b="$x1" -v t="$tck" -v s="$seconds" 'BEGIN {printf "%.1f", 100 * (b - a) / t / s}')"
     [ -n "${MEASURE_KEEP:-}" ] || rm -rf "$prefs"
 }
 
@@ -70,7 +75,7 @@ report() {
     local rows=()
     for _ in $(seq "$runs"); do rows+=("$(one_run "$@")"); done
     printf '%s\n' "${rows[@]}" | sed "s/^/  $name run: /"
-    local cols=(cpu% peakMB firstFrameMs startMs intervalMed intervalP99 frameCpuMed frameCpuP99)
+    local cols=(cpu% peakMB firstFrameMs startMs intervalMed intervalP99 frameCpuMed frameCpuP99 xserverCpu%)
     local out="  $name median:"
     for i in "${!cols[@]}"; do
         out+=" ${cols[$i]}=$(printf '%s\n' "${rows[@]}" | awk -v c=$(( i + 1 )) '$c != "-" {print $c}' | median)"
@@ -84,7 +89,7 @@ cases=${MEASURE_CASES:-sandbox bot menu}
 for c in $cases; do
     case $c in
         sandbox) report sandbox --sandbox --balls 200 --frame-stats ;;
-        bot) report bot --level 15-7 --bot --frame-stats ;;
+        bot) report bot --level 15-7 --bot --seed 7 --frame-stats ;;
         menu) report menu --frame-stats ;;
         *) echo "measure: unknown case $c" >&2; exit 1 ;;
     esac
