@@ -68,6 +68,36 @@ INSTANTIATE_TEST_SUITE_P(
                       BlockerCase{"neighbour on a track 30 degrees off the line", Neighbour(30), false},
                       BlockerCase{"neighbour on a track 70 degrees off the line", Neighbour(70), true}));
 
+// The looser rules: a target of chain 0 at waypoint 500, at (300, 100); one
+// other ball; the cannon at (100, 100).
+struct RuleCase {
+    const char* what;
+    ViewPoint other;
+    bool centre, otherParts, anyAim;
+};
+
+class ViewRules : public ::testing::TestWithParam<RuleCase> {};
+
+TEST_P(ViewRules, TellTheOwnPartAndOtherAimsApart) {
+    const RuleCase& c = GetParam();
+    const std::vector<ViewPoint> balls{{300, 100, 0, 500}, c.other};
+    EXPECT_EQ(sim::InPlainView(balls, 0, {100, 100}, sim::ViewRule::Centre), c.centre) << c.what;
+    EXPECT_EQ(sim::InPlainView(balls, 0, {100, 100}, sim::ViewRule::OtherParts), c.otherParts) << c.what;
+    EXPECT_EQ(sim::InPlainView(balls, 0, {100, 100}, sim::ViewRule::AnyAim), c.anyAim) << c.what;
+}
+
+ViewPoint On(ViewPoint p, int chain, float waypoint) { return {p.x, p.y, chain, waypoint}; }
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ViewRules,
+    ::testing::Values(
+        RuleCase{"its touching neighbour, track 30 degrees off the line", On(Neighbour(30), 0, 464), false, true, true},
+        RuleCase{"a ball of the other chain there", On(Neighbour(30), 1, 464), false, false, true},
+        RuleCase{"a ball of its chain far along the track there", On(Neighbour(30), 0, 900), false, false, true},
+        RuleCase{"its own part, straight in front", On({240, 100}, 0, 440), false, true, false},
+        RuleCase{"another part, straight in front", On({200, 100}, 0, 100), false, false, false},
+        RuleCase{"another part, 30 beside the line", On({200, 130}, 0, 100), false, false, true}));
+
 TEST(ViewGeometry, OnlyTheBallsThatCountAreTargetsButAllOfThemBlock) {
     const ViewPoint cannon{100, 100};
     // The second ball is hidden by the first, which does not count itself.
@@ -190,6 +220,14 @@ TEST(ViewStatsRun, ABotRunGivesSharesBetweenNoneAndAllWithoutChangingThePlay) {
     EXPECT_GT(b.last["viewSamples"].number, 100);
     EXPECT_GT(b.last["viewShots"].number, 5);
     EXPECT_LE(b.last["viewShots"].number, b.last["stats"]["shots"].number);
+    // The looser rules never see less.
+    for (const char* rule : {"viewOtherParts", "viewAnyAim"}) {
+        const sim::JsonValue& loose = b.last[rule];
+        EXPECT_GE(loose["meanActive"].number, b.last["viewMeanActive"].number) << rule;
+        EXPECT_GE(loose["atShots"].number, b.last["viewAtShots"].number) << rule;
+        EXPECT_GE(loose["frontVisible"].number, b.last["viewFrontVisible"].number) << rule;
+        EXPECT_LE(loose["meanActive"].number, 1) << rule;
+    }
     const sim::JsonValue& perCannon = b.last["viewPerCannon"];
     ASSERT_EQ(perCannon.type, sim::JsonValue::Type::Array);
     EXPECT_EQ(perCannon.size(), b.cannons);
