@@ -618,12 +618,8 @@ void PaintBackground(cairo_t* cr, int W, int H, int bgIndex) {
     DrawTracks(cr, s, W, H, bgIndex);
     // Vignette around the play area so the edges recede.
     double cx = W / 2.0, cy = H / 2.0;
-    cairo_pattern_t* v = cairo_pattern_create_radial(cx, cy, H * 0.45, cx, cy, W * 0.62);
-    cairo_pattern_add_color_stop_rgba(v, 0, 0, 0, 0, 0);
-    cairo_pattern_add_color_stop_rgba(v, 1, 0, 0, 0, 0.38);
-    cairo_set_source(cr, v);
+    SetRadial(cr, cx, cy, H * 0.45, cx, cy, W * 0.62, {{0, {0, 0, 0}, 0}, {1, {0, 0, 0}, 0.38}});
     cairo_paint(cr);
-    cairo_pattern_destroy(v);
 }
 
 // --- Extras (BgBg decorations)
@@ -641,12 +637,8 @@ void PaintPalm(cairo_t* cr, int w, int h) {
         cairo_curve_to(cr, x0 + 60, y0 - 120, ex - 40, ey - 30, ex, ey);
         cairo_curve_to(cr, ex - 30, ey + 30, x0 + 80, y0 - 70, x0, y0);
         cairo_close_path(cr);
-        cairo_pattern_t* p = cairo_pattern_create_linear(x0, y0, ex, ey);
-        cairo_pattern_add_color_stop_rgb(p, 0, 0.1, 0.3, 0.08);
-        cairo_pattern_add_color_stop_rgb(p, 1, 0.35, 0.65, 0.2);
-        cairo_set_source(cr, p);
+        SetLinear(cr, x0, y0, ex, ey, {{0, {0.1, 0.3, 0.08}}, {1, {0.35, 0.65, 0.2}}});
         cairo_fill_preserve(cr);
-        cairo_pattern_destroy(p);
         cairo_set_line_width(cr, 2);
         SetRgb(cr, Hex(0x0a2a08));
         cairo_stroke(cr);
@@ -691,13 +683,8 @@ void PaintBarrel(cairo_t* cr, int w, int h) {
     cairo_line_to(cr, cx + 44, h - 14);
     cairo_curve_to(cr, cx + 58, 90, cx + 58, 50, cx + 44, 14);
     cairo_close_path(cr);
-    cairo_pattern_t* p = cairo_pattern_create_linear(cx - 58, 0, cx + 58, 0);
-    cairo_pattern_add_color_stop_rgb(p, 0, 0.3, 0.18, 0.08);
-    cairo_pattern_add_color_stop_rgb(p, 0.4, 0.7, 0.46, 0.24);
-    cairo_pattern_add_color_stop_rgb(p, 1, 0.25, 0.15, 0.06);
-    cairo_set_source(cr, p);
+    SetLinear(cr, cx - 58, 0, cx + 58, 0, {{0, {0.3, 0.18, 0.08}}, {0.4, {0.7, 0.46, 0.24}}, {1, {0.25, 0.15, 0.06}}});
     cairo_fill_preserve(cr);
-    cairo_pattern_destroy(p);
     cairo_set_line_width(cr, 2.5);
     SetRgb(cr, Hex(0x2a1608));
     cairo_stroke(cr);

@@ -24,29 +24,20 @@ void PaintRowFlash(cairo_t* cr, int w, int h) {
     cairo_save(cr);
     cairo_translate(cr, w / 2.0, h / 2.0);
     cairo_scale(cr, w / static_cast<double>(h), 1);
-    cairo_pattern_t* p = cairo_pattern_create_radial(0, 0, 0, 0, 0, h / 2.0);
-    cairo_pattern_add_color_stop_rgba(p, 0, 1, 1, 0.95, 1);
-    cairo_pattern_add_color_stop_rgba(p, 0.3, 1, 0.85, 0.4, 0.85);
-    cairo_pattern_add_color_stop_rgba(p, 1, 1, 0.4, 0.05, 0);
-    cairo_set_source(cr, p);
+    SetRadial(cr, 0, 0, 0, 0, 0, h / 2.0, {{0, {1, 1, 0.95}, 1}, {0.3, {1, 0.85, 0.4}, 0.85}, {1, {1, 0.4, 0.05}, 0}});
     Circle(cr, 0, 0, h / 2.0);
     cairo_fill(cr);
-    cairo_pattern_destroy(p);
     cairo_restore(cr);
 }
 
 void PaintTrailHead(cairo_t* cr, int w, int h) {
     // A comet head pointing along +x with a short fading tail.
-    cairo_pattern_t* t = cairo_pattern_create_linear(0, 0, w * 0.6, 0);
-    cairo_pattern_add_color_stop_rgba(t, 0, 1, 0.8, 0.3, 0);
-    cairo_pattern_add_color_stop_rgba(t, 1, 1, 0.9, 0.5, 0.8);
     cairo_move_to(cr, 0, h / 2.0);
     cairo_line_to(cr, w * 0.62, h / 2.0 - 10);
     cairo_line_to(cr, w * 0.62, h / 2.0 + 10);
     cairo_close_path(cr);
-    cairo_set_source(cr, t);
+    SetLinear(cr, 0, 0, w * 0.6, 0, {{0, {1, 0.8, 0.3}, 0}, {1, {1, 0.9, 0.5}, 0.8}});
     cairo_fill(cr);
-    cairo_pattern_destroy(t);
     Glow(cr, w * 0.66, h / 2.0, 22, Hex(0xffd860), 1);
     Glow(cr, w * 0.66, h / 2.0, 9, {1, 1, 1}, 1);
 }

@@ -194,13 +194,9 @@ void MarkerBadge(cairo_t* cr, double c, Rgb ring, Rgb disk) {
     SetRgb(cr, Darker(ring, 0.5), 0.8);
     cairo_stroke(cr);
     // Centre disk with the icon.
-    cairo_pattern_t* p = cairo_pattern_create_radial(c - 5, c - 6, 2, c, c, 21);
-    cairo_pattern_add_color_stop_rgb(p, 0, Lighter(disk, 0.25).r, Lighter(disk, 0.25).g, Lighter(disk, 0.25).b);
-    cairo_pattern_add_color_stop_rgb(p, 1, Darker(disk, 0.35).r, Darker(disk, 0.35).g, Darker(disk, 0.35).b);
     Circle(cr, c, c, 21);
-    cairo_set_source(cr, p);
+    SetRadial(cr, c - 5, c - 6, 2, c, c, 21, {{0, Lighter(disk, 0.25)}, {1, Darker(disk, 0.35)}});
     cairo_fill_preserve(cr);
-    cairo_pattern_destroy(p);
     cairo_set_line_width(cr, 2.5);
     SetRgb(cr, Lighter(ring, 0.5));
     cairo_stroke(cr);
@@ -233,13 +229,9 @@ void PowerBomb(cairo_t* cr, int w, int) {
     double c = w / 2.0;
     MarkerBadge(cr, c, Hex(0xff8a1c), Hex(0x6a1a0c));
     // Bomb body.
-    cairo_pattern_t* p = cairo_pattern_create_radial(c - 5, c - 1, 1, c - 1, c + 3, 13);
-    cairo_pattern_add_color_stop_rgb(p, 0, 0.55, 0.55, 0.6);
-    cairo_pattern_add_color_stop_rgb(p, 1, 0.05, 0.05, 0.08);
     Circle(cr, c - 1, c + 3, 12);
-    cairo_set_source(cr, p);
+    SetRadial(cr, c - 5, c - 1, 1, c - 1, c + 3, 13, {{0, {0.55, 0.55, 0.6}}, {1, {0.05, 0.05, 0.08}}});
     cairo_fill(cr);
-    cairo_pattern_destroy(p);
     // Neck and fuse.
     cairo_save(cr);
     cairo_translate(cr, c + 6, c - 6);
@@ -293,24 +285,15 @@ void PowerClock(cairo_t* cr, int w, int) {
 // --- Cannon
 
 void Rivet(cairo_t* cr, double x, double y, double r) {
-    cairo_pattern_t* p = cairo_pattern_create_radial(x - r * 0.4, y - r * 0.4, 0, x, y, r);
-    cairo_pattern_add_color_stop_rgb(p, 0, 1, 0.95, 0.7);
-    cairo_pattern_add_color_stop_rgb(p, 1, 0.45, 0.3, 0.1);
     Circle(cr, x, y, r);
-    cairo_set_source(cr, p);
+    SetRadial(cr, x - r * 0.4, y - r * 0.4, 0, x, y, r, {{0, {1, 0.95, 0.7}}, {1, {0.45, 0.3, 0.1}}});
     cairo_fill(cr);
-    cairo_pattern_destroy(p);
 }
 
 void WoodPlank(cairo_t* cr, double x, double y, double w, double h, Rgb c, int seed) {
     RoundRect(cr, x, y, w, h, std::min(w, h) * 0.18);
-    cairo_pattern_t* p = cairo_pattern_create_linear(x, 0, x + w, 0);
-    cairo_pattern_add_color_stop_rgb(p, 0, Darker(c, 0.25).r, Darker(c, 0.25).g, Darker(c, 0.25).b);
-    cairo_pattern_add_color_stop_rgb(p, 0.4, Lighter(c, 0.12).r, Lighter(c, 0.12).g, Lighter(c, 0.12).b);
-    cairo_pattern_add_color_stop_rgb(p, 1, Darker(c, 0.35).r, Darker(c, 0.35).g, Darker(c, 0.35).b);
-    cairo_set_source(cr, p);
+    SetLinear(cr, x, 0, x + w, 0, {{0, Darker(c, 0.25)}, {0.4, Lighter(c, 0.12)}, {1, Darker(c, 0.35)}});
     cairo_fill_preserve(cr);
-    cairo_pattern_destroy(p);
     cairo_set_line_width(cr, 1.5);
     SetRgb(cr, Darker(c, 0.6));
     cairo_stroke(cr);
@@ -369,25 +352,17 @@ void DrawCannon(cairo_t* cr, double cx, double cy) {
     cairo_line_to(cr, cx + 16, tipY + 10);
     cairo_curve_to(cr, cx + 17, tipY + 30, cx + 24, baseY - 30, cx + 26, baseY);
     cairo_close_path(cr);
-    cairo_pattern_t* iron = cairo_pattern_create_linear(cx - 26, 0, cx + 26, 0);
-    cairo_pattern_add_color_stop_rgb(iron, 0, 0.08, 0.08, 0.1);
-    cairo_pattern_add_color_stop_rgb(iron, 0.32, 0.55, 0.56, 0.6);
-    cairo_pattern_add_color_stop_rgb(iron, 0.45, 0.34, 0.35, 0.38);
-    cairo_pattern_add_color_stop_rgb(iron, 1, 0.06, 0.06, 0.08);
-    cairo_set_source(cr, iron);
+    SetLinear(cr, cx - 26, 0, cx + 26, 0,
+              {{0, {0.08, 0.08, 0.1}}, {0.32, {0.55, 0.56, 0.6}}, {0.45, {0.34, 0.35, 0.38}}, {1, {0.06, 0.06, 0.08}}});
     cairo_fill_preserve(cr);
     cairo_set_line_width(cr, 2);
     SetRgb(cr, {0.02, 0.02, 0.03});
     cairo_stroke(cr);
     auto band = [&](double y, double halfW, double h) {
         RoundRect(cr, cx - halfW, y - h / 2, halfW * 2, h, 2);
-        cairo_pattern_t* b = cairo_pattern_create_linear(cx - halfW, 0, cx + halfW, 0);
-        cairo_pattern_add_color_stop_rgb(b, 0, 0.35, 0.22, 0.05);
-        cairo_pattern_add_color_stop_rgb(b, 0.35, 0.98, 0.82, 0.4);
-        cairo_pattern_add_color_stop_rgb(b, 1, 0.3, 0.18, 0.04);
-        cairo_set_source(cr, b);
+        SetLinear(cr, cx - halfW, 0, cx + halfW, 0,
+                  {{0, {0.35, 0.22, 0.05}}, {0.35, {0.98, 0.82, 0.4}}, {1, {0.3, 0.18, 0.04}}});
         cairo_fill_preserve(cr);
-        cairo_pattern_destroy(b);
         cairo_set_line_width(cr, 1.2);
         SetRgb(cr, Hex(0x3a2408));
         cairo_stroke(cr);
@@ -403,18 +378,13 @@ void DrawCannon(cairo_t* cr, double cx, double cy) {
     cairo_restore(cr);
     SetRgb(cr, {0.02, 0.02, 0.02});
     cairo_fill(cr);
-    cairo_pattern_destroy(iron);
     // Turret ring: brass with rivets, open in the middle where the ball sits.
     cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
     Circle(cr, cx, cy, 52);
     Circle(cr, cx, cy, 40);
-    cairo_pattern_t* brass = cairo_pattern_create_linear(cx - 52, cy - 52, cx + 52, cy + 52);
-    cairo_pattern_add_color_stop_rgb(brass, 0, 1.0, 0.9, 0.55);
-    cairo_pattern_add_color_stop_rgb(brass, 0.45, 0.8, 0.55, 0.18);
-    cairo_pattern_add_color_stop_rgb(brass, 1, 0.38, 0.22, 0.05);
-    cairo_set_source(cr, brass);
+    SetLinear(cr, cx - 52, cy - 52, cx + 52, cy + 52,
+              {{0, {1.0, 0.9, 0.55}}, {0.45, {0.8, 0.55, 0.18}}, {1, {0.38, 0.22, 0.05}}});
     cairo_fill(cr);
-    cairo_pattern_destroy(brass);
     cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
     cairo_set_line_width(cr, 2.5);
     Circle(cr, cx, cy, 52);
@@ -425,13 +395,9 @@ void DrawCannon(cairo_t* cr, double cx, double cy) {
     SetRgb(cr, Hex(0x1e1002));
     cairo_stroke(cr);
     // Inner lip shadow so the ball looks seated.
-    cairo_pattern_t* lip = cairo_pattern_create_radial(cx, cy, 33, cx, cy, 40);
-    cairo_pattern_add_color_stop_rgba(lip, 0, 0, 0, 0, 0);
-    cairo_pattern_add_color_stop_rgba(lip, 1, 0, 0, 0, 0.55);
-    cairo_set_source(cr, lip);
+    SetRadial(cr, cx, cy, 33, cx, cy, 40, {{0, {0, 0, 0}, 0}, {1, {0, 0, 0}, 0.55}});
     Circle(cr, cx, cy, 40);
     cairo_fill(cr);
-    cairo_pattern_destroy(lip);
     for (int i = 0; i < 12; ++i) {
         double a = i * M_PI / 6 + M_PI / 12;
         Rivet(cr, cx + 46 * std::cos(a), cy + 46 * std::sin(a), 2.6);
@@ -580,25 +546,16 @@ void PaintSkullHole(cairo_t* cr, int w, int h) {
         Circle(cr, 0, 0, 13 + r.Uniform(-2, 2));
         cairo_restore(cr);
         Rgb stone = Mix(Hex(0x8c8478), Hex(0x5e5850), r.Uniform());
-        cairo_pattern_t* p = cairo_pattern_create_radial(sx - 4, sy - 5, 1, sx, sy, 16);
-        cairo_pattern_add_color_stop_rgb(p, 0, Lighter(stone, 0.3).r, Lighter(stone, 0.3).g, Lighter(stone, 0.3).b);
-        cairo_pattern_add_color_stop_rgb(p, 1, Darker(stone, 0.4).r, Darker(stone, 0.4).g, Darker(stone, 0.4).b);
-        cairo_set_source(cr, p);
+        SetRadial(cr, sx - 4, sy - 5, 1, sx, sy, 16, {{0, Lighter(stone, 0.3)}, {1, Darker(stone, 0.4)}});
         cairo_fill_preserve(cr);
-        cairo_pattern_destroy(p);
         cairo_set_line_width(cr, 1.5);
         SetRgb(cr, Hex(0x2a2620));
         cairo_stroke(cr);
     }
     // The pit.
-    cairo_pattern_t* pit = cairo_pattern_create_radial(c, c + 6, 5, c, c, 76);
-    cairo_pattern_add_color_stop_rgb(pit, 0, 0, 0, 0);
-    cairo_pattern_add_color_stop_rgb(pit, 0.65, 0.02, 0.01, 0.03);
-    cairo_pattern_add_color_stop_rgb(pit, 1, 0.22, 0.12, 0.2);
     Circle(cr, c, c, 76);
-    cairo_set_source(cr, pit);
+    SetRadial(cr, c, c + 6, 5, c, c, 76, {{0, {0, 0, 0}}, {0.65, {0.02, 0.01, 0.03}}, {1, {0.22, 0.12, 0.2}}});
     cairo_fill(cr);
-    cairo_pattern_destroy(pit);
     // Eerie green glow deep inside.
     Glow(cr, c, c + 4, 40, Hex(0x40ff90), 0.16);
     // A skull carved at the top of the rim.
@@ -652,14 +609,9 @@ void PaintSkullHole(cairo_t* cr, int w, int h) {
 
 void CoinFace(cairo_t* cr, double r) {
     // Gold doubloon around the origin, radius r.
-    cairo_pattern_t* p = cairo_pattern_create_linear(-r, -r, r, r);
-    cairo_pattern_add_color_stop_rgb(p, 0, 1.0, 0.95, 0.6);
-    cairo_pattern_add_color_stop_rgb(p, 0.5, 0.95, 0.72, 0.15);
-    cairo_pattern_add_color_stop_rgb(p, 1, 0.6, 0.38, 0.05);
     Circle(cr, 0, 0, r);
-    cairo_set_source(cr, p);
+    SetLinear(cr, -r, -r, r, r, {{0, {1.0, 0.95, 0.6}}, {0.5, {0.95, 0.72, 0.15}}, {1, {0.6, 0.38, 0.05}}});
     cairo_fill(cr);
-    cairo_pattern_destroy(p);
     cairo_set_line_width(cr, r * 0.07);
     Circle(cr, 0, 0, r * 0.96);
     SetRgb(cr, Hex(0x7a4a06));
@@ -740,24 +692,16 @@ void PaintIntroArrow(cairo_t* cr, int w, int h) {
     cairo_set_line_width(cr, 3.5);
     SetRgb(cr, Hex(0x5a2e00));
     cairo_stroke_preserve(cr);
-    cairo_pattern_t* p = cairo_pattern_create_linear(0, cy - 18, 0, cy + 17);
-    cairo_pattern_add_color_stop_rgb(p, 0, 1, 0.97, 0.6);
-    cairo_pattern_add_color_stop_rgb(p, 1, 0.95, 0.6, 0.1);
-    cairo_set_source(cr, p);
+    SetLinear(cr, 0, cy - 18, 0, cy + 17, {{0, {1, 0.97, 0.6}}, {1, {0.95, 0.6, 0.1}}});
     cairo_fill(cr);
-    cairo_pattern_destroy(p);
 }
 
 void PaintIntroDot(cairo_t* cr, int w, int h) {
     double cx = w / 2.0, cy = h / 2.0;
     Glow(cr, cx, cy, 12, Hex(0xfff0a0), 0.4);
     Circle(cr, cx, cy, 5.5);
-    cairo_pattern_t* p = cairo_pattern_create_radial(cx - 2, cy - 2, 0, cx, cy, 6);
-    cairo_pattern_add_color_stop_rgb(p, 0, 1, 1, 0.85);
-    cairo_pattern_add_color_stop_rgb(p, 1, 0.9, 0.55, 0.1);
-    cairo_set_source(cr, p);
+    SetRadial(cr, cx - 2, cy - 2, 0, cx, cy, 6, {{0, {1, 1, 0.85}}, {1, {0.9, 0.55, 0.1}}});
     cairo_fill_preserve(cr);
-    cairo_pattern_destroy(p);
     cairo_set_line_width(cr, 1.5);
     SetRgb(cr, Hex(0x5a2e00));
     cairo_stroke(cr);

@@ -31,13 +31,8 @@ void ParchmentFill(cairo_t* cr, double x, double y, double w, double h, int seed
 void Panel(cairo_t* cr, double x, double y, double w, double h, double r, int seed) {
     Shadow(cr, x + w / 2 + 6, y + h / 2 + 10, w * 0.55, h * 0.55, 0.5);
     RoundRect(cr, x, y, w, h, r);
-    cairo_pattern_t* p = cairo_pattern_create_linear(0, y, 0, y + h);
-    cairo_pattern_add_color_stop_rgb(p, 0, 0.55, 0.34, 0.16);
-    cairo_pattern_add_color_stop_rgb(p, 0.5, 0.42, 0.25, 0.11);
-    cairo_pattern_add_color_stop_rgb(p, 1, 0.3, 0.17, 0.07);
-    cairo_set_source(cr, p);
+    SetLinear(cr, 0, y, 0, y + h, {{0, {0.55, 0.34, 0.16}}, {0.5, {0.42, 0.25, 0.11}}, {1, {0.3, 0.17, 0.07}}});
     cairo_fill_preserve(cr);
-    cairo_pattern_destroy(p);
     cairo_set_line_width(cr, 4);
     SetRgb(cr, Hex(0x24120a));
     cairo_stroke(cr);
@@ -71,13 +66,9 @@ void Panel(cairo_t* cr, double x, double y, double w, double h, double r, int se
     cairo_stroke(cr);
     for (double cx : {x + m * 0.5, x + w - m * 0.5})
         for (double cy : {y + m * 0.5, y + h - m * 0.5}) {
-            cairo_pattern_t* s = cairo_pattern_create_radial(cx - 2, cy - 2, 0, cx, cy, 7);
-            cairo_pattern_add_color_stop_rgb(s, 0, 1, 0.95, 0.7);
-            cairo_pattern_add_color_stop_rgb(s, 1, 0.5, 0.32, 0.08);
             Circle(cr, cx, cy, 7);
-            cairo_set_source(cr, s);
+            SetRadial(cr, cx - 2, cy - 2, 0, cx, cy, 7, {{0, {1, 0.95, 0.7}}, {1, {0.5, 0.32, 0.08}}});
             cairo_fill(cr);
-            cairo_pattern_destroy(s);
         }
 }
 
@@ -101,12 +92,8 @@ void Banner(cairo_t* cr, double cx, double cy, double w, double h, const std::st
         cairo_stroke(cr);
     }
     RoundRect(cr, x, y, w, h, 8);
-    cairo_pattern_t* p = cairo_pattern_create_linear(0, y, 0, y + h);
-    cairo_pattern_add_color_stop_rgb(p, 0, 0.85, 0.2, 0.16);
-    cairo_pattern_add_color_stop_rgb(p, 1, 0.55, 0.07, 0.06);
-    cairo_set_source(cr, p);
+    SetLinear(cr, 0, y, 0, y + h, {{0, {0.85, 0.2, 0.16}}, {1, {0.55, 0.07, 0.06}}});
     cairo_fill_preserve(cr);
-    cairo_pattern_destroy(p);
     cairo_set_line_width(cr, 3);
     SetRgb(cr, Hex(0x3a0606));
     cairo_stroke(cr);
@@ -157,14 +144,8 @@ void PlankButton(cairo_t* cr, double w, double h, Rgb face, const std::string& l
     SetRgb(cr, {0, 0, 0}, 0.45);
     cairo_fill(cr);
     RoundRect(cr, x, y, bw, bh, bh * 0.3);
-    cairo_pattern_t* p = cairo_pattern_create_linear(0, y, 0, y + bh);
-    Rgb top = Lighter(face, 0.35), bottom = Darker(face, 0.35);
-    cairo_pattern_add_color_stop_rgb(p, 0, top.r, top.g, top.b);
-    cairo_pattern_add_color_stop_rgb(p, 0.5, face.r, face.g, face.b);
-    cairo_pattern_add_color_stop_rgb(p, 1, bottom.r, bottom.g, bottom.b);
-    cairo_set_source(cr, p);
+    SetLinear(cr, 0, y, 0, y + bh, {{0, Lighter(face, 0.35)}, {0.5, face}, {1, Darker(face, 0.35)}});
     cairo_fill_preserve(cr);
-    cairo_pattern_destroy(p);
     cairo_set_line_width(cr, 4);
     SetRgb(cr, Darker(face, 0.7));
     cairo_stroke(cr);
@@ -195,22 +176,13 @@ void RoundButton(cairo_t* cr, double w, Rgb face, const std::function<void(cairo
     SetRgb(cr, {0, 0, 0}, 0.45);
     cairo_fill(cr);
     Circle(cr, c, c, r);
-    cairo_pattern_t* rim = cairo_pattern_create_linear(c - r, c - r, c + r, c + r);
-    cairo_pattern_add_color_stop_rgb(rim, 0, 1, 0.92, 0.55);
-    cairo_pattern_add_color_stop_rgb(rim, 0.5, 0.85, 0.58, 0.15);
-    cairo_pattern_add_color_stop_rgb(rim, 1, 0.45, 0.26, 0.05);
-    cairo_set_source(cr, rim);
+    SetLinear(cr, c - r, c - r, c + r, c + r,
+              {{0, {1, 0.92, 0.55}}, {0.5, {0.85, 0.58, 0.15}}, {1, {0.45, 0.26, 0.05}}});
     cairo_fill(cr);
-    cairo_pattern_destroy(rim);
     double ri = r * 0.82;
     Circle(cr, c, c, ri);
-    cairo_pattern_t* p = cairo_pattern_create_radial(c - ri * 0.3, c - ri * 0.4, ri * 0.1, c, c, ri);
-    Rgb l = Lighter(face, 0.35), d = Darker(face, 0.4);
-    cairo_pattern_add_color_stop_rgb(p, 0, l.r, l.g, l.b);
-    cairo_pattern_add_color_stop_rgb(p, 1, d.r, d.g, d.b);
-    cairo_set_source(cr, p);
+    SetRadial(cr, c - ri * 0.3, c - ri * 0.4, ri * 0.1, c, c, ri, {{0, Lighter(face, 0.35)}, {1, Darker(face, 0.4)}});
     cairo_fill(cr);
-    cairo_pattern_destroy(p);
     cairo_set_line_width(cr, 2);
     Circle(cr, c, c, r);
     SetRgb(cr, Hex(0x3a2006));
@@ -272,12 +244,8 @@ void ShipWheel(cairo_t* cr, double cx, double cy, double r, double angle) {
     cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
     Circle(cr, 0, 0, r * 0.8);
     Circle(cr, 0, 0, r * 0.66);
-    cairo_pattern_t* p = cairo_pattern_create_linear(-r, -r, r, r);
-    cairo_pattern_add_color_stop_rgb(p, 0, 0.7, 0.46, 0.24);
-    cairo_pattern_add_color_stop_rgb(p, 1, 0.35, 0.2, 0.08);
-    cairo_set_source(cr, p);
+    SetLinear(cr, -r, -r, r, r, {{0, {0.7, 0.46, 0.24}}, {1, {0.35, 0.2, 0.08}}});
     cairo_fill(cr);
-    cairo_pattern_destroy(p);
     cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
     cairo_set_line_width(cr, 2);
     Circle(cr, 0, 0, r * 0.8);
@@ -286,13 +254,9 @@ void ShipWheel(cairo_t* cr, double cx, double cy, double r, double angle) {
     Circle(cr, 0, 0, r * 0.66);
     cairo_stroke(cr);
     // Hub.
-    cairo_pattern_t* h = cairo_pattern_create_radial(-r * 0.05, -r * 0.05, 0, 0, 0, r * 0.2);
-    cairo_pattern_add_color_stop_rgb(h, 0, 1, 0.9, 0.55);
-    cairo_pattern_add_color_stop_rgb(h, 1, 0.55, 0.35, 0.08);
     Circle(cr, 0, 0, r * 0.2);
-    cairo_set_source(cr, h);
+    SetRadial(cr, -r * 0.05, -r * 0.05, 0, 0, 0, r * 0.2, {{0, {1, 0.9, 0.55}}, {1, {0.55, 0.35, 0.08}}});
     cairo_fill(cr);
-    cairo_pattern_destroy(h);
     cairo_restore(cr);
 }
 
@@ -330,13 +294,9 @@ void PaintLoadingWheel(cairo_t* cr, int, int) {
 void PaintHeaderBar(cairo_t* cr, int w, int h) {
     // A dark wooden beam across the top with a rope along its lower edge.
     cairo_rectangle(cr, 0, 0, w, h - 14);
-    cairo_pattern_t* p = cairo_pattern_create_linear(0, 0, 0, h - 14);
-    cairo_pattern_add_color_stop_rgba(p, 0, 0.32, 0.19, 0.09, 0.96);
-    cairo_pattern_add_color_stop_rgba(p, 0.6, 0.24, 0.14, 0.06, 0.96);
-    cairo_pattern_add_color_stop_rgba(p, 1, 0.14, 0.08, 0.03, 0.96);
-    cairo_set_source(cr, p);
+    SetLinear(cr, 0, 0, 0, h - 14,
+              {{0, {0.32, 0.19, 0.09}, 0.96}, {0.6, {0.24, 0.14, 0.06}, 0.96}, {1, {0.14, 0.08, 0.03}, 0.96}});
     cairo_fill(cr);
-    cairo_pattern_destroy(p);
     Rand r(3);
     cairo_set_line_width(cr, 1.5);
     for (int i = 0; i < 14; ++i) {
@@ -348,12 +308,8 @@ void PaintHeaderBar(cairo_t* cr, int w, int h) {
     }
     // Lower shadow onto the play area.
     cairo_rectangle(cr, 0, h - 14, w, 14);
-    cairo_pattern_t* s = cairo_pattern_create_linear(0, h - 14, 0, h);
-    cairo_pattern_add_color_stop_rgba(s, 0, 0, 0, 0, 0.45);
-    cairo_pattern_add_color_stop_rgba(s, 1, 0, 0, 0, 0);
-    cairo_set_source(cr, s);
+    SetLinear(cr, 0, h - 14, 0, h, {{0, {0, 0, 0}, 0.45}, {1, {0, 0, 0}, 0}});
     cairo_fill(cr);
-    cairo_pattern_destroy(s);
     // Rope.
     double y = h - 17;
     cairo_rectangle(cr, 0, y - 6, w, 12);
@@ -381,12 +337,8 @@ void HeaderFrame(cairo_t* cr, int w, int h, const std::string& label, double lab
     SetRgb(cr, {0, 0, 0}, 0.4);
     cairo_fill(cr);
     RoundRect(cr, 2, 2, w - 6, h - 8, (h - 8) / 2.0);
-    cairo_pattern_t* p = cairo_pattern_create_linear(0, 2, 0, h - 6);
-    cairo_pattern_add_color_stop_rgb(p, 0, 0.2, 0.12, 0.06);
-    cairo_pattern_add_color_stop_rgb(p, 1, 0.08, 0.05, 0.02);
-    cairo_set_source(cr, p);
+    SetLinear(cr, 0, 2, 0, h - 6, {{0, {0.2, 0.12, 0.06}}, {1, {0.08, 0.05, 0.02}}});
     cairo_fill_preserve(cr);
-    cairo_pattern_destroy(p);
     cairo_set_line_width(cr, 3);
     SetRgb(cr, kGold);
     cairo_stroke(cr);
@@ -503,12 +455,8 @@ void PaintSoundBox(cairo_t* cr, int w, int h) {
     SetRgb(cr, {0, 0, 0}, 0.35);
     cairo_fill(cr);
     RoundRect(cr, 6, 6, w - 16, h - 16, 16);
-    cairo_pattern_t* p = cairo_pattern_create_linear(0, 6, 0, h - 10);
-    cairo_pattern_add_color_stop_rgb(p, 0, 0.98, 0.93, 0.78);
-    cairo_pattern_add_color_stop_rgb(p, 1, 0.82, 0.7, 0.48);
-    cairo_set_source(cr, p);
+    SetLinear(cr, 0, 6, 0, h - 10, {{0, {0.98, 0.93, 0.78}}, {1, {0.82, 0.7, 0.48}}});
     cairo_fill_preserve(cr);
-    cairo_pattern_destroy(p);
     cairo_set_line_width(cr, 4);
     SetRgb(cr, kGoldDark);
     cairo_stroke(cr);
@@ -611,14 +559,9 @@ void PaintPopupText(cairo_t* cr, int w, int h, const std::string& t, bool title)
 // --- Hints
 
 void HintBall(cairo_t* cr, double x, double y, double r, Rgb c) {
-    cairo_pattern_t* p = cairo_pattern_create_radial(x - r * 0.35, y - r * 0.4, r * 0.1, x, y, r);
-    Rgb l = Lighter(c, 0.55), d = Darker(c, 0.45);
-    cairo_pattern_add_color_stop_rgb(p, 0, l.r, l.g, l.b);
-    cairo_pattern_add_color_stop_rgb(p, 1, d.r, d.g, d.b);
     Circle(cr, x, y, r);
-    cairo_set_source(cr, p);
+    SetRadial(cr, x - r * 0.35, y - r * 0.4, r * 0.1, x, y, r, {{0, Lighter(c, 0.55)}, {1, Darker(c, 0.45)}});
     cairo_fill(cr);
-    cairo_pattern_destroy(p);
 }
 
 void PaintHint(cairo_t* cr, int w, int h, int n) {

@@ -64,12 +64,8 @@ void PaintMenuBg(cairo_t* cr, int w, int h) {
         }
     }
     // Vignette.
-    cairo_pattern_t* v = cairo_pattern_create_radial(w / 2.0, h / 2.0, h * 0.4, w / 2.0, h / 2.0, w * 0.65);
-    cairo_pattern_add_color_stop_rgba(v, 0, 0, 0, 0, 0);
-    cairo_pattern_add_color_stop_rgba(v, 1, 0, 0, 0, 0.45);
-    cairo_set_source(cr, v);
+    SetRadial(cr, w / 2.0, h / 2.0, h * 0.4, w / 2.0, h / 2.0, w * 0.65, {{0, {0, 0, 0}, 0}, {1, {0, 0, 0}, 0.45}});
     cairo_paint(cr);
-    cairo_pattern_destroy(v);
 }
 
 // --- Title
@@ -80,12 +76,8 @@ void Cutlass(cairo_t* cr, double len) {
     cairo_curve_to(cr, len * 0.5, -9, len * 0.85, -14, len, -24);
     cairo_curve_to(cr, len * 0.9, -4, len * 0.5, 6, 0, 6);
     cairo_close_path(cr);
-    cairo_pattern_t* p = cairo_pattern_create_linear(0, -14, 0, 8);
-    cairo_pattern_add_color_stop_rgb(p, 0, 0.95, 0.97, 1);
-    cairo_pattern_add_color_stop_rgb(p, 1, 0.45, 0.5, 0.58);
-    cairo_set_source(cr, p);
+    SetLinear(cr, 0, -14, 0, 8, {{0, {0.95, 0.97, 1}}, {1, {0.45, 0.5, 0.58}}});
     cairo_fill_preserve(cr);
-    cairo_pattern_destroy(p);
     cairo_set_line_width(cr, 2);
     SetRgb(cr, Hex(0x1a1e24));
     cairo_stroke(cr);
@@ -220,14 +212,9 @@ void PaintSettings(cairo_t* cr, int w, int) {
 
 void PaintPlayGlow(cairo_t* cr, int w, int) {
     double c = w / 2.0;
-    cairo_pattern_t* p = cairo_pattern_create_radial(c, c, c * 0.35, c, c, c);
-    cairo_pattern_add_color_stop_rgba(p, 0, 1, 0.9, 0.5, 0);
-    cairo_pattern_add_color_stop_rgba(p, 0.3, 1, 0.88, 0.45, 0.7);
-    cairo_pattern_add_color_stop_rgba(p, 1, 1, 0.7, 0.2, 0);
-    cairo_set_source(cr, p);
+    SetRadial(cr, c, c, c * 0.35, c, c, c, {{0, {1, 0.9, 0.5}, 0}, {0.3, {1, 0.88, 0.45}, 0.7}, {1, {1, 0.7, 0.2}, 0}});
     Circle(cr, c, c, c);
     cairo_fill(cr);
-    cairo_pattern_destroy(p);
     for (int i = 0; i < 12; ++i) {
         double a = i * M_PI / 6;
         cairo_move_to(cr, c, c);
@@ -253,13 +240,8 @@ void PaintJollyRoger(cairo_t* cr, int w, int h) {
     cairo_line_to(cr, w - 14, 150);
     cairo_curve_to(cr, 150, 170, 90, 134, 24, 156);
     cairo_close_path(cr);
-    cairo_pattern_t* p = cairo_pattern_create_linear(24, 0, w, 0);
-    cairo_pattern_add_color_stop_rgb(p, 0, 0.12, 0.12, 0.14);
-    cairo_pattern_add_color_stop_rgb(p, 0.5, 0.04, 0.04, 0.05);
-    cairo_pattern_add_color_stop_rgb(p, 1, 0.16, 0.16, 0.18);
-    cairo_set_source(cr, p);
+    SetLinear(cr, 24, 0, w, 0, {{0, {0.12, 0.12, 0.14}}, {0.5, {0.04, 0.04, 0.05}}, {1, {0.16, 0.16, 0.18}}});
     cairo_fill_preserve(cr);
-    cairo_pattern_destroy(p);
     cairo_set_line_width(cr, 2);
     SetRgb(cr, {0, 0, 0});
     cairo_stroke(cr);
@@ -289,13 +271,9 @@ void PaintShip(cairo_t* cr, int w, int h) {
         cairo_line_to(cr, x + bw * 0.55, top + sh);
         cairo_curve_to(cr, x + bw * 0.65, top + sh * 0.5, x + bw * 0.65, top + sh * 0.5, x + bw / 2, top);
         cairo_close_path(cr);
-        cairo_pattern_t* p = cairo_pattern_create_linear(x - bw / 2, 0, x + bw / 2, 0);
-        cairo_pattern_add_color_stop_rgb(p, 0, 0.78, 0.72, 0.6);
-        cairo_pattern_add_color_stop_rgb(p, 0.6, 0.98, 0.95, 0.86);
-        cairo_pattern_add_color_stop_rgb(p, 1, 0.82, 0.76, 0.64);
-        cairo_set_source(cr, p);
+        SetLinear(cr, x - bw / 2, 0, x + bw / 2, 0,
+                  {{0, {0.78, 0.72, 0.6}}, {0.6, {0.98, 0.95, 0.86}}, {1, {0.82, 0.76, 0.64}}});
         cairo_fill_preserve(cr);
-        cairo_pattern_destroy(p);
         cairo_set_line_width(cr, 2);
         SetRgb(cr, Hex(0x4a3a2a));
         cairo_stroke(cr);
@@ -328,12 +306,8 @@ void PaintShip(cairo_t* cr, int w, int h) {
     cairo_curve_to(cr, w - 40, base + 10, w - 120, base + 40, w * 0.5, base + 44);
     cairo_curve_to(cr, 120, base + 44, 50, base + 20, 20, base - 40);
     cairo_close_path(cr);
-    cairo_pattern_t* hull = cairo_pattern_create_linear(0, base - 60, 0, base + 44);
-    cairo_pattern_add_color_stop_rgb(hull, 0, 0.5, 0.3, 0.14);
-    cairo_pattern_add_color_stop_rgb(hull, 1, 0.2, 0.11, 0.05);
-    cairo_set_source(cr, hull);
+    SetLinear(cr, 0, base - 60, 0, base + 44, {{0, {0.5, 0.3, 0.14}}, {1, {0.2, 0.11, 0.05}}});
     cairo_fill_preserve(cr);
-    cairo_pattern_destroy(hull);
     cairo_set_line_width(cr, 3);
     SetRgb(cr, Hex(0x1a0e06));
     cairo_stroke(cr);
@@ -405,12 +379,8 @@ void PaintChest(cairo_t* cr, int w, int h) {
     }
     // Box.
     RoundRect(cr, x, y, bw, bh, 8);
-    cairo_pattern_t* p = cairo_pattern_create_linear(0, y, 0, y + bh);
-    cairo_pattern_add_color_stop_rgb(p, 0, 0.6, 0.36, 0.16);
-    cairo_pattern_add_color_stop_rgb(p, 1, 0.32, 0.18, 0.07);
-    cairo_set_source(cr, p);
+    SetLinear(cr, 0, y, 0, y + bh, {{0, {0.6, 0.36, 0.16}}, {1, {0.32, 0.18, 0.07}}});
     cairo_fill_preserve(cr);
-    cairo_pattern_destroy(p);
     SetRgb(cr, Hex(0x1a0e06));
     cairo_stroke(cr);
     for (double bx : {x + 24, x + bw - 36}) {
@@ -428,12 +398,8 @@ void PaintChest(cairo_t* cr, int w, int h) {
 
 void CompassRose(cairo_t* cr, double cx, double cy, double r) {
     Circle(cr, cx, cy, r);
-    cairo_pattern_t* p = cairo_pattern_create_linear(cx - r, cy - r, cx + r, cy + r);
-    cairo_pattern_add_color_stop_rgb(p, 0, 1, 0.9, 0.55);
-    cairo_pattern_add_color_stop_rgb(p, 1, 0.5, 0.3, 0.06);
-    cairo_set_source(cr, p);
+    SetLinear(cr, cx - r, cy - r, cx + r, cy + r, {{0, {1, 0.9, 0.55}}, {1, {0.5, 0.3, 0.06}}});
     cairo_fill(cr);
-    cairo_pattern_destroy(p);
     Circle(cr, cx, cy, r * 0.84);
     SetRgb(cr, Hex(0xf6ecd0));
     cairo_fill(cr);
@@ -695,18 +661,12 @@ void PaintThumb(cairo_t* cr, int, int) {
         double cx = 56, cy = 56, r = 46;
         Shadow(c, cx + 3, cy + 6, r + 4, r + 2, 0.45);
         Circle(c, cx, cy, r);
-        cairo_pattern_t* p = cairo_pattern_create_linear(cx - r, cy - r, cx + r, cy + r);
-        if (k == 0) {
-            cairo_pattern_add_color_stop_rgb(p, 0, 0.72, 0.7, 0.66);
-            cairo_pattern_add_color_stop_rgb(p, 1, 0.35, 0.34, 0.32);
-        } else {
-            cairo_pattern_add_color_stop_rgb(p, 0, 1, 0.92, 0.55);
-            cairo_pattern_add_color_stop_rgb(p, 0.5, 0.88, 0.6, 0.15);
-            cairo_pattern_add_color_stop_rgb(p, 1, 0.45, 0.26, 0.05);
-        }
-        cairo_set_source(c, p);
+        if (k == 0)
+            SetLinear(c, cx - r, cy - r, cx + r, cy + r, {{0, {0.72, 0.7, 0.66}}, {1, {0.35, 0.34, 0.32}}});
+        else
+            SetLinear(c, cx - r, cy - r, cx + r, cy + r,
+                      {{0, {1, 0.92, 0.55}}, {0.5, {0.88, 0.6, 0.15}}, {1, {0.45, 0.26, 0.05}}});
         cairo_fill(c);
-        cairo_pattern_destroy(p);
         cairo_set_line_width(c, 3);
         Circle(c, cx, cy, r);
         SetRgb(c, k == 0 ? Hex(0x2a2a2a) : Hex(0x4a2a04));
@@ -736,12 +696,8 @@ void PaintLock(cairo_t* cr, int w, int h) {
     SetRgb(cr, Hex(0xb0b4bc));
     cairo_stroke(cr);
     RoundRect(cr, 6, 24, w - 12, h - 28, 6);
-    cairo_pattern_t* p = cairo_pattern_create_linear(0, 24, 0, h);
-    cairo_pattern_add_color_stop_rgb(p, 0, 1, 0.88, 0.45);
-    cairo_pattern_add_color_stop_rgb(p, 1, 0.6, 0.38, 0.08);
-    cairo_set_source(cr, p);
+    SetLinear(cr, 0, 24, 0, h, {{0, {1, 0.88, 0.45}}, {1, {0.6, 0.38, 0.08}}});
     cairo_fill_preserve(cr);
-    cairo_pattern_destroy(p);
     cairo_set_line_width(cr, 2.5);
     SetRgb(cr, Hex(0x3a2004));
     cairo_stroke(cr);
@@ -786,12 +742,8 @@ void PaintYouMarker(cairo_t* cr, int w, int h) {
     cairo_arc(cr, cx, h - 72, 30, M_PI, 2 * M_PI);
     cairo_curve_to(cr, cx + 30, h - 50, cx + 10, h - 30, cx, h - 2);
     cairo_close_path(cr);
-    cairo_pattern_t* p = cairo_pattern_create_radial(cx - 10, h - 82, 4, cx, h - 70, 40);
-    cairo_pattern_add_color_stop_rgb(p, 0, 1, 0.5, 0.45);
-    cairo_pattern_add_color_stop_rgb(p, 1, 0.55, 0.04, 0.03);
-    cairo_set_source(cr, p);
+    SetRadial(cr, cx - 10, h - 82, 4, cx, h - 70, 40, {{0, {1, 0.5, 0.45}}, {1, {0.55, 0.04, 0.03}}});
     cairo_fill_preserve(cr);
-    cairo_pattern_destroy(p);
     cairo_set_line_width(cr, 3);
     SetRgb(cr, Hex(0x3a0404));
     cairo_stroke(cr);
@@ -842,12 +794,8 @@ void PaintPageLock(cairo_t* cr, int w, int h) {
     SetRgb(cr, Hex(0xb0b4bc));
     cairo_stroke(cr);
     RoundRect(cr, cx - 60, cy - 22, 120, 96, 14);
-    cairo_pattern_t* p = cairo_pattern_create_linear(0, cy - 22, 0, cy + 74);
-    cairo_pattern_add_color_stop_rgb(p, 0, 1, 0.88, 0.45);
-    cairo_pattern_add_color_stop_rgb(p, 1, 0.6, 0.38, 0.08);
-    cairo_set_source(cr, p);
+    SetLinear(cr, 0, cy - 22, 0, cy + 74, {{0, {1, 0.88, 0.45}}, {1, {0.6, 0.38, 0.08}}});
     cairo_fill_preserve(cr);
-    cairo_pattern_destroy(p);
     cairo_set_line_width(cr, 4);
     SetRgb(cr, Hex(0x3a2004));
     cairo_stroke(cr);

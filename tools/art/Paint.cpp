@@ -20,6 +20,25 @@ Rgb Darker(Rgb c, double t) { return Mix(c, {0, 0, 0}, t); }
 
 void SetRgb(cairo_t* cr, Rgb c, double alpha) { cairo_set_source_rgba(cr, c.r, c.g, c.b, alpha); }
 
+namespace {
+
+void SetGradient(cairo_t* cr, cairo_pattern_t* p, std::initializer_list<Stop> stops) {
+    for (const Stop& s : stops) cairo_pattern_add_color_stop_rgba(p, s.at, s.c.r, s.c.g, s.c.b, s.alpha);
+    cairo_set_source(cr, p);
+    cairo_pattern_destroy(p);
+}
+
+}  // namespace
+
+void SetLinear(cairo_t* cr, double x0, double y0, double x1, double y1, std::initializer_list<Stop> stops) {
+    SetGradient(cr, cairo_pattern_create_linear(x0, y0, x1, y1), stops);
+}
+
+void SetRadial(cairo_t* cr, double cx0, double cy0, double r0, double cx1, double cy1, double r1,
+               std::initializer_list<Stop> stops) {
+    SetGradient(cr, cairo_pattern_create_radial(cx0, cy0, r0, cx1, cy1, r1), stops);
+}
+
 double Clamp01(double v) { return v < 0 ? 0 : (v > 1 ? 1 : v); }
 
 double Smooth(double e0, double e1, double x) {
@@ -83,28 +102,18 @@ void Heart(cairo_t* cr, double cx, double cy, double s) {
 }
 
 void Glow(cairo_t* cr, double cx, double cy, double r, Rgb c, double alpha) {
-    cairo_pattern_t* p = cairo_pattern_create_radial(cx, cy, 0, cx, cy, r);
-    cairo_pattern_add_color_stop_rgba(p, 0, c.r, c.g, c.b, alpha);
-    cairo_pattern_add_color_stop_rgba(p, 0.4, c.r, c.g, c.b, alpha * 0.45);
-    cairo_pattern_add_color_stop_rgba(p, 1, c.r, c.g, c.b, 0);
-    cairo_set_source(cr, p);
+    SetRadial(cr, cx, cy, 0, cx, cy, r, {{0, c, alpha}, {0.4, c, alpha * 0.45}, {1, c, 0}});
     Circle(cr, cx, cy, r);
     cairo_fill(cr);
-    cairo_pattern_destroy(p);
 }
 
 void Shadow(cairo_t* cr, double cx, double cy, double rx, double ry, double alpha) {
     cairo_save(cr);
     cairo_translate(cr, cx, cy);
     cairo_scale(cr, 1, ry / rx);
-    cairo_pattern_t* p = cairo_pattern_create_radial(0, 0, 0, 0, 0, rx);
-    cairo_pattern_add_color_stop_rgba(p, 0, 0, 0, 0, alpha);
-    cairo_pattern_add_color_stop_rgba(p, 0.6, 0, 0, 0, alpha * 0.6);
-    cairo_pattern_add_color_stop_rgba(p, 1, 0, 0, 0, 0);
-    cairo_set_source(cr, p);
+    SetRadial(cr, 0, 0, 0, 0, 0, rx, {{0, {0, 0, 0}, alpha}, {0.6, {0, 0, 0}, alpha * 0.6}, {1, {0, 0, 0}, 0}});
     Circle(cr, 0, 0, rx);
     cairo_fill(cr);
-    cairo_pattern_destroy(p);
     cairo_restore(cr);
 }
 
@@ -168,12 +177,8 @@ void Text(cairo_t* cr, const std::string& text, double cx, double cy, const Text
         cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
         cairo_stroke_preserve(cr);
     }
-    cairo_pattern_t* p = cairo_pattern_create_linear(0, y - capH, 0, y);
-    cairo_pattern_add_color_stop_rgb(p, 0, st.top.r, st.top.g, st.top.b);
-    cairo_pattern_add_color_stop_rgb(p, 1, st.bottom.r, st.bottom.g, st.bottom.b);
-    cairo_set_source(cr, p);
+    SetLinear(cr, 0, y - capH, 0, y, {{0, st.top}, {1, st.bottom}});
     cairo_fill(cr);
-    cairo_pattern_destroy(p);
     cairo_restore(cr);
 }
 

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,18 @@ Rgb Mix(Rgb a, Rgb b, double t);
 Rgb Lighter(Rgb c, double t);   // towards white
 Rgb Darker(Rgb c, double t);    // towards black
 void SetRgb(cairo_t* cr, Rgb c, double alpha = 1);
+
+// --- Gradients: like SetRgb, make a gradient through `stops` the source (the
+// context keeps the pattern, so there is nothing to free). Coordinates are in
+// the user space at the time of the call.
+struct Stop {
+    double at = 0;      // 0 … 1 along the gradient
+    Rgb c;
+    double alpha = 1;
+};
+void SetLinear(cairo_t* cr, double x0, double y0, double x1, double y1, std::initializer_list<Stop> stops);
+void SetRadial(cairo_t* cr, double cx0, double cy0, double r0, double cx1, double cy1, double r1,
+               std::initializer_list<Stop> stops);
 
 // --- Asset registry
 // One picture: its name (file name without .png), size in pixels and painter.
