@@ -1,12 +1,11 @@
 #include "tools/sim/Options.h"
 
-#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <string_view>
-#include <system_error>
 
 #include "gameplay/Levels.h"
+#include "platform/Numbers.h"
 
 namespace sim {
 
@@ -15,18 +14,6 @@ namespace {
 // Game time beyond which a run is clearly a mistake (a day of play).
 constexpr double kMaxSeconds = 86400;
 constexpr double kMaxFps = 1000;
-
-bool ParseU64(std::string_view s, uint64_t& out) {
-    if (s.empty()) return false;
-    auto r = std::from_chars(s.data(), s.data() + s.size(), out);
-    return r.ec == std::errc() && r.ptr == s.data() + s.size();
-}
-
-bool ParseInt(std::string_view s, int& out) {
-    if (s.empty()) return false;
-    auto r = std::from_chars(s.data(), s.data() + s.size(), out);
-    return r.ec == std::errc() && r.ptr == s.data() + s.size();
-}
 
 bool ParseReal(std::string_view s, double& out) {
     if (s.empty()) return false;
@@ -116,7 +103,7 @@ bool ParseOptions(const std::vector<std::string>& args, Options& out, std::strin
             out.level = v;
         } else if (name == "--seed") {
             if (!value(v)) return false;
-            if (!ParseU64(v, out.seed)) {
+            if (!platform::ParseWhole(v, out.seed)) {
                 error = "--seed: expected a whole number 0 or above, got '" + v + "'";
                 return false;
             }
@@ -149,7 +136,7 @@ bool ParseOptions(const std::vector<std::string>& args, Options& out, std::strin
         } else if (name == "--preview-levels") {
             if (!value(v)) return false;
             int page = 0;
-            if (!ParseInt(v, page)) {
+            if (!platform::ParseWhole(v, page)) {
                 error = "--preview-levels: expected a page number, got '" + v + "'";
                 return false;
             }
