@@ -15,6 +15,7 @@
 #include "content/LevelSelectLayout.h"
 #include "effects/EffectsTemplates.h"
 #include "foundation/CoordinateSystem.h"
+#include "foundation/ScreenAdaptation.h"
 #include "gameplay/GameplayTemplates.h"
 #include "gameplay/Level.h"
 #include "gameplay/Levels.h"
@@ -52,6 +53,12 @@ bool ToDouble(const std::string& s, double& out) {
 }
 
 bool DescriptorOpen(int fd) { return ::fcntl(fd, F_GETFD) != -1; }
+
+// How far left of its map point the crop of a narrow screen puts content
+// placed from map coordinates, in design units (0 on 5:3 and wider). Touch
+// logs are in map coordinates; the page sees touches in its own, this much
+// to the left.
+float CropShift() { return 100.0f * ScreenAdaptation::clip_width; }
 
 const char* PageTitle(int state) {
     switch (state) {
@@ -367,12 +374,16 @@ void GameBoot::FeedTouches(long logFrame) {
     }
     scratch_.clear();
     bot_->bot.Decide(logFrame, *page, scratch_);
-    for (const sim::TouchEvent& t : scratch_) Feed(t);
+    // The bot aims in the page's coordinates; the log keeps map coordinates.
+    for (sim::TouchEvent& t : scratch_) {
+        t.x += CropShift();
+        Feed(t);
+    }
 }
 
 void GameBoot::Feed(const sim::TouchEvent& t) {
     float px = 0, py = 0;
-    DesignToPixels(engine_, t.x, t.y, px, py);
+    DesignToPixels(engine_, t.x - CropShift(), t.y, px, py);
     switch (t.kind) {
         case sim::TouchKind::Down: engine_.TouchDown(px, py); break;
         case sim::TouchKind::Drag: engine_.TouchDrag(px, py); break;
@@ -399,6 +410,7 @@ void GameBoot::Observe() {
     const bool moved = in.pixelX != lastX || in.pixelY != lastY;
     float x = 0, y = 0;
     PixelsToDesign(engine_, in.pixelX, in.pixelY, x, y);
+    x += CropShift();
     auto note = [&](sim::TouchKind kind) { recorded_.push_back({logFrame, kind, x, y}); };
     if (in.down && !wasDown) note(sim::TouchKind::Down);
     else if (in.down && moved) note(sim::TouchKind::Drag);

@@ -10,10 +10,19 @@
 // Frame f of a log is handled in the frame that runs at game time
 // (f + 1) / 60 s, which is the simulator's frame f, so a run recorded by
 // `broadside-sim --level L --seed N --record F` has its touches land at the
-// same moments of `broadside --level L --seed N --input F`. Design points are
-// turned into pixels through the camera as it stands, so a log plays the
-// same on every screen shape. Frames count from the start of the program,
-// which for --level is the start of the level.
+// same moments of `broadside --level L --seed N --input F`. Frames count
+// from the start of the program, which for --level is the start of the level.
+//
+// Points are map coordinates: on a screen narrower than 5:3 the crop puts
+// content placed from map coordinates (tracks, cannons, level thumbs, menu
+// buttons, windows) 100 x ScreenAdaptation::clip_width design units left of
+// its map point, and a log point is moved by as much before it goes through
+// the camera, so a touch lands on the same button or thumb on every screen
+// shape. Items anchored to the right edge (the header's pause button, the
+// menu's ranking and settings buttons) move twice as far and are missed on
+// such screens. A level's play can still come out differently on another
+// shape (the crop moves the play area's edges and rounds coin places), so a
+// replay of a level is exact on the shape it was recorded on.
 //
 // Window runs with --input or --record run on the fixed 1/60 s clock (paced
 // at 60 frames per second), so that a recorded run replays exactly.
@@ -86,7 +95,8 @@ void RegisterGameLayers(platform::Engine& engine);
 // gameplay, then the interface (whose windows draw above the page).
 void RegisterGameTemplates(platform::Engine& engine);
 
-// Design point (800 x 480, y down) <-> engine pixels through the camera.
+// Design point (800 x 480, y down) <-> engine pixels through the camera, in
+// the page's coordinates (no crop shift).
 void DesignToPixels(platform::Engine& engine, float x, float y, float& px, float& py);
 void PixelsToDesign(platform::Engine& engine, float px, float py, float& x, float& y);
 
