@@ -6,6 +6,12 @@
 // getPoint(1) the end; the control value bends the way between.
 #include <array>
 
+#include "platform/Types.h"
+
+namespace platform {
+class Random;
+}
+
 namespace effects_detail {
 
 class Spline {
@@ -33,5 +39,23 @@ public:
 
     std::array<std::array<float, 2>, 3> keys{};  // [value, tangent]
 };
+
+// --- The flight of a flying effect (a score, a trail line) from a start to an
+// end point, both in scene units. The way is laid in design units: each
+// coordinate runs through a control value past the start, on the far side
+// from the end, by (bulge + a random share in -spread ... spread) of the way
+// (bulgeX for x, 1.04 for y).
+struct FlightCurve {
+    Spline x, y;   // design units
+
+    // Draws two numbers from `rnd`: the x share, then the y share.
+    void Init(platform::Vec3 b_pos, platform::Vec3 e_pos, float bulgeX, float spread, platform::Random& rnd);
+    // The scene point at `p` (0 = the start, 1 = the end).
+    platform::Vec3 At(float p) const;
+};
+
+// Seconds a flight takes: maxTime times a quarter of the way's length (scene
+// units), held to 0.4 ... maxTime.
+float FlightTime(platform::Vec3 b_pos, platform::Vec3 e_pos, float maxTime);
 
 }  // namespace effects_detail

@@ -1,10 +1,8 @@
 #include "effects/FlyScore_style.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "effects/PopScore_style.h"
-#include "foundation/CoordinateSystem.h"
 #include "foundation/Events.h"
 #include "platform/Engine.h"
 
@@ -16,19 +14,12 @@ void FlyScore_style::init(int score, platform::Vec3 b_pos, platform::Vec3 e_pos,
 
     const float maxTime = Para2.GetFloat("maxTime", 1);
     const float delay = Para2.GetFloat("delay", 0);
-    const float dx = e_pos.x - b_pos.x, dy = e_pos.y - b_pos.y;
-    float T = maxTime * std::sqrt(dx * dx + dy * dy) * 0.25f;
-    if (T < 0.4f) T = 0.4f;
-    if (T > maxTime) T = maxTime;
+    const float T = effects_detail::FlightTime(b_pos, e_pos, maxTime);
     flightTime_ = T;
     end_ = {e_pos.x, e_pos.y, 0};
 
-    const float bx = CoordinateSystem::SceneXToFlashX(b_pos.x * 100), by = CoordinateSystem::SceneYToFlashY(b_pos.y * 100);
-    const float ex = CoordinateSystem::SceneXToFlashX(e_pos.x * 100), ey = CoordinateSystem::SceneYToFlashY(e_pos.y * 100);
     platform::Random& rnd = engine().random();
-    const float rx = rnd.Range(-0.2f, 0.2f), ry = rnd.Range(-0.2f, 0.2f);
-    spX.InitSpline(bx, ex + (bx - ex) * (1.02f + rx), ex);
-    spY.InitSpline(by, ey + (by - ey) * (1.04f + ry), ey);
+    flight_.Init(b_pos, e_pos, 1.02f, 0.2f, rnd);
 
     if (!moving2) {
         if (IntervalTimer* timer = IntervalTimer::Create(gameObject(), TimerLink)) moving2 = timer->SelfRef<IntervalTimer>();
@@ -43,10 +34,7 @@ void FlyScore_style::init(int score, platform::Vec3 b_pos, platform::Vec3 e_pos,
 }
 
 void FlyScore_style::OnMoveFonting(const platform::Params& Para) {
-    const float p = Para.GetFloat("Percent", 0);
-    const float x = CoordinateSystem::FlashXToSceneX(spX.getPoint(p)) / 100;
-    const float y = CoordinateSystem::FlashYToSceneY(spY.getPoint(p)) / 100;
-    gameObject().SetPosition({x, y, 0});
+    gameObject().SetPosition(flight_.At(Para.GetFloat("Percent", 0)));
 }
 
 void FlyScore_style::OnMoveFontComplete() {

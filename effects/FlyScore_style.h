@@ -33,7 +33,7 @@ public:
 
 private:
     platform::Ref<IntervalTimer> moving2;
-    effects_detail::Spline spX, spY;
+    effects_detail::FlightCurve flight_;
     platform::Vec3 end_{};
     float flightTime_ = 0;
 };

@@ -53,21 +53,16 @@ void TrailLine1::init(platform::Vec3 b_pos, platform::Vec3 e_pos) {
     old_x = b_pos.x;
     old_y = b_pos.y;
 
-    const float dx = e_pos.x - b_pos.x, dy = e_pos.y - b_pos.y;
-    float T = std::sqrt(dx * dx + dy * dy) * 0.25f;
-    if (T < 0.4f) T = 0.4f;
-    if (T > 1) T = 1;
+    const float T = effects_detail::FlightTime(b_pos, e_pos, 1);
     flightTime_ = T;
 
-    const float bx = CoordinateSystem::SceneXToFlashX(b_pos.x * 100), by = CoordinateSystem::SceneYToFlashY(b_pos.y * 100);
-    const float ex = CoordinateSystem::SceneXToFlashX(e_pos.x * 100), ey = CoordinateSystem::SceneYToFlashY(e_pos.y * 100);
     platform::Random& rnd = engine().random();
-    const float rx = rnd.Range(-0.5f, 0.5f), ry = rnd.Range(-0.5f, 0.5f);
-    spX.InitSpline(bx, ex + (bx - ex) * (1.05f + rx), ex);
-    spY.InitSpline(by, ey + (by - ey) * (1.04f + ry), ey);
+    flight_.Init(b_pos, e_pos, 1.05f, 0.5f, rnd);
 
-    platform::Params update{{"endX", ex}, {"endY", ey}, {"angle", rnd.Range(0.0f, 2.0f)},
-                            {"c_size", false}, {"c_alpha", false}, {"c_rotation", false}};
+    // The end in design units, for the complete call.
+    platform::Params update{{"endX", flight_.x.getPoint(1)}, {"endY", flight_.y.getPoint(1)},
+                            {"angle", rnd.Range(0.0f, 2.0f)}, {"c_size", false}, {"c_alpha", false},
+                            {"c_rotation", false}};
     if (!moving2) {
         if (IntervalTimer* timer = IntervalTimer::Create(gameObject(), TimerLink)) {
             timer->ClearInterval();
@@ -80,9 +75,8 @@ void TrailLine1::init(platform::Vec3 b_pos, platform::Vec3 e_pos) {
 }
 
 void TrailLine1::OnMoveFonting(const platform::Params& Para) {
-    const float p = Para.GetFloat("Percent", 0);
-    const float x = CoordinateSystem::FlashXToSceneX(spX.getPoint(p)) / 100;
-    const float y = CoordinateSystem::FlashYToSceneY(spY.getPoint(p)) / 100;
+    const platform::Vec3 at = flight_.At(Para.GetFloat("Percent", 0));
+    const float x = at.x, y = at.y;
     TrailLine_style* line = TrailLineObj.Get();
     if (line) line->ChangePos(x, y);
     if (++tmpNum % 2 == 0) {

@@ -54,7 +54,7 @@ public:
 
 private:
     platform::Ref<IntervalTimer> moving2;
-    effects_detail::Spline spX, spY;
+    effects_detail::FlightCurve flight_;
     platform::Ref<TrailLine_style> TrailLineObj;
     float old_x = 0, old_y = 0;
     int tmpNum = 0;
