@@ -2,7 +2,8 @@
 // play on the menu, the level-1 thumb on the map, level 1-1 to a win, Next on
 // the level-complete window, and back on the map, where the you-are-here
 // marker walks from level 1 to level 2. Pictures at every stop, the saved
-// progress afterwards, and a second start on the same preferences.
+// progress afterwards, and a second start on the same preferences; on the
+// design shape and on a 4:3 screen, from one touch log.
 #include "tests/app/GameRun.h"
 
 namespace gamerun {
@@ -22,9 +23,17 @@ bool Unlocked(const Picture& p, double thumbX, double thumbY) {
     return Near(p.Map(thumbX - 13, thumbY, 1), kThumbFace, 30) && Near(p.Map(thumbX + 13, thumbY + 7, 1), kThumbFace, 30);
 }
 
-class GameFlow : public ProgramTest {};
+struct Screen {
+    int w, h;
+};
+void PrintTo(const Screen& s, std::ostream* os) { *os << s.w << "x" << s.h; }
 
-TEST_F(GameFlow, MenuToMapToLevelOneWonAndTheMarkerWalksToLevelTwo) {
+// The log's touches are map points: on 4:3 they land on the same buttons and
+// thumbs, and this run plays level 1-1 the same as on the design shape.
+class GameFlow : public ProgramTest, public ::testing::WithParamInterface<Screen> {};
+
+TEST_P(GameFlow, MenuToMapToLevelOneWonAndTheMarkerWalksToLevelTwo) {
+    const std::string size = " --size " + std::to_string(GetParam().w) + "x" + std::to_string(GetParam().h);
     // The log's stops (tests/data/make-logs.sh): play pressed in log frame
     // 60, the thumb in 120, level 1-1 played by the bot, Next pressed in frame
     // `next` (released two frames later).
@@ -47,7 +56,7 @@ TEST_F(GameFlow, MenuToMapToLevelOneWonAndTheMarkerWalksToLevelTwo) {
     };
     std::string shots;
     for (const Stop& s : stops) shots += " --shot " + std::to_string(s.at) + ":'" + Shot(s.name) + "'";
-    const ProgramRun run = Start("--offscreen --seed 8 --input '" + log + "'" + shots);
+    const ProgramRun run = Start("--offscreen" + size + " --seed 8 --input '" + log + "'" + shots);
     ASSERT_EQ(run.exitCode, 0) << run.command << "\n" << run.log;
 
     // --- The log: each page in turn, the slides between them, the level won.
@@ -100,9 +109,9 @@ TEST_F(GameFlow, MenuToMapToLevelOneWonAndTheMarkerWalksToLevelTwo) {
     for (int i = 0; i < 6; ++i) ASSERT_TRUE(p[i].Load(Shot(stops[i].name))) << stops[i].name;
     {
         SCOPED_TRACE(p[0].path);   // the menu: the green play button round its white arrow
-        EXPECT_TRUE(Greenish(p[0].Screen(380, 300))) << p[0].Screen(380, 300);
-        EXPECT_TRUE(Greenish(p[0].Screen(420, 380))) << p[0].Screen(420, 380);
-        EXPECT_TRUE(Near(p[0].Screen(420, 330), {255, 255, 255}, 30)) << p[0].Screen(420, 330);
+        EXPECT_TRUE(Greenish(p[0].Map(380, 300))) << p[0].Map(380, 300);
+        EXPECT_TRUE(Greenish(p[0].Map(420, 380))) << p[0].Map(420, 380);
+        EXPECT_TRUE(Near(p[0].Map(420, 330), {255, 255, 255}, 30)) << p[0].Map(420, 330);
     }
     {
         SCOPED_TRACE(p[1].path);   // the map on a fresh start: level 1 open and marked, level 2 locked
@@ -114,14 +123,15 @@ TEST_F(GameFlow, MenuToMapToLevelOneWonAndTheMarkerWalksToLevelTwo) {
     {
         SCOPED_TRACE(p[2].path);   // the level: the header, the chain rolling in
         EXPECT_TRUE(Near(p[2].Screen(250, 20), {58, 34, 16}, 30)) << p[2].Screen(250, 20);
-        EXPECT_TRUE(Reddish(p[2].Screen(756, 25))) << p[2].Screen(756, 25);
+        const double pauseX = 770 - 2 * p[2].fit.crop;   // the header's right-hand end follows the visible edge
+        EXPECT_TRUE(Reddish(p[2].Screen(pauseX - 14, 25))) << p[2].Screen(pauseX - 14, 25);
         EXPECT_GT(p[2].BallShare(140, 60, 345, 150), 0.05);
         EXPECT_LT(p[2].BallShare(600, 100, 710, 260), 0.01) << "the chain cannot be that far yet";
     }
     {
         SCOPED_TRACE(p[3].path);   // the level-complete window, its Next button
-        EXPECT_TRUE(Near(p[3].Screen(400, 290), {224, 198, 147}, 35)) << p[3].Screen(400, 290);
-        EXPECT_TRUE(Greenish(p[3].Screen(330, 345))) << p[3].Screen(330, 345);
+        EXPECT_TRUE(Near(p[3].Map(400, 290), {224, 198, 147}, 35)) << p[3].Map(400, 290);
+        EXPECT_TRUE(Greenish(p[3].Map(330, 345))) << p[3].Map(330, 345);
     }
     {
         SCOPED_TRACE(p[4].path);   // back on the map: level 2 open, the marker still at level 1
@@ -145,7 +155,8 @@ TEST_F(GameFlow, MenuToMapToLevelOneWonAndTheMarkerWalksToLevelTwo) {
         std::ofstream out(tap);
         out << "30 down 420 330\n32 up 420 330\n";
     }
-    const ProgramRun second = Start("--offscreen --input '" + tap.string() + "' --shot 1.5:'" + secondShot.string() + "'");
+    const ProgramRun second =
+        Start("--offscreen" + size + " --input '" + tap.string() + "' --shot 1.5:'" + secondShot.string() + "'");
     ASSERT_EQ(second.exitCode, 0) << second.log;
     EXPECT_TRUE(second.Has("boot: level-select map shown")) << second.log;
     Picture q;
@@ -155,6 +166,11 @@ TEST_F(GameFlow, MenuToMapToLevelOneWonAndTheMarkerWalksToLevelTwo) {
     EXPECT_TRUE(MarkerAt(q, kThumb2X, kThumb2Y));
     EXPECT_EQ(SplitBars(Pref("levelScoreString"))[0], std::to_string(points));
 }
+
+INSTANTIATE_TEST_SUITE_P(Screens, GameFlow, ::testing::Values(Screen{800, 480}, Screen{1024, 768}),
+                         [](const ::testing::TestParamInfo<Screen>& i) {
+                             return std::to_string(i.param.w) + "x" + std::to_string(i.param.h);
+                         });
 
 }  // namespace
 }  // namespace gamerun
