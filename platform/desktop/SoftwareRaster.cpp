@@ -8,6 +8,9 @@
 
 #include <algorithm>
 #include <cmath>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 // --- Sections
 // --- Textures
@@ -174,15 +177,74 @@ struct Shade {
     bool solid = false;                               // untinted and the texture opaque: texels are copied
 };
 
+#ifdef __SSE2__
+// Over and Tint on four pixels at once, channels widened to 16 bits; the
+// same numbers as the one-pixel versions, bit for bit.
+inline __m128i Over4(__m128i src, __m128i dst) {
+    const __m128i zero = _mm_setzero_si128();
+    __m128i inv = _mm_sub_epi32(_mm_set1_epi32(256), _mm_srli_epi32(src, 24));
+    inv = _mm_or_si128(inv, _mm_slli_epi32(inv, 16));
+    const __m128i lo = _mm_srli_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(dst, zero), _mm_unpacklo_epi32(inv, inv)), 8);
+    const __m128i hi = _mm_srli_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(dst, zero), _mm_unpackhi_epi32(inv, inv)), 8);
+    return _mm_or_si128(_mm_add_epi8(src, _mm_packus_epi16(lo, hi)), _mm_set1_epi32(static_cast<int>(0xFF000000u)));
+}
+
+// `factors`: b, g, r, a factors as 16-bit lanes, twice (two pixels).
+inline __m128i Tint4(__m128i t, __m128i factors) {
+    const __m128i zero = _mm_setzero_si128();
+    auto half = [&](__m128i px) {
+        px = _mm_srli_epi16(_mm_mullo_epi16(px, factors), 8);
+        // Colours never above the alpha (premultiplied).
+        const __m128i alpha = _mm_shufflehi_epi16(_mm_shufflelo_epi16(px, _MM_SHUFFLE(3, 3, 3, 3)), _MM_SHUFFLE(3, 3, 3, 3));
+        return _mm_min_epi16(px, alpha);
+    };
+    return _mm_packus_epi16(half(_mm_unpacklo_epi8(t, zero)), half(_mm_unpackhi_epi8(t, zero)));
+}
+#endif
+
+// Copies a row of texels. Not memcpy: glibc's large copies (rep movsb) can
+// run ten times slower when source and destination sit at an unlucky
+// distance apart (seen on AMD EPYC with the 800 x 480 menu backdrop, whose
+// rows line up with the window's: 0.6 ms a frame instead of 0.05).
+#if defined(__GNUC__) && !defined(__clang__)
+__attribute__((optimize("no-tree-loop-distribute-patterns")))
+#endif
+inline void CopyRow(const uint32_t* __restrict from, int n, uint32_t* __restrict to) {
+    int i = 0;
+#ifdef __SSE2__
+    for (; i + 4 <= n; i += 4)
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(to + i), _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i)));
+#endif
+    for (; i < n; ++i) to[i] = from[i];
+}
+
 // One run of n pixels whose texels `texel(i)` gives.
 template <class Texel>
 inline void PutRun(uint32_t* __restrict out, int n, const Shade& s, Texel&& texel) {
+    int i = 0;
     if (s.solid) {
-        for (int i = 0; i < n; ++i) out[i] = texel(i);
-    } else if (s.untinted) {
-        for (int i = 0; i < n; ++i) out[i] = Over(texel(i), out[i]);
+        for (; i < n; ++i) out[i] = texel(i);
+        return;
+    }
+#ifdef __SSE2__
+    auto four = [&](int k) {
+        return _mm_setr_epi32(static_cast<int>(texel(k)), static_cast<int>(texel(k + 1)), static_cast<int>(texel(k + 2)),
+                              static_cast<int>(texel(k + 3)));
+    };
+    __m128i* const at = reinterpret_cast<__m128i*>(out);
+    if (s.untinted) {
+        for (; i + 4 <= n; i += 4) _mm_storeu_si128(at + i / 4, Over4(four(i), _mm_loadu_si128(at + i / 4)));
     } else {
-        for (int i = 0; i < n; ++i) out[i] = Over(Tint(texel(i), s.fr, s.fg, s.fb, s.fa), out[i]);
+        const __m128i factors = _mm_setr_epi16(static_cast<short>(s.fb), static_cast<short>(s.fg), static_cast<short>(s.fr),
+                                               static_cast<short>(s.fa), static_cast<short>(s.fb), static_cast<short>(s.fg),
+                                               static_cast<short>(s.fr), static_cast<short>(s.fa));
+        for (; i + 4 <= n; i += 4) _mm_storeu_si128(at + i / 4, Over4(Tint4(four(i), factors), _mm_loadu_si128(at + i / 4)));
+    }
+#endif
+    if (s.untinted) {
+        for (; i < n; ++i) out[i] = Over(texel(i), out[i]);
+    } else {
+        for (; i < n; ++i) out[i] = Over(Tint(texel(i), s.fr, s.fg, s.fb, s.fa), out[i]);
     }
 }
 
@@ -309,10 +371,16 @@ bool RasterDrawItem(const RasterCanvas& canvas, const ViewInfo& view, int clipX0
             }
             const uint32_t* texels = tpx + static_cast<size_t>(ty) * W;
             uint32_t* out = canvas.px + static_cast<size_t>(y) * canvas.pitch + lo;
-            if (shade.solid && contiguous)
-                std::copy_n(texels + col[0], n, out);  // a backdrop at its own size: whole rows of texels
-            else
+            if (contiguous) {
+                // Shown at the level's own size: whole rows of texels (a backdrop is a copy).
+                const uint32_t* __restrict run = texels + col[0];
+                if (shade.solid)
+                    CopyRow(run, n, out);
+                else
+                    PutRun(out, n, shade, [&](int i) { return run[i]; });
+            } else {
                 PutRun(out, n, shade, [&](int i) { return texels[col[i]]; });
+            }
         }
         return true;
     }
