@@ -63,9 +63,9 @@ void IntervalTimer::StartIntervalLoopInTimer(std::string_view OnUpdate, std::opt
     // it stands at the end (with its last "Percent").
     completeUsesUpdate_ = !OnCompletePara && OnUpdatePara;
     held_.Assign(completePara, OnCompletePara ? std::move(OnCompletePara) : OnUpdatePara);
+    Start(2, OnUpdate, std::move(OnUpdatePara), Target, Limittime, delay);
     completeHandle = OnComplete;
     completeMethod_ = Intern(completeHandle);
-    Start(2, OnUpdate, std::move(OnUpdatePara), Target, Limittime, delay);
 }
 
 void IntervalTimer::ClearInterval() {
