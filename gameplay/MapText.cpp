@@ -1,10 +1,10 @@
 #include "gameplay/MapText.h"
 
-#include <charconv>
 #include <cmath>
 #include <cstdio>
 
 #include "foundation/ScreenAdaptation.h"
+#include "platform/Numbers.h"
 
 namespace MapText {
 
@@ -34,8 +34,7 @@ bool ParseNumber(std::string_view field, float& out) {
     if (field.empty()) return false;
     if (field.front() == '+') field.remove_prefix(1);
     float v = 0;
-    auto [ptr, ec] = std::from_chars(field.data(), field.data() + field.size(), v);
-    if (ec != std::errc() || ptr != field.data() + field.size() || !std::isfinite(v)) return false;
+    if (!platform::ParseWhole(field, v) || !std::isfinite(v)) return false;
     out = v;
     return true;
 }
@@ -44,11 +43,7 @@ bool ParseInt(std::string_view field, int& out) {
     field = Trim(field);
     if (field.empty()) return false;
     if (field.front() == '+') field.remove_prefix(1);
-    int v = 0;
-    auto [ptr, ec] = std::from_chars(field.data(), field.data() + field.size(), v);
-    if (ec != std::errc() || ptr != field.data() + field.size()) return false;
-    out = v;
-    return true;
+    return platform::ParseWhole(field, out);
 }
 
 bool ParsePoint(std::string_view text, float& x, float& y) {

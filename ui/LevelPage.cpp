@@ -1,7 +1,6 @@
 #include "ui/LevelPage.h"
 
 #include <algorithm>
-#include <charconv>
 
 #include "flow/GameData.h"
 #include "flow/LevelConfig.h"
@@ -9,6 +8,7 @@
 #include "foundation/Events.h"
 #include "foundation/ScreenAdaptation.h"
 #include "platform/Engine.h"
+#include "platform/Numbers.h"
 #include "ui/GameButton.h"
 #include "ui/GameControl.h"
 #include "ui/GameScoreScript.h"
@@ -35,15 +35,12 @@ std::vector<std::string_view> Split(std::string_view text) {
 bool ParseNumber(std::string_view text, float& out) {
     while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
     while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
-    if (text.empty()) return false;
-    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
-    return ec == std::errc() && end == text.data() + text.size();
+    return platform::ParseWhole(text, out);
 }
 
 int ParseInt(std::string_view text, int fallback) {
     int v = fallback;
-    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
-    return ec == std::errc() && end == text.data() + text.size() ? v : fallback;
+    return platform::ParseWhole(text, v) ? v : fallback;
 }
 
 // The level the map centres on: the current level, or the last one once
