@@ -33,6 +33,7 @@ void PrintTo(const Screen& s, std::ostream* os) { *os << s.w << "x" << s.h; }
 class GameFlow : public ProgramTest, public ::testing::WithParamInterface<Screen> {};
 
 TEST_P(GameFlow, MenuToMapToLevelOneWonAndTheMarkerWalksToLevelTwo) {
+    if (kSanitized && GetParam().w != 800) GTEST_SKIP() << "other screen shapes are run by the plain build";
     const std::string size = " --size " + std::to_string(GetParam().w) + "x" + std::to_string(GetParam().h);
     // The log's stops (tests/data/make-logs.sh): play pressed in log frame
     // 60, the thumb in 120, level 1-1 played by the bot, Next pressed in frame

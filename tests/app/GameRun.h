@@ -31,6 +31,15 @@ namespace gamerun {
 
 namespace fs = std::filesystem;
 
+// Built with AddressSanitizer, where a run of the program takes several
+// times as long: the tests leave their repeats on other screen shapes to the
+// plain build.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSanitized = true;
+#else
+constexpr bool kSanitized = false;
+#endif
+
 // --- Colours
 
 struct Rgb {

@@ -66,6 +66,7 @@ class LevelReplay : public ProgramTest, public ::testing::WithParamInterface<Lev
 
 TEST_P(LevelReplay, RecordedWinShowsHeaderChainsAndTheCompleteWindow) {
     const LevelCase& c = GetParam();
+    if (kSanitized && c.w != 800) GTEST_SKIP() << "other screen shapes are run by the plain build";
     const std::string L = c.level;
     // The recorded run's moments, as make-logs.sh noted them.
     const auto expect = Expected(Data(c.log));
