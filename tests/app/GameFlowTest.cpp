@@ -20,7 +20,8 @@ bool MarkerAt(const Picture& p, double thumbX, double thumbY) {
 // An unlocked thumb shows its face left and right of the number; a locked one
 // the grey lock.
 bool Unlocked(const Picture& p, double thumbX, double thumbY) {
-    return Near(p.Map(thumbX - 13, thumbY, 1), kThumbFace, 30) && Near(p.Map(thumbX + 13, thumbY + 7, 1), kThumbFace, 30);
+    return Near(p.Map(thumbX - 13, thumbY, 1), kThumbFace, 30) &&
+           Near(p.Map(thumbX + 13, thumbY + 7, 1), kThumbFace, 30);
 }
 
 struct Screen {
@@ -40,7 +41,8 @@ TEST_P(GameFlow, MenuToMapToLevelOneWonAndTheMarkerWalksToLevelTwo) {
     // `next` (released two frames later).
     const std::string log = Data("flow-menu-to-level-2-seed8.txt").string();
     const auto expect = Expected(log);
-    ASSERT_TRUE(expect.count("level") && expect.count("won") && expect.count("next")) << "no '# expect:' line in " << log;
+    ASSERT_TRUE(expect.count("level") && expect.count("won") && expect.count("next"))
+        << "no '# expect:' line in " << log;
     const long next = static_cast<long>(expect.at("next"));
     const double released = (next + 3) / 60.0;   // the frame that handles the release
     struct Stop {

@@ -33,7 +33,9 @@ struct LevelCase {
     std::vector<Box> clearAtEnd;         // outside the window: no balls left once won
 };
 
-void PrintTo(const LevelCase& c, std::ostream* os) { *os << c.level << " at " << c.w << "x" << c.h << " from " << c.log; }
+void PrintTo(const LevelCase& c, std::ostream* os) {
+    *os << c.level << " at " << c.w << "x" << c.h << " from " << c.log;
+}
 
 std::string Name(const ::testing::TestParamInfo<LevelCase>& info) {
     std::string n = std::string("Level") + info.param.level + "_" + std::to_string(info.param.w) + "x" +
@@ -77,8 +79,9 @@ TEST_P(LevelReplay, RecordedWinShowsHeaderChainsAndTheCompleteWindow) {
     char shots[512];
     std::snprintf(shots, sizeof shots, "--shot %.3f:'%s' --shot %.3f:'%s' --shot %.3f:'%s'", introAt,
                   intro.c_str(), burstAt, burst.c_str(), windowAt, window.c_str());
-    const ProgramRun run = Start("--offscreen --size " + std::to_string(c.w) + "x" + std::to_string(c.h) + " --level " + L +
-                          " --seed " + std::to_string(c.seed) + " --input '" + Data(c.log).string() + "' " + shots);
+    const ProgramRun run = Start("--offscreen --size " + std::to_string(c.w) + "x" + std::to_string(c.h) +
+                                 " --level " + L + " --seed " + std::to_string(c.seed) + " --input '" +
+                                 Data(c.log).string() + "' " + shots);
     ASSERT_EQ(run.exitCode, 0) << run.command << "\n" << run.log;
 
     // --- What the log says: playable, points just before the burst shot, won
