@@ -348,8 +348,10 @@ void RegisterPages(platform::Templates& t) {
     t.Register("LevelPage", [](GameObject& o) {
         auto* page = o.AddComponent<LevelPage>();
         for (int k = 0; k < 6; ++k) page->MapBgs.push_back("MapBg_" + std::to_string(k));
-        page->flipPrev = ui::AddButton(o, "flipPrev", "btn_flip_prev", 56, 56, -360, 0, "page_top", 5).SelfRef<GameButton>();
-        page->flipNext = ui::AddButton(o, "flipNext", "btn_flip_next", 56, 56, 360, 0, "page_top", 5).SelfRef<GameButton>();
+        // The flips sit high on the edges: the roads reach the right edge lower
+        // down, where on a 4:3 screen the shifted flip would cover a thumb.
+        page->flipPrev = ui::AddButton(o, "flipPrev", "btn_flip_prev", 56, 56, -360, -125, "page_top", 5).SelfRef<GameButton>();
+        page->flipNext = ui::AddButton(o, "flipNext", "btn_flip_next", 56, 56, 360, -125, "page_top", 5).SelfRef<GameButton>();
         page->LevelMenu = ui::AddButton(o, "LevelMenu", "btn_map_menu", 56, 56, -360, -200, "page_top", 5).SelfRef<GameButton>();
         GameObject& top = ui::AddPicture(o, "TopMenu", "frame_highscore", 200, 36, 0, -215, "page_top", 4);
         page->TopMenu = top.ref();
