@@ -218,7 +218,9 @@ TEST_F(FilePreferencesTest, KilledWriterLeavesOldOrNewContents) {
     std::mt19937 rng(7);
     long lastSeen = 0;
     int cutMidWrite = 0;  // kills that left a half-written temporary behind
-    for (int round = 0; round < 25; ++round) {
+    // 25 kills at least, and more (up to 400) until one has landed inside a
+    // write: on a busy machine or a fast disk that window is small.
+    for (int round = 0; round < 25 || (cutMidWrite == 0 && round < 400); ++round) {
         int progress[2];
         ASSERT_EQ(::pipe(progress), 0);
         pid_t child = ::fork();
