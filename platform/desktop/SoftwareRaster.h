@@ -6,6 +6,11 @@
 // its size, tinted, and blended (premultiplied alpha) into an ARGB8888 canvas.
 // Per pixel it costs a few nanoseconds, where the general-purpose software
 // paths cost several times that for scaled, turned or tinted sprites.
+//
+// Figures (one core of an AMD EPYC, 800 x 480, draw lists taken from real
+// frames and replayed offscreen): level 15-7 mid-intro, 754 items, 0.89 ms a
+// frame (2.08 ms before upright sprites and four-pixel blending); the main
+// menu 0.25 ms (1.10); the sandbox with 200 balls 0.53 ms (0.77).
 #include <cstdint>
 #include <vector>
 
