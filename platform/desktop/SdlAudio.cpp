@@ -13,6 +13,7 @@ namespace {
 constexpr int kMusicChannel = 0;
 constexpr int kEffectGroup = 1;
 constexpr int kStartChannels = 32;
+constexpr int kMasterVolume = MIX_MAX_VOLUME * 6 / 10;   // about -4.4 dB for the whole mix
 constexpr int kMaxChannels = 128;
 }  // namespace
 
@@ -28,6 +29,9 @@ SdlAudio::SdlAudio(std::string assetsDir, Log& log, bool silent) : assetsDir_(st
         return;
     }
     open_ = true;
+    // Headroom: each sound peaks near full scale on its own, and a burst of
+    // pops over the music would otherwise clip into clicks.
+    Mix_MasterVolume(kMasterVolume);
     Mix_AllocateChannels(kStartChannels);
     Mix_ReserveChannels(1);  // channel 0 is the music's alone
     Mix_GroupChannels(1, kStartChannels - 1, kEffectGroup);
