@@ -44,15 +44,6 @@ platform::Vec3 DesignToScene(float x, float y) {
     return {CoordinateSystem::FlashXToSceneX(x) / 100.0f, CoordinateSystem::FlashYToSceneY(y) / 100.0f, 0};
 }
 
-void SetSortingLayer(platform::GameObject& o, const std::string& layer, int order) {
-    for (auto& c : o.components())
-        if (auto* r = dynamic_cast<platform::SpriteRenderer*>(c.get())) {
-            r->sortingLayer = layer;
-            r->sortingOrder = order;
-        }
-    for (platform::GameObject* child : o.children()) SetSortingLayer(*child, layer, order);
-}
-
 // Counts a header display up from `from` to `to`; a drop is shown at once.
 void CountUp(GameScoreScript* display, int from, int to) {
     if (!display || from == to) return;
@@ -106,7 +97,7 @@ void MainPage::OnInit(GameControl* game) {
     for (const auto& display : {LevelNum, ScoreNum, BestNum})
         if (GameScoreScript* d = display.Get()) {
             d->init();
-            SetSortingLayer(d->gameObject(), "header_l_mc", 3);
+            platform::SetSortingLayerTree(d->gameObject(), "header_l_mc", 3);
         }
     platform::ObjectRef* layers[] = {&background_l_mc, &arrow_l_mc, &activeCannonIndicator_l_mc, &coin_l_mc,
                                      &cannon_top_l_mc, &cannon_ball_l_mc, &cannon_l_mc, &ball_l_mc,

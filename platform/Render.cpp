@@ -132,4 +132,13 @@ void ParticleEmitter::Update() {
     if (settings.destroyWhenDone && Finished() && now > startTime_) scene().Destroy(&gameObject());
 }
 
+void SetSortingLayerTree(GameObject& object, std::string_view layer, std::optional<int> order) {
+    for (auto& c : object.components())
+        if (auto* r = dynamic_cast<SpriteRenderer*>(c.get())) {
+            r->sortingLayer = std::string(layer);
+            if (order) r->sortingOrder = *order;
+        }
+    for (GameObject* child : object.children()) SetSortingLayerTree(*child, layer, order);
+}
+
 }  // namespace platform

@@ -4,7 +4,9 @@
 // each frame (Engine::CollectDrawList) and a backend (SDL, offscreen, or none
 // in tests) turns it into pixels.
 #include <functional>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/Scene.h"
@@ -44,6 +46,10 @@ public:
     void SetTextureOffset(float u, float v) { uv.u = u; uv.v = v; }
     void SetTextureScale(float w, float h) { uv.w = w; uv.h = h; }
 };
+
+// Puts every sprite renderer of `object` and of all its children in `layer`,
+// and at `order` when one is given (a window over a page, a header display).
+void SetSortingLayerTree(GameObject& object, std::string_view layer, std::optional<int> order = std::nullopt);
 
 // One frame of an animation: a texture and the sub-rectangle shown.
 struct SpriteFrame {

@@ -7,21 +7,11 @@
 #include "ui/GameButton.h"
 #include "ui/PageInterface.h"
 
-namespace {
-
-void SetLayerTree(platform::GameObject& o, const std::string& layer) {
-    for (auto& c : o.components())
-        if (auto* r = dynamic_cast<platform::SpriteRenderer*>(c.get())) r->sortingLayer = layer;
-    for (platform::GameObject* child : o.children()) SetLayerTree(*child, layer);
-}
-
-}  // namespace
-
 void WindowsBase::init() {
     MoveBx(&gameObject(), -ScreenAdaptation::clip_width);
     std::string layer = "window";
     if (PageInterface* page = Game.Get(); page && !page->windowLayer.empty()) layer = page->windowLayer;
-    SetLayerTree(gameObject(), layer);
+    platform::SetSortingLayerTree(gameObject(), layer);
     ShowVeil(layer);
     SetOwnTouch(false);
     platform::TweenArgs a;
