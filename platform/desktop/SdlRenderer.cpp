@@ -237,7 +237,7 @@ bool SdlRenderer::Load(const std::string& name, Texture& t) const {
         SDL_LockSurface(s);
         t.raster = RasterTexture::FromArgb(static_cast<const uint32_t*>(s->pixels), s->w, s->h, s->pitch / 4);
         SDL_UnlockSurface(s);
-        for (const RasterTexture::Level& level : t.raster.levels) t.bytes += level.px.size() * sizeof(uint32_t);
+        t.bytes = t.raster.bytes();
         ok = true;
     }
     SDL_FreeSurface(s);
@@ -344,7 +344,7 @@ void SdlRenderer::AddTexture(const std::string& name, int w, int h, const std::v
     t.lastDrawn = draws_;
     if (!renderer_) {
         t.raster = RasterTexture::FromRgba(rgba.data(), w, h, w * 4);
-        for (const RasterTexture::Level& level : t.raster.levels) t.bytes += level.px.size() * sizeof(uint32_t);
+        t.bytes = t.raster.bytes();
         t.ok = true;
         Store(name, std::move(t));
         return;

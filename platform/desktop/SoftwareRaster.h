@@ -29,6 +29,12 @@ struct RasterTexture {
     bool opaque = false;            // every texel has alpha 255
     int width() const { return levels.empty() ? 0 : levels[0].w; }
     int height() const { return levels.empty() ? 0 : levels[0].h; }
+    // Memory the texture holds, every mip level included.
+    size_t bytes() const {
+        size_t n = 0;
+        for (const Level& level : levels) n += level.px.size() * sizeof(uint32_t);
+        return n;
+    }
 
     // From straight-alpha bytes in R, G, B, A order.
     static RasterTexture FromRgba(const uint8_t* rgba, int w, int h, int pitchBytes);
