@@ -45,8 +45,6 @@ void WindowsBase::OnDestroy() {
 }
 
 void WindowsBase::Dispose() {
-    if (veil_) scene().Destroy(veil_);
-    veil_ = {};
     Game = nullptr;
     AdapteInterface::Dispose();
 }
