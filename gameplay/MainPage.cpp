@@ -20,7 +20,8 @@
 #include "gameplay/Hole.h"
 #include "gameplay/Level.h"
 #include "gameplay/Loading.h"
-#include "gameplay/MapText.h"
+#include "content/MapRules.h"
+#include "content/MapText.h"
 #include "gameplay/MouseEvent.h"
 #include "gameplay/PowerBall.h"
 #include "gameplay/coinScript.h"
@@ -305,7 +306,7 @@ void MainPage::SetBackGround(const std::string& BackName, int bgIndex, float xx,
         Hole* hole = obj.GetComponent<Hole>();
         if (!hole) hole = obj.AddComponent<Hole>();
         hole->init();
-        const int at = std::max(0, static_cast<int>(line->points.size()) - 25);
+        const int at = std::max(0, content::HoleIndex(static_cast<int>(line->points.size())));
         const Waypoint& p = line->points[static_cast<size_t>(at)];
         hole->SetFlashPostion(p.x, p.y);
     }
