@@ -9,6 +9,7 @@
 #include "gameplay/Ball.h"
 #include "gameplay/BoomEffect.h"
 #include "gameplay/Level.h"
+#include "platform/Files.h"
 #include "gameplay/MainPage.h"
 #include "gameplay/MapText.h"
 #include "gameplay/PowerBall.h"
@@ -91,20 +92,32 @@ void BallLine::CalculatePoints() {
     corners.reserve(path.points.size());
     for (const std::string& text : path.points) {
         Waypoint c;
-        if (MapText::ParsePoint(text, c.x, c.y)) {
+        if (MapText::ParsePoint(text, c.x, c.y) && MapText::InBounds(c.x, c.y)) {
             corners.push_back(c);
         } else if (rootMovie) {
-            rootMovie->engine().log().Write("map track " + std::to_string(myIndex) + ": corner point \"" + text +
-                                            "\" is not two numbers; skipped");
+            rootMovie->engine().log().Write(
+                "map track " + std::to_string(myIndex) + ": corner point \"" + platform::Printable(text, 48) + "\" " +
+                (MapText::ParsePoint(text, c.x, c.y) ? "lies outside -10000 ... 10000" : "is not two numbers") +
+                "; skipped");
         }
+    }
+    const float length = corners.size() >= 2 ? MapText::PolylineLength(corners) : 0;
+    if (length > MapText::kMaxTrackLength) {
+        if (rootMovie)
+            rootMovie->engine().log().Write("map track " + std::to_string(myIndex) + ": " +
+                                            std::to_string(static_cast<long long>(length)) +
+                                            " units long, more than 100000; the track stays empty");
+        corners.clear();
     }
     const float clipShift = MapText::ClipShift();
     if (corners.size() >= 2) {
-        points.reserve(static_cast<size_t>(MapText::PolylineLength(corners)) + 8);
+        points.reserve(static_cast<size_t>(length) + 8);
         float x = corners[0].x, y = corners[0].y;
         size_t k = 1;
         float heading = Utility::GetAngle(x, y, corners[1].x, corners[1].y);
-        constexpr long kMaxSteps = 100000000L;
+        // One step per unit of track, and some to spare: a corner that is
+        // never reached cannot keep the loader going for long.
+        const long kMaxSteps = std::min(100000000L, 2 * static_cast<long>(length) + 1000);
         constexpr float kRad = 0.017453292f;
         for (long step = 0; step < kMaxSteps; ++step) {
             if (Utility::md(x, y, corners[k].x, corners[k].y) <= 1) {

@@ -1,5 +1,6 @@
 #include "gameplay/Loading.h"
 
+#include <cmath>
 #include <vector>
 
 #include "content/baseleveldata.h"
@@ -9,6 +10,7 @@
 #include "gameplay/MainPage.h"
 #include "gameplay/MapText.h"
 #include "platform/Engine.h"
+#include "platform/Files.h"
 
 void Loading::init(MainPage* _rootMovie) {
     rootMovie = _rootMovie;
@@ -58,12 +60,12 @@ void Loading::InitLevel(const baseleveldata* tmp_class) {
         const auto fields = MapText::Split(entry, ',');
         int track = 0;
         if (!MapText::ParseInt(fields[0], track)) {
-            log.Write("map " + mapName + ": path entry \"" + std::string(entry) + "\" has no track number; skipped");
+            log.Write("map " + mapName + ": path entry \"" + platform::Printable(entry, 48) + "\" has no track number; skipped");
             continue;
         }
         if (fields.size() != 3) continue;
         if (track < 0 || track >= kMaxTracks || track > static_cast<int>(paths.size())) {
-            log.Write("map " + mapName + ": path entry \"" + std::string(entry) + "\" names track " +
+            log.Write("map " + mapName + ": path entry \"" + platform::Printable(entry, 48) + "\" names track " +
                       std::to_string(track) + " out of order; skipped");
             continue;
         }
@@ -93,7 +95,8 @@ void Loading::InitLevel(const baseleveldata* tmp_class) {
         CannonEntry c;
         int index = -1;
         if (f.size() != 4 || !MapText::ParseNumber(f[0], c.x) || !MapText::ParseNumber(f[1], c.y) ||
-            !MapText::ParseNumber(f[2], c.ro) || !MapText::ParseInt(f[3], index) || index < 0 ||
+            !MapText::ParseNumber(f[2], c.ro) || !MapText::InBounds(c.x, c.y) ||
+            std::fabs(c.ro) > MapText::kMaxRotation || !MapText::ParseInt(f[3], index) || index < 0 ||
             index >= static_cast<int>(slots.size()) || slots[static_cast<size_t>(index)].set) {
             log.Write("cannons Point Error================");
             continue;
@@ -108,12 +111,18 @@ void Loading::InitLevel(const baseleveldata* tmp_class) {
     const float shift = static_cast<float>(static_cast<int>(MapText::ClipShift()));
     for (std::string_view entry : MapText::Split(tmp_class->coins, '|')) {
         float x = 0, y = 0;
-        if (MapText::ParsePoint(entry, x, y)) level.AddCoinLocation(x - shift, y);
+        if (!MapText::ParsePoint(entry, x, y)) continue;
+        if (MapText::InBounds(x, y)) level.AddCoinLocation(x - shift, y);
+        else log.Write("map " + mapName + ": coin place \"" + platform::Printable(entry, 48) + "\" lies outside -10000 ... 10000; skipped");
     }
 
     level.bgIndex = tmp_class->bgIndex;
     float bx = 0, by = 0;
-    if (MapText::ParsePoint(tmp_class->bgPos, bx, by)) level.AddBgLocation(bx, by);
+    if (MapText::ParsePoint(tmp_class->bgPos, bx, by)) {
+        if (MapText::InBounds(bx, by)) level.AddBgLocation(bx, by);
+        else log.Write("map " + mapName + ": background position \"" + platform::Printable(tmp_class->bgPos, 48) +
+                       "\" lies outside -10000 ... 10000; ignored");
+    }
 
     waitNum = 0;
     doEnterType = 1;
