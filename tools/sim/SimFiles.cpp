@@ -72,7 +72,7 @@ const FieldRange kFields[] = {
 
 std::string NumberText(double v) {
     char buf[32];
-    auto r = std::to_chars(buf, buf + sizeof buf, v);
+    auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed);
     return std::string(buf, r.ptr);
 }
 const char* const kPowers[] = {"BackwardsBall", "BoomBall", "SlowDownBall"};
