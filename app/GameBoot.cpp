@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 
 #include "content/LevelSelectLayout.h"
 #include "effects/EffectsTemplates.h"
@@ -21,6 +22,7 @@
 #include "gameplay/Levels.h"
 #include "gameplay/MainPage.h"
 #include "platform/Engine.h"
+#include "platform/Numbers.h"
 #include "platform/desktop/DesktopApp.h"
 #include "platform/host/DesktopHost.h"
 #include "platform/host/PipeHost.h"
@@ -41,15 +43,11 @@ namespace {
 
 constexpr double kStep = platform::desktop::DesktopApp::kFixedStep;
 
-bool ToInt(const std::string& s, long long& out, long long lo, long long hi) {
-    auto r = std::from_chars(s.data(), s.data() + s.size(), out);
-    return !s.empty() && r.ec == std::errc() && r.ptr == s.data() + s.size() && out >= lo && out <= hi;
-}
+// Numbers go through the engine's one number test (all of the text, decimal, finite).
+bool ToInt(const std::string& s, long long& out, long long lo, long long hi) { return platform::ParseWholeIn(s, out, lo, hi); }
 
 bool ToDouble(const std::string& s, double& out) {
-    char* end = nullptr;
-    out = std::strtod(s.c_str(), &end);
-    return !s.empty() && end && *end == '\0' && std::isfinite(out);
+    return platform::ParseWholeIn(s, out, -std::numeric_limits<double>::max(), std::numeric_limits<double>::max());
 }
 
 bool DescriptorOpen(int fd) { return ::fcntl(fd, F_GETFD) != -1; }
