@@ -13,6 +13,8 @@
 #include <fstream>
 
 #include "content/LevelSelectLayout.h"
+#include "flow/GameConfig.h"
+#include "flow/GameData.h"
 #include "effects/EffectsTemplates.h"
 #include "foundation/CoordinateSystem.h"
 #include "foundation/ScreenAdaptation.h"
@@ -136,6 +138,14 @@ const std::vector<GameOption>& GameOptions() {
                  colon + 1 >= v.size())
                  return "expects SECONDS:FILE, got '" + v + "'";
              a.shots.emplace_back(t, v.substr(colon + 1));
+             return std::string();
+         }},
+        {"--platform", "other|phone", "run as the other platform (its rate and recommend popups open) or as the "
+                                      "phone host (default: the stored \"Platform\" setting, else phone)",
+         [](GameArgs& a, const std::string& v) {
+             if (v == "other") a.platform = GameConfig::IPHONE;
+             else if (v == "phone") a.platform = GameConfig::ANDROID;
+             else return "expects 'other' or 'phone', got '" + v + "'";
              return std::string();
          }},
         {"--frame-stats", "", "log frame times (median, 99th percentile) when the run ends",
@@ -274,6 +284,10 @@ bool GameBoot::Start(std::string& error) {
     }
     engine_.SetHost(host_.get());
 
+    // The platform decides which bridge the controller makes: before it starts.
+    GameData::Bind(engine_);
+    GameData::Platform = args_.platform ? args_.platform : GameData::PlatformSetting(engine_.prefs(), GameData::Platform);
+
     RegisterGameLayers(engine_);
     RegisterGameTemplates(engine_);
     Levels table;
@@ -303,6 +317,7 @@ bool GameBoot::Start(std::string& error) {
     std::string how = args_.level.empty() ? "the main menu" : "level " + args_.level;
     if (!args_.inputPath.empty()) how += ", touches from " + args_.inputPath;
     if (args_.bot) how += ", the bot playing";
+    if (GameData::Platform == GameConfig::IPHONE) how += ", as the other platform";
     if (app_.config().screenshot == "/dev/null") how += ", on the fixed 1/60 s clock for an exact replay";
     engine_.log().Write("boot: starting " + how + (args_.hostPipe ? "; host on descriptors" : "; desktop host"));
     return true;

@@ -66,6 +66,7 @@ struct GameArgs {
     // --shot: pictures taken during one fixed-step run, (game seconds, PNG file).
     std::vector<std::pair<double, std::string>> shots;
     bool frameStats = false;        // --frame-stats: log frame times at the end
+    int platform = 0;               // --platform: GameConfig::IPHONE or ANDROID (0 = the stored setting)
 };
 
 struct GameOption {
