@@ -88,11 +88,13 @@ void winImageload::init(const Params& para) {
             row->engine().log().Write("error :no picture downloader");
             return;
         }
-        downloader->Fetch(IconUrl(), [self](const platform::Picture& picture) {
+        const std::string url = IconUrl();
+        downloader->Fetch(url, [self, url](const platform::Picture& picture) {
             winImageload* r = self.Get();
             if (!r) return;
             if (!picture.ok) {
-                r->engine().log().Write("error :" + picture.error);
+                // The one line of a failed icon; the row keeps its own picture.
+                r->engine().log().Write("error :" + picture.error + " (" + url + ")");
                 return;
             }
             GameObject* images = r->Images.Get();
