@@ -30,6 +30,7 @@
 #include "ui/GameControl.h"
 #include "ui/LevelPage.h"
 #include "ui/PageInterface.h"
+#include "ui/Popup.h"
 #include "ui/UiTemplates.h"
 
 // --- Sections
@@ -470,6 +471,7 @@ void GameBoot::WatchProgress() {
         lastState_ = state;
         lastSliding_ = sliding;
     }
+    NotePopup(*c, when);
     MainPage* page = playingPage();
     if (!page || !page->level) return;
     if (notedPage_ != page->gameObject().ref()) {
@@ -497,6 +499,23 @@ void GameBoot::WatchProgress() {
         engine_.log().Write("boot: " + name + (page->completedShown > 0 ? " level-complete" : " game-over") +
                             " window asked for" + when);
     }
+}
+
+// The popups of the other platform: which one opened over which page, and
+// when it went (answered or not).
+void GameBoot::NotePopup(GameControl& c, const char* when) {
+    PageInterface* page = c.CurGameView.Get();
+    Popup* popup = page ? page->PopupObj.Get() : nullptr;
+    const platform::ObjectRef now = popup ? popup->gameObject().ref() : platform::ObjectRef{};
+    if (now == notedPopup_) return;
+    if (notedPopup_ && !notedPopup_.Get()) engine_.log().Write(std::string("boot: popup closed") + when);
+    notedPopup_ = now;
+    if (!popup) return;
+    const char* kind = "thanks";
+    for (const auto& row : popup->Rows())
+        if (dynamic_cast<winImageload*>(row.Get())) kind = "recommend";
+    if (std::string_view(kind) == "thanks" && popup->Rows().size() >= 5) kind = "rate";
+    engine_.log().Write(std::string("boot: ") + kind + " popup open over the " + PageTitle(GameControl::GAME_STATE) + when);
 }
 
 void GameBoot::NoteFrameTime() {

@@ -36,7 +36,7 @@ void RegisterEffectsTemplates(platform::Engine& engine) {
     // A ball's burst: the sheet, and a puff of smoke that fades and then
     // asks its RemoveScript, by name, to remove it.
     RegisterOnce(t, "ExpSmoke", [](platform::GameObject& o) {
-        Quad(o, "blast_smoke", 72, 72, "Effect").color = {1, 1, 1, 0.55f};
+        Quad(o, "blast_smoke", 80, 80, "Effect").color = {1, 1, 1, 0.8f};
         o.AddComponent<RemoveScript>();
         platform::TweenArgs fade;
         fade.time = 0.4f;
@@ -60,7 +60,8 @@ void RegisterEffectsTemplates(platform::Engine& engine) {
     }
     for (int k = 0; k < 2; ++k) {
         const std::string texture = "spark_" + std::to_string(k);
-        RegisterOnce(t, "Spark_" + std::to_string(k), [texture](platform::GameObject& o) { Quad(o, texture, 24, 24); });
+        // Sparks start at a scale of about 0.25: some 20 design units across.
+        RegisterOnce(t, "Spark_" + std::to_string(k), [texture](platform::GameObject& o) { Quad(o, texture, 80, 80); });
     }
     RegisterOnce(t, "Effect_starDis", [](platform::GameObject& o) { o.AddComponent<Effect_starDis>(); });
     RegisterOnce(t, "Star_Small", [](platform::GameObject& o) {

@@ -12,6 +12,7 @@
 #include "effects/Effect_RowBomb.h"
 #include "effects/Effect_StarRadius.h"
 #include "effects/Effect_starDis.h"
+#include "effects/Explosion.h"
 #include "effects/FlyScore_style.h"
 #include "effects/PopScore_style.h"
 #include "effects/TrailLine1.h"
@@ -75,7 +76,7 @@ platform::SpriteRenderer& Quad(GameObject& o, std::string texture, float w, floa
     return *r;
 }
 
-// A small cross-hair where an item plays, so a shot shows the spot.
+// A small cross-hair where an item plays; it fades within a second.
 void Spot(TestScene& s, float x, float y) {
     GameObject& o = s.scene().Create("Spot", &s.Stage());
     o.SetPosition(DesignToScene(x, y));
@@ -83,6 +84,21 @@ void Spot(TestScene& s, float x, float y) {
     Quad(h, "", 22, 2, "scene_ui", 1, {1, 0.3f, 0.3f, 0.9f});
     GameObject& v = s.scene().Create("v", &o);
     Quad(v, "", 2, 22, "scene_ui", 1, {1, 0.3f, 0.3f, 0.9f});
+    o.AddComponent<RemoveScript>();
+    platform::TweenArgs fade;
+    fade.time = 0.5f;
+    fade.delay = 0.5f;
+    fade.easeType = "linear";
+    fade.value = {0, 0, 0};
+    fade.onComplete.method = "Dispose";
+    s.engine().tweens().FadeTo(o.ref(), fade);
+}
+
+// A soft light behind what an item shows.
+void Glow(TestScene& s, float x, float y, float size = 170) {
+    GameObject& o = s.scene().Create("Glow", &s.Stage());
+    o.SetPosition(DesignToScene(x, y));
+    Quad(o, "you_glow", size, size, "page", 0, {1, 0.95f, 0.7f, 0.9f});
 }
 
 std::string Fmt(const char* f, double a, double b = 0) {
@@ -133,17 +149,24 @@ void BuildIdle(TestScene& s) {
         AddText(s.gameObject(), std::string("label_") + kind.name,
                 std::string("Type ") + std::to_string(kind.type) + " " + kind.name, 14, kind.x - 400, 350 - 240,
                 SceneText::Align::Center);
-        s.items.push_back({kind.name, kind.caption, kind.x, 250, 3.0f, false, [make, k](TestScene& sc, float, float) {
+        s.items.push_back({kind.name, kind.caption, kind.x, 250, 3.0f, false, [make, k](TestScene& sc, float x, float y) {
+                               sc.ClearStage();
+                               Glow(sc, x, y);
                                make(sc, k);
                            }});
     }
     s.items.push_back({"pause", "PauseAnim on all three: each stops at the end of its cycle", 400, 250, 2.5f, false,
-                       [actors](TestScene&, float, float) {
+                       [actors](TestScene& sc, float x, float y) {
+                           sc.ClearStage();
+                           Spot(sc, x, y - 70);
+                           Glow(sc, x, y);
                            for (auto& a : *actors)
                                if (a) a->PauseAnim();
                        }});
     s.items.push_back({"resume", "ResumeAnim on all three: they go on after a short wait", 400, 250, 2.5f, false,
-                       [actors](TestScene&, float, float) {
+                       [actors](TestScene& sc, float x, float y) {
+                           sc.ClearStage();
+                           Glow(sc, x, y);
                            for (auto& a : *actors)
                                if (a) a->ResumeAnim();
                        }});
@@ -429,8 +452,8 @@ void RegisterHintTexts(platform::Templates& t) {
             const float rowH = 26;
             const float top = -rowH * static_cast<float>(text.size() - 1) / 2;
             for (size_t i = 0; i < text.size(); ++i) {
-                SceneText& line = AddText(o, "line", text[i], 16, 0, top + rowH * static_cast<float>(i),
-                                          SceneText::Align::Center, {0.3f, 0.16f, 0.05f, 1});
+                SceneText& line = AddText(o, "line", text[i], 19, 0, top + rowH * static_cast<float>(i),
+                                          SceneText::Align::Center, {1, 0.93f, 0.75f, 1});
                 line.layer = "window";
                 line.order = 4;
                 line.Refresh();
@@ -510,7 +533,7 @@ void BuildDigits(TestScene& s) {
             d->TweenToNumber(n, Params{{"addNum", WindowsBase::CountUpStep(n)}});
         }
     };
-    s.items.push_back({"all", "Every digit set counts up from 0 (ChangeTweenNum, step as the windows use)", 400, 240, 3.5f,
+    s.items.push_back({"all", "Every digit set counts up from 0 (ChangeTweenNum, step as the windows use)", 330, 230, 3.5f,
                        false, [countUp](TestScene&, float, float) {
                            for (size_t k = 0; k < Num::kSetNames.size(); ++k)
                                countUp(k, 149 + static_cast<int>(k) * 1317);
@@ -520,9 +543,9 @@ void BuildDigits(TestScene& s) {
         s.items.push_back({std::string(sets[k]),
                            std::string("\"") + std::string(sets[k]) + "\" counts up by " + std::to_string(n) + " in steps of " +
                                std::to_string(WindowsBase::CountUpStep(n)),
-                           400, 240, 2.0f, false, [countUp, k, n](TestScene&, float, float) { countUp(k, n); }});
+                           330, 90 + 40 * static_cast<float>(k), 2.0f, false, [countUp, k, n](TestScene&, float, float) { countUp(k, n); }});
     }
-    s.items.push_back({"pulse", "SaleTweenNum: the number jumps and the display pulses 0.3 s up, 0.3 s down", 400, 240, 1.5f,
+    s.items.push_back({"pulse", "SaleTweenNum: the number jumps and the display pulses 0.3 s up, 0.3 s down", 660, 150, 1.5f,
                        false, [pulseRef](TestScene& sc, float, float) {
                            if (GameScoreScript* p = pulseRef.Get())
                                p->TweenToNumber(static_cast<int>(sc.Plays() * 37 % 1000), Params{});
@@ -578,7 +601,7 @@ void BuildBalls(TestScene& s) {
                            "ball_" + std::to_string(k) + ": " + kColour[k] + " with its " + kMark[k] + " mark, and its burst",
                            ballX(k), 170, 1.2f, false, [k, ballX](TestScene& sc, float, float) {
                                sc.ClearStage();
-                               Spot(sc, ballX(k), 120);
+                               Glow(sc, ballX(k), 170, 130);
                                Make(sc, "Exp_" + std::to_string(k), &sc.Stage(), ballX(k), 170);
                            }});
     for (int k = 0; k < 3; ++k) {
@@ -586,7 +609,7 @@ void BuildBalls(TestScene& s) {
         s.items.push_back({kPower[k], std::string("power_") + std::to_string(k) + ": the " + kPower[k] + " marker on its ball",
                            x, 330, 1.2f, false, [x](TestScene& sc, float, float) {
                                sc.ClearStage();
-                               Spot(sc, x, 280);
+                               Glow(sc, x, 330, 150);
                            }});
     }
 }

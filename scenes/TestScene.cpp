@@ -1,6 +1,7 @@
 #include "scenes/TestScene.h"
 
 #include <algorithm>
+#include <cstdio>
 
 #include "flow/SoundManage.h"
 #include "foundation/CoordinateSystem.h"
@@ -23,6 +24,7 @@ constexpr float kButtonHeight = 26;
 constexpr float kButtonGap = 6;
 constexpr float kMargin = 8;
 constexpr size_t kNoteLines = 4;
+constexpr float kCaptionHeight = 17;
 
 platform::Vec3 DesignToScene(float x, float y) {
     return {CoordinateSystem::FlashXToSceneX(x) / 100.0f, CoordinateSystem::FlashYToSceneY(y) / 100.0f, 0};
@@ -90,6 +92,9 @@ void TestScene::PlayAt(size_t k, float x, float y) {
     nextAt_ = engine().Now() + items[k].seconds;
     caption_ = items[k].caption;
     ShowCaption();
+    char at[96];
+    std::snprintf(at, sizeof at, "' at (%.0f, %.0f), %.3f s", x, y, engine().Now());
+    engine().log().Write("scene " + sceneName + ": plays '" + items[k].button + at);
     if (items[k].play) items[k].play(*this, x, y);
 }
 
@@ -106,7 +111,14 @@ void TestScene::ShowCaption() {
     if (SceneText* t = title_.Get())
         t->SetText("scene " + sceneName + "  " + std::to_string(current_ + 1) + "/" + std::to_string(items.size()) +
                    (loop ? "  (looping; touch to replay)" : ""));
-    if (SceneText* t = captionText_.Get()) t->SetText(caption_);
+    if (SceneText* t = captionText_.Get()) {
+        // Long captions shrink to fit the visible width.
+        const float room = 800 - 200 * ScreenAdaptation::clip_width - 2 * kMargin;
+        const float fit = room / (std::max<size_t>(caption_.size(), 1) * SceneText::kWidthPerHeight);
+        t->height = std::clamp(fit, 9.0f, kCaptionHeight);
+        t->SetText(caption_);
+        t->Refresh();
+    }
 }
 
 void TestScene::Update() {
@@ -185,7 +197,7 @@ void TestScene::Build() {
     texts.SetPosition(DesignToScene(0, 0));
     title_ = AddText(texts, "Title", "", 13, kMargin, 12, SceneText::Align::Left, {1, 0.85f, 0.3f, 1})
                  .SelfRef<SceneText>();
-    captionText_ = AddText(texts, "Caption", "", 17, kMargin, 32, SceneText::Align::Left).SelfRef<SceneText>();
+    captionText_ = AddText(texts, "Caption", "", kCaptionHeight, kMargin, 32, SceneText::Align::Left).SelfRef<SceneText>();
     for (size_t i = 0; i < kNoteLines; ++i)
         noteTexts_.push_back(AddText(texts, "Note" + std::to_string(i), "", 12, kMargin, 54 + 15 * static_cast<float>(i),
                                      SceneText::Align::Left, {0.55f, 0.95f, 1, 1})
