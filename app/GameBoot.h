@@ -66,6 +66,7 @@ struct GameArgs {
     // --shot: pictures taken during one fixed-step run, (game seconds, PNG file).
     std::vector<std::pair<double, std::string>> shots;
     bool frameStats = false;        // --frame-stats: log frame times at the end
+    int platform = 0;               // --platform: GameConfig::IPHONE or ANDROID (0 = the stored setting)
 };
 
 struct GameOption {
@@ -132,6 +133,7 @@ private:
     void Observe();
     void TakeShots();
     void WatchProgress();
+    void NotePopup(GameControl& c, const char* when);
     void NoteFrameTime();
     double MsSinceStart() const;
 
@@ -157,6 +159,7 @@ private:
     bool lastSliding_ = false;
     platform::ObjectRef notedPage_;
     bool notedPlayable_ = false, notedEnd_ = false, notedWindow_ = false;
+    platform::ObjectRef notedPopup_;     // the rate / recommend / thanks popup last noted open
     long firstPointsFrame_ = -1;
 
     // Frame times (--frame-stats): wall time between frames and the game
