@@ -20,7 +20,8 @@
 //
 // Subclasses add their handlers with
 //   BROADSIDE_HANDLERS(Ball, BaseSprite, Handler("EnterFrame", &Ball::EnterFrame));
-// and, when they override Update(), call BaseSprite::Update() from it.
+// and do their per-frame work in a handler (Update() is final: a sprite
+// without a handler leaves the frame pass).
 #include <optional>
 #include <string>
 #include <string_view>
@@ -88,7 +89,9 @@ public:
     // One timed step of the handler (the frame pass calls it when running).
     void DoEnterEvent();
 
-    void Update() override;
+    // Final: per-frame work goes through the handler (a sprite without one
+    // is not called in the frame pass at all).
+    void Update() final;
 
 private:
     foundation_detail::FrameHandlerState handler_;

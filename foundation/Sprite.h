@@ -46,7 +46,9 @@ public:
 
     void DoEnterEvent();
 
-    void Update() override;
+    // Final: per-frame work goes through the handler (a sprite without one
+    // is not called in the frame pass at all).
+    void Update() final;
 
 private:
     foundation_detail::FrameHandlerState handler_;
