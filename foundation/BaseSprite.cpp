@@ -52,6 +52,8 @@ void BaseSprite::Dispose() { foundation_detail::DisposeSprite(*this); }
 
 void BaseSprite::DoEnterEvent() { handler_.Step(*this, LastTime, DalayTime, UpdatePara); }
 
+void BaseSprite::CallEnterHandler() { handler_.Call(*this, UpdatePara); }
+
 void BaseSprite::Update() {
     if (Runing && !PauseRuning) DoEnterEvent();
 }

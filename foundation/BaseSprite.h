@@ -90,6 +90,11 @@ public:
 
     void Update() override;
 
+protected:
+    // Calls the installed handler now, whatever its interval (a sprite that
+    // keeps its own cadence, the gameplay page's tick source).
+    void CallEnterHandler();
+
 private:
     foundation_detail::FrameHandlerState handler_;
 };
