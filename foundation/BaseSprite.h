@@ -93,6 +93,11 @@ public:
     // is not called in the frame pass at all).
     void Update() final;
 
+protected:
+    // Calls the installed handler now, whatever its interval (a sprite that
+    // keeps its own cadence, the gameplay page's tick source).
+    void CallEnterHandler();
+
 private:
     foundation_detail::FrameHandlerState handler_;
 };
