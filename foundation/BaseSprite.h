@@ -89,9 +89,11 @@ public:
     // One timed step of the handler (the frame pass calls it when running).
     void DoEnterEvent();
 
-    // Final: per-frame work goes through the handler (a sprite without one
-    // is not called in the frame pass at all).
-    void Update() final;
+    // Per-frame work goes through the handler (a sprite without one is not
+    // called in the frame pass at all). A sprite that keeps a cadence of its
+    // own may override this; it must leave the pass the same way when it has
+    // no handler.
+    void Update() override;
 
 protected:
     // Calls the installed handler now, whatever its interval (a sprite that

@@ -314,8 +314,12 @@ TEST_F(PipeHostTest, AFloodOfAnswersIsCountedAndMerged) {
         flood.join();
         EXPECT_EQ(GameData::getScoreOflevel(1), 99);
         EXPECT_EQ(GameData::getScoreOflevel(4), 19999 / 7 * 7);
-        EXPECT_LE(runner.log().Count("malformed answer dropped"), 12);
-        EXPECT_GE(runner.log().Count("more like it (malformed answer dropped)"), 1);
+        // At most three shown per burst; how many bursts the flood arrives in
+        // depends on how the machine schedules the writer.
+        const int summaries = runner.log().Count("more like it (malformed answer dropped)");
+        EXPECT_GE(summaries, 1);
+        EXPECT_LE(runner.log().Count("malformed answer dropped"), 4 * summaries + 3);
+        EXPECT_LT(runner.log().Count("malformed answer dropped"), 400);
         EXPECT_LT(runner.log().Count("SaveScoreData=="), 500);
         EXPECT_LT(runner.log().lines.size(), 2000u);
         runner.engine().SetHost(nullptr);
