@@ -123,9 +123,11 @@ void WriteAll(int fd, const std::string& text) {
 class PipeHostTest : public FlowFixture {
 protected:
     // Steps frames until `done` holds; the host is another process, so this
-    // waits in real time (at most 5 s) while the game clock steps as usual.
+    // waits in real time while the game clock steps as usual. The deadline
+    // only catches a hung reader: a loaded two-core machine running the
+    // sanitizer build may need many seconds for a flood.
     bool StepUntil(const std::function<bool()>& done) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
         while (!done()) {
             if (std::chrono::steady_clock::now() > deadline) return false;
             runner.Step();
