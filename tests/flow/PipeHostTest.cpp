@@ -322,8 +322,11 @@ TEST_F(PipeHostTest, AFloodOfAnswersIsCountedAndMerged) {
         EXPECT_GE(summaries, 1);
         EXPECT_LE(runner.log().Count("malformed answer dropped"), 4 * summaries + 3);
         EXPECT_LT(runner.log().Count("malformed answer dropped"), 400);
-        EXPECT_LT(runner.log().Count("SaveScoreData=="), 500);
-        EXPECT_LT(runner.log().lines.size(), 2000u);
+        // Answers that wait together are merged into one save: 20,000 answers
+        // make a few hundred saves on a quiet machine, and stay far below one
+        // save each however slowly they trickle in.
+        EXPECT_LT(runner.log().Count("SaveScoreData=="), 4000);
+        EXPECT_LT(runner.log().lines.size(), 8000u);
         runner.engine().SetHost(nullptr);
     }
     ::close(events[1]);
