@@ -9,9 +9,9 @@
 #include "gameplay/Ball.h"
 #include "gameplay/BoomEffect.h"
 #include "gameplay/Level.h"
-#include "platform/Files.h"
 #include "gameplay/MainPage.h"
-#include "gameplay/MapText.h"
+#include "content/MapRules.h"
+#include "content/MapText.h"
 #include "gameplay/PowerBall.h"
 #include "platform/Engine.h"
 
@@ -92,50 +92,20 @@ void BallLine::CalculatePoints() {
     corners.reserve(path.points.size());
     for (const std::string& text : path.points) {
         Waypoint c;
-        if (MapText::ParsePoint(text, c.x, c.y) && MapText::InBounds(c.x, c.y)) {
+        if (MapText::ParsePoint(text, c.x, c.y)) {
             corners.push_back(c);
         } else if (rootMovie) {
-            rootMovie->engine().log().Write(
-                "map track " + std::to_string(myIndex) + ": corner point \"" + platform::Printable(text, 48) + "\" " +
-                (MapText::ParsePoint(text, c.x, c.y) ? "lies outside -10000 ... 10000" : "is not two numbers") +
-                "; skipped");
+            rootMovie->engine().log().Write("map track " + std::to_string(myIndex) + ": corner point \"" + text +
+                                            "\" is not two numbers; skipped");
         }
     }
-    const float length = corners.size() >= 2 ? MapText::PolylineLength(corners) : 0;
-    if (length > MapText::kMaxTrackLength) {
-        if (rootMovie)
-            rootMovie->engine().log().Write("map track " + std::to_string(myIndex) + ": " +
-                                            std::to_string(static_cast<long long>(length)) +
-                                            " units long, more than 100000; the track stays empty");
-        corners.clear();
-    }
+    points = content::WalkTrack(corners);
     const float clipShift = MapText::ClipShift();
-    if (corners.size() >= 2) {
-        points.reserve(static_cast<size_t>(length) + 8);
-        float x = corners[0].x, y = corners[0].y;
-        size_t k = 1;
-        float heading = Utility::GetAngle(x, y, corners[1].x, corners[1].y);
-        // One step per unit of track, and some to spare: a corner that is
-        // never reached cannot keep the loader going for long.
-        const long kMaxSteps = std::min(100000000L, 2 * static_cast<long>(length) + 1000);
-        constexpr float kRad = 0.017453292f;
-        for (long step = 0; step < kMaxSteps; ++step) {
-            if (Utility::md(x, y, corners[k].x, corners[k].y) <= 1) {
-                if (k >= corners.size() - 1) break;
-                k += 1;
-                // A corner on the current point has no bearing: keep the old
-                // heading; the next step turns towards the corner after it.
-                if (x != corners[k].x || y != corners[k].y) heading = Utility::GetAngle(x, y, corners[k].x, corners[k].y);
-            }
-            x += std::sin(heading * kRad);
-            y -= std::cos(heading * kRad);
-            points.push_back({x - clipShift, y});
-        }
-    }
+    for (Waypoint& p : points) p.x -= clipShift;
 
     // Marker groups from the hole end backwards, one every 50 waypoints.
     const int n = static_cast<int>(points.size());
-    for (int a = n - 65; a >= 50; a -= 50) {
+    for (const int a : content::IntroArrowIndices(n)) {
         MarkerGroup g, h;
         g.a = a;
         h.a = a;

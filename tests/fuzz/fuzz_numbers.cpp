@@ -5,7 +5,7 @@
 #include <string>
 
 #include "flow/GameData.h"
-#include "gameplay/MapText.h"
+#include "content/MapText.h"
 #include "platform/Numbers.h"
 #include "tests/fuzz/FuzzInput.h"
 
