@@ -316,7 +316,10 @@ TEST_F(PipeHostTest, AFloodOfAnswersIsCountedAndMerged) {
         EXPECT_EQ(GameData::getScoreOflevel(4), 19999 / 7 * 7);
         EXPECT_LE(runner.log().Count("malformed answer dropped"), 12);
         EXPECT_GE(runner.log().Count("more like it (malformed answer dropped)"), 1);
-        EXPECT_LT(runner.log().Count("SaveScoreData=="), 500);
+        // At most one merged score answer per frame, however fast the flood.
+        const auto echoes = static_cast<uint64_t>(runner.log().Count("SaveScoreData=="));
+        EXPECT_LE(echoes, runner.engine().FrameCount());
+        EXPECT_LT(echoes, 20000u / 4);
         EXPECT_LT(runner.log().lines.size(), 2000u);
         runner.engine().SetHost(nullptr);
     }
