@@ -14,3 +14,7 @@ cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DBROADSIDE_SANITIZE=ON -DBROA
 cmake --build build-asan -j "$jobs"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --test-dir build-asan --output-on-failure -j "$jobs"
+
+# The readers of outside text under libFuzzer (tests/fuzz): every seed
+# replayed, then each target fuzzed for a short bounded time.
+bash scripts/fuzz.sh
