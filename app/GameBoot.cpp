@@ -508,7 +508,7 @@ void GameBoot::NotePopup(GameControl& c, const char* when) {
     Popup* popup = page ? page->PopupObj.Get() : nullptr;
     const platform::ObjectRef now = popup ? popup->gameObject().ref() : platform::ObjectRef{};
     if (now == notedPopup_) return;
-    if (notedPopup_ && !notedPopup_.Get()) engine_.log().Write(std::string("boot: popup closed") + when);
+    if (!notedPopup_.IsEmpty() && !notedPopup_.Get()) engine_.log().Write(std::string("boot: popup closed") + when);
     notedPopup_ = now;
     if (!popup) return;
     const char* kind = "thanks";
