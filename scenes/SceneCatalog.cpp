@@ -316,8 +316,7 @@ void BuildTrails(TestScene& s) {
 
 struct WindowState {
     platform::Ref<WindowsBase> window;
-    bool popupOpen = false;
-    std::string popupKind;
+    platform::ObjectRef popup;     // the popup last seen open
 };
 
 // The popups' settings for the scene: the other platform, something to rate
@@ -374,19 +373,23 @@ public:
     void Update() override {
         TestScene* sc = scene.Get();
         if (!sc) return;
-        const bool open = static_cast<bool>(sc->PopupObj);
-        if (st->popupOpen && !open)
-            sc->Note("popup answered: Rated " + std::to_string(GameData::Rated) + ", stored \"Rated\" " +
+        Popup* popup = sc->PopupObj.Get();
+        const platform::ObjectRef now = popup ? popup->gameObject().ref() : platform::ObjectRef{};
+        if (now == st->popup) return;
+        if (!st->popup.IsEmpty())
+            sc->Note("popup gone: Rated " + std::to_string(GameData::Rated) + ", stored \"Rated\" " +
                      std::to_string(engine().prefs().GetInt("Rated")) + ", \"" + GameData::tujian_appId + "_tui\" " +
                      std::to_string(engine().prefs().GetInt(GameData::tujian_appId + "_tui")));
-        if (!st->popupOpen && open) sc->Note(st->popupKind + " popup open");
-        st->popupOpen = open;
+        if (popup) sc->Note(std::to_string(popup->Rows().size()) + "-row popup open");
+        st->popup = now;
     }
 };
 
 void BuildWindows(TestScene& s) {
     Backdrop(s);
     GameData::Bind(s.engine());
+    // The icon server as the scene's preferences name it ("ServerHost").
+    GameData::ReadServerHost(s.engine().prefs());
     GameData::HIGHSCORE = std::max(GameData::HIGHSCORE, 48250);
     auto st = std::make_shared<WindowState>();
     s.onReply = [st](TestScene& sc, const std::string&) {
@@ -420,7 +423,6 @@ void BuildWindows(TestScene& s) {
                            CloseWindows(sc, *st);
                            PreparePopups(sc);
                            sc.ShowPopUpRate(true);
-                           st->popupKind = "rate";
                            AutoAnswer(sc, st, 1.6, "nolike");
                        }});
     s.items.push_back({"recommend", "Recommend popup (showTuijianApp): the icon is fetched from ServerHost; \"close\"", 400,
@@ -428,14 +430,12 @@ void BuildWindows(TestScene& s) {
                            CloseWindows(sc, *st);
                            PreparePopups(sc);
                            sc.showTuijianApp(true);
-                           st->popupKind = "recommend";
                            AutoAnswer(sc, st, 2.0, "close");
                        }});
     s.items.push_back({"thanks", "Thanks note (ShowThanksPop): answers \"close\"", 400, 240, 2.4f, false,
                        [st](TestScene& sc, float, float) {
                            CloseWindows(sc, *st);
                            sc.ShowThanksPop();
-                           st->popupKind = "thanks";
                            AutoAnswer(sc, st, 1.6, "close");
                        }});
     auto* w = s.scene().Create("PopupWatch", &s.gameObject()).AddComponent<PopupWatch>();
@@ -452,8 +452,8 @@ void RegisterHintTexts(platform::Templates& t) {
             const float rowH = 26;
             const float top = -rowH * static_cast<float>(text.size() - 1) / 2;
             for (size_t i = 0; i < text.size(); ++i) {
-                SceneText& line = AddText(o, "line", text[i], 19, 0, top + rowH * static_cast<float>(i),
-                                          SceneText::Align::Center, {1, 0.93f, 0.75f, 1});
+                SceneText& line = AddText(o, "line", text[i], 20, 0, top + rowH * static_cast<float>(i),
+                                          SceneText::Align::Center, {0.45f, 0.24f, 0.08f, 1});
                 line.layer = "window";
                 line.order = 4;
                 line.Refresh();
