@@ -59,6 +59,9 @@ Vec3 DesignToScene(float x, float y) {
     return {CoordinateSystem::FlashXToSceneX(x) / 100.0f, CoordinateSystem::FlashYToSceneY(y) / 100.0f, 0};
 }
 
+// A point of the 800-unit layout on the visible width (narrower screens show less).
+float VisibleX(float x) { return x * (800 - 200 * ScreenAdaptation::clip_width) / 800; }
+
 GameObject& Make(TestScene& s, const std::string& templ, GameObject* parent, float x, float y) {
     GameObject& o = s.engine().templates().Instantiate(templ, parent);
     o.SetPosition(DesignToScene(x, y));
@@ -138,7 +141,7 @@ void BuildIdle(TestScene& s) {
         const Kind& kind = kKinds[k];
         if (BaseSpriteAnim* old = (*actors)[static_cast<size_t>(k)].Get()) sc.scene().Destroy(&old->gameObject());
         GameObject& o = sc.scene().Create(kind.name, &sc.gameObject());
-        o.SetPosition(DesignToScene(kind.x, 250));
+        o.SetPosition(DesignToScene(VisibleX(kind.x), 250));
         Quad(o, kind.texture, 120, 120, "page", 1);
         auto* a = o.AddComponent<BaseSpriteAnim>();
         a->init(Params{{"Type", kind.type}});
@@ -147,7 +150,7 @@ void BuildIdle(TestScene& s) {
     for (int k = 0; k < 3; ++k) {
         const Kind& kind = kKinds[k];
         AddText(s.gameObject(), std::string("label_") + kind.name,
-                std::string("Type ") + std::to_string(kind.type) + " " + kind.name, 14, kind.x - 400, 350 - 240,
+                std::string("Type ") + std::to_string(kind.type) + " " + kind.name, 14, VisibleX(kind.x) - 400, 350 - 240,
                 SceneText::Align::Center);
         s.items.push_back({kind.name, kind.caption, kind.x, 250, 3.0f, false, [make, k](TestScene& sc, float x, float y) {
                                sc.ClearStage();
@@ -514,14 +517,14 @@ void BuildDigits(TestScene& s) {
     const auto& sets = Num::kSetNames;
     for (size_t k = 0; k < sets.size(); ++k) {
         const float y = 90 + 40 * static_cast<float>(k);
-        AddText(s.gameObject(), "label", std::string(sets[k]), 14, 150 - 400, y - 240, SceneText::Align::Right);
-        GameObject& o = Make(s, "NumDisplay_" + std::string(sets[k]), &s.gameObject(), 330, y);
+        AddText(s.gameObject(), "label", std::string(sets[k]), 14, VisibleX(150) - 400, y - 240, SceneText::Align::Right);
+        GameObject& o = Make(s, "NumDisplay_" + std::string(sets[k]), &s.gameObject(), VisibleX(330), y);
         auto* d = o.GetComponent<GameScoreScript>();
         d->init();
         displays->push_back(d->SelfRef<GameScoreScript>());
     }
-    AddText(s.gameObject(), "label", "pulse", 14, 560 - 400, 150 - 240, SceneText::Align::Right);
-    GameObject& pulseObj = Make(s, "PulseDisplay_WinNum", &s.gameObject(), 660, 150);
+    AddText(s.gameObject(), "label", "pulse", 14, VisibleX(560) - 400, 150 - 240, SceneText::Align::Right);
+    GameObject& pulseObj = Make(s, "PulseDisplay_WinNum", &s.gameObject(), VisibleX(660), 150);
     auto* pulse = pulseObj.GetComponent<GameScoreScript>();
     pulse->init();
     platform::Ref<GameScoreScript> pulseRef = pulse->SelfRef<GameScoreScript>();
@@ -572,7 +575,7 @@ void BuildBalls(TestScene& s) {
     static const char* kMark[8] = {"heart", "trefoil", "triangle", "star", "crescent", "square", "cross", "ring"};
     static const char* kPower[3] = {"BackwardsBall", "BoomBall", "SlowDownBall"};
     auto balls = std::make_shared<std::vector<platform::Ref<platform::SpriteRenderer>>>();
-    auto ballX = [](int k) { return 85.0f + 90.0f * static_cast<float>(k); };
+    auto ballX = [](int k) { return VisibleX(85.0f + 90.0f * static_cast<float>(k)); };
     for (int k = 0; k < 8; ++k) {
         GameObject& b = Make(s, "BallArt_" + std::to_string(k), &s.gameObject(), ballX(k), 170);
         b.SetLocalScale({1.7f, 1.7f, 1});
@@ -584,7 +587,7 @@ void BuildBalls(TestScene& s) {
                 {0.8f, 0.9f, 1, 1});
     }
     for (int k = 0; k < 3; ++k) {
-        const float x = 220 + 180 * static_cast<float>(k);
+        const float x = VisibleX(220 + 180 * static_cast<float>(k));
         GameObject& b = Make(s, "BallArt_" + std::to_string(k * 3), &s.gameObject(), x, 330);
         b.SetLocalScale({1.7f, 1.7f, 1});
         platform::SetSortingLayerTree(b, "page", 2);
@@ -599,17 +602,17 @@ void BuildBalls(TestScene& s) {
     for (int k = 0; k < 8; ++k)
         s.items.push_back({std::string(kColour[k]),
                            "ball_" + std::to_string(k) + ": " + kColour[k] + " with its " + kMark[k] + " mark, and its burst",
-                           ballX(k), 170, 1.2f, false, [k, ballX](TestScene& sc, float, float) {
+                           85.0f + 90.0f * static_cast<float>(k), 170, 1.2f, false, [k](TestScene& sc, float x, float y) {
                                sc.ClearStage();
-                               Glow(sc, ballX(k), 170, 130);
-                               Make(sc, "Exp_" + std::to_string(k), &sc.Stage(), ballX(k), 170);
+                               Glow(sc, x, y, 130);
+                               Make(sc, "Exp_" + std::to_string(k), &sc.Stage(), x, y);
                            }});
     for (int k = 0; k < 3; ++k) {
         const float x = 220 + 180 * static_cast<float>(k);
         s.items.push_back({kPower[k], std::string("power_") + std::to_string(k) + ": the " + kPower[k] + " marker on its ball",
-                           x, 330, 1.2f, false, [x](TestScene& sc, float, float) {
+                           x, 330, 1.2f, false, [](TestScene& sc, float px, float py) {
                                sc.ClearStage();
-                               Glow(sc, x, 330, 150);
+                               Glow(sc, px, py, 150);
                            }});
     }
 }

@@ -81,7 +81,9 @@ void TestScene::ClearStage() {
 
 void TestScene::Play(size_t k) {
     if (k >= items.size()) return;
-    PlayAt(k, items[k].x, items[k].y);
+    // Items are laid out on the 800-unit design width; a narrower screen
+    // shows less of it, so their points close up towards the left.
+    PlayAt(k, items[k].x * (800 - 200 * ScreenAdaptation::clip_width) / 800, items[k].y);
 }
 
 void TestScene::PlayAt(size_t k, float x, float y) {
