@@ -157,7 +157,7 @@ const std::vector<GameOption>& GameOptions() {
 
 std::string Prepare(GameArgs& args, platform::desktop::DesktopConfig& desktop, bool sandbox) {
     const bool gameOptions = !args.level.empty() || !args.inputPath.empty() || !args.recordPath.empty() || args.bot ||
-                             args.hostPipe || !args.shots.empty();
+                             args.hostPipe || !args.shots.empty() || args.platform;
     if (sandbox && gameOptions) return "--sandbox takes none of the game's options (--level, --input, --bot, ...)";
     if (!args.shots.empty()) {
         if (!desktop.offscreen) return "--shot needs --offscreen";
