@@ -79,7 +79,7 @@ platform::SpriteRenderer& Quad(GameObject& o, std::string texture, float w, floa
     return *r;
 }
 
-// A small cross-hair where an item plays; it fades within a second.
+// A small cross-hair where an item plays; it fades from 0.8 s on.
 void Spot(TestScene& s, float x, float y) {
     GameObject& o = s.scene().Create("Spot", &s.Stage());
     o.SetPosition(DesignToScene(x, y));
@@ -90,7 +90,7 @@ void Spot(TestScene& s, float x, float y) {
     o.AddComponent<RemoveScript>();
     platform::TweenArgs fade;
     fade.time = 0.5f;
-    fade.delay = 0.5f;
+    fade.delay = 0.8f;
     fade.easeType = "linear";
     fade.value = {0, 0, 0};
     fade.onComplete.method = "Dispose";

@@ -13,7 +13,8 @@ using namespace gamerun;
 
 const char* const kScenes[] = {"idle", "scores", "bursts", "trails", "windows", "hints", "digits", "balls", "maps"};
 
-constexpr double kStep = 0.25;    // seconds between pictures
+// Seconds between pictures (fewer under AddressSanitizer, where each costs several times as much).
+constexpr double kStep = kSanitized ? 0.5 : 0.25;
 constexpr double kRun = 10;
 constexpr double kAfter = 0.2;    // how long after a play its picture is looked at
 
