@@ -254,7 +254,9 @@ void BuildBursts(TestScene& s) {
     s.items.push_back({"remove", "RemoveScript: the burst's smoke fades and calls \"Dispose\" by name", 400, 240, 1.4f, true,
                        [](TestScene& sc, float x, float y) {
                            Spot(sc, x, y);
-                           Make(sc, "ExpSmoke", &sc.Stage(), x, y);
+                           GameObject& puff = Make(sc, "ExpSmoke", &sc.Stage(), x, y);
+                           // Darker than in play, to stand out from the sky on its own.
+                           if (auto* r = puff.GetComponent<platform::SpriteRenderer>()) r->color = {0.3f, 0.25f, 0.25f, 1};
                        }});
     s.items.push_back({"sparks", "Effect_starDis: twelve sparks drift, spin and shrink away", 400, 240, 1.4f, true,
                        [](TestScene& sc, float x, float y) {
