@@ -457,7 +457,7 @@ void RegisterHintTexts(platform::Templates& t) {
             const float rowH = 26;
             const float top = -rowH * static_cast<float>(text.size() - 1) / 2;
             for (size_t i = 0; i < text.size(); ++i) {
-                SceneText& line = AddText(o, "line", text[i], 20, 0, top + rowH * static_cast<float>(i),
+                SceneText& line = AddText(o, "line", text[i], 17, 0, top + rowH * static_cast<float>(i),
                                           SceneText::Align::Center, {0.45f, 0.24f, 0.08f, 1});
                 line.layer = "window";
                 line.order = 4;
@@ -466,8 +466,8 @@ void RegisterHintTexts(platform::Templates& t) {
         };
     };
     t.Register("scene_hint_short", lines({"Fire!"}));
-    t.Register("scene_hint_long", lines({"Match three balls of one", "colour to burst them; close", "a gap of one colour for a",
-                                         "combo, and keep them out!"}));
+    t.Register("scene_hint_long", lines({"Match three of a colour", "to burst them; close a", "gap of one colour for",
+                                         "a combo. Keep them out!"}));
 }
 
 void BuildHints(TestScene& s) {
@@ -486,7 +486,7 @@ void BuildHints(TestScene& s) {
     };
     static const Spot_ kSpots[] = {{"top", 400, 70, false},         {"top long", 400, 90, true},
                                    {"bottom", 400, 420, false},     {"bottom long", 420, 400, true},
-                                   {"left", 30, 240, false},        {"left long", 40, 150, true},
+                                   {"left", 30, 240, false},        {"left long", 40, 330, true},
                                    {"right", 770, 240, false},      {"right long", 760, 330, true},
                                    {"top-left", 40, 60, true},      {"bottom-right", 760, 430, false},
                                    {"y 200", 560, 200, false},      {"y 220", 240, 220, false}};
