@@ -155,7 +155,7 @@ const std::vector<GameOption>& GameOptions() {
 
 std::string Prepare(GameArgs& args, platform::desktop::DesktopConfig& desktop, bool sandbox) {
     const bool gameOptions = !args.level.empty() || !args.inputPath.empty() || !args.recordPath.empty() || args.bot ||
-                             args.hostPipe || !args.shots.empty();
+                             args.hostPipe || !args.shots.empty() || args.platform;
     if (sandbox && gameOptions) return "--sandbox takes none of the game's options (--level, --input, --bot, ...)";
     if (!args.shots.empty()) {
         if (!desktop.offscreen) return "--shot needs --offscreen";
@@ -508,7 +508,7 @@ void GameBoot::NotePopup(GameControl& c, const char* when) {
     Popup* popup = page ? page->PopupObj.Get() : nullptr;
     const platform::ObjectRef now = popup ? popup->gameObject().ref() : platform::ObjectRef{};
     if (now == notedPopup_) return;
-    if (notedPopup_ && !notedPopup_.Get()) engine_.log().Write(std::string("boot: popup closed") + when);
+    if (!notedPopup_.IsEmpty() && !notedPopup_.Get()) engine_.log().Write(std::string("boot: popup closed") + when);
     notedPopup_ = now;
     if (!popup) return;
     const char* kind = "thanks";

@@ -13,15 +13,20 @@ using namespace gamerun;
 
 const char* const kScenes[] = {"idle", "scores", "bursts", "trails", "windows", "hints", "digits", "balls", "maps"};
 
-constexpr double kStep = 0.25;    // seconds between pictures
+// Seconds between pictures (fewer under AddressSanitizer, where each costs several times as much).
+constexpr double kStep = kSanitized ? 0.5 : 0.25;
 constexpr double kRun = 10;
 constexpr double kAfter = 0.2;    // how long after a play its picture is looked at
 
-// Pixels of a box of screen points that changed by more than 30 in a channel.
+// Pixels of a box of screen points that changed by more than 30 in a channel,
+// leaving out the scene's own cross-hair on the point: what the item drew.
 int ChangedPixels(const Picture& a, const Picture& b, double x, double y, double r) {
     int n = 0;
+    const int cx = static_cast<int>(a.fit.Px(x)), cy = static_cast<int>(a.fit.Py(y));
     for (int py = static_cast<int>(a.fit.Py(y - r)); py < static_cast<int>(a.fit.Py(y + r)); ++py)
         for (int px = static_cast<int>(a.fit.Px(x - r)); px < static_cast<int>(a.fit.Px(x + r)); ++px) {
+            const bool cross = (std::abs(px - cx) <= 3 && std::abs(py - cy) <= 14) || (std::abs(py - cy) <= 3 && std::abs(px - cx) <= 14);
+            if (cross) continue;
             const Rgb p = a.Pixel(px, py), q = b.Pixel(px, py);
             if (std::abs(p.r - q.r) > 30 || std::abs(p.g - q.g) > 30 || std::abs(p.b - q.b) > 30) ++n;
         }
@@ -55,7 +60,9 @@ TEST_P(Scenes, EveryItemPlaysWhereItsCaptionSays) {
         Picture a, b;
         ASSERT_TRUE(a.Load(Shot("s" + std::to_string(before))));
         ASSERT_TRUE(b.Load(Shot("s" + std::to_string(after))));
-        EXPECT_GE(ChangedPixels(a, b, x, y, 90), 40) << "nothing new round (" << x << ", " << y << ") in " << b.path;
+        // The star spiral starts wide: its stars are still 1.2 units out.
+        const double reach = item == "spiral" ? 150 : 90;
+        EXPECT_GE(ChangedPixels(a, b, x, y, reach), 40) << "nothing new round (" << x << ", " << y << ") in " << b.path;
         ++probed;
     }
     EXPECT_GE(plays, 4) << "the loop plays its items one after another";

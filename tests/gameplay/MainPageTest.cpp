@@ -7,6 +7,7 @@
 #include "gameplay/MouseEvent.h"
 #include "ui/GameButton.h"
 #include "ui/GameScoreScript.h"
+#include "ui/BgBg.h"
 #include "ui/UiTemplates.h"
 #include "ui/WindowsBase.h"
 
@@ -276,3 +277,31 @@ TEST(MainPageReplay, ThePauseOfferDrawsFromTheRunsRandomSource) {
     platform::Random now = p.run.engine().random();
     EXPECT_NE(copy.Next(), now.Next()) << "the offer roll left the run's random source untouched";
 }
+
+namespace {
+
+// The background's extras come with the background, in its layer, and the
+// bomb blast's particles go 1.5 s after the blast.
+TEST(MainPageBackground, TheBackgroundBringsItsExtrasAndTheBlastsParticlesGo) {
+    gameplay_test::Play play([] { return gameplay_test::MakeMap("0,0,240|0,3000,240", "400,400,0,0", "", "400,240", 7); });
+    ASSERT_TRUE(play.Load());
+    platform::GameObject* layer = play.page->background_l_mc.Get();
+    ASSERT_NE(layer, nullptr);
+    bool extras = false;
+    for (platform::GameObject* c : layer->children())
+        if (c->name() == "BgBg_7" && c->GetComponent<BgBg>()) extras = true;
+    EXPECT_TRUE(extras);
+
+    play.page->AddExplode(300, 200);
+    platform::GameObject* blast = nullptr;
+    for (platform::GameObject* c : play.page->explosion_l_mc.Get()->children())
+        if (c->name() == "BombExplosion") blast = c;
+    ASSERT_NE(blast, nullptr);
+    const platform::ObjectRef ref = blast->ref();
+    play.run.RunFor(1.4);
+    EXPECT_TRUE(ref);
+    play.run.RunFor(0.2);
+    EXPECT_FALSE(ref);
+}
+
+}  // namespace
