@@ -254,6 +254,17 @@ inline void PutRun(uint32_t* __restrict out, int n, const Shade& s, Texel&& texe
 
 bool RasterDrawItem(const RasterCanvas& canvas, const ViewInfo& view, int clipX0, int clipY0, int clipX1, int clipY1,
                     const DrawItem& item, const RasterTexture& texture) {
+    return RasterDrawItem(canvas, view, RasterRect{clipX0, clipY0, clipX1, clipY1}, RasterRect{clipX0, clipY0, clipX1, clipY1},
+                          item, texture);
+}
+
+// The pixels an item covers are worked out against the whole viewport `clip`
+// (so every pixel reads the same texel however the item is cut), and only
+// those inside `write` are painted.
+bool RasterDrawItem(const RasterCanvas& canvas, const ViewInfo& view, const RasterRect& clip, const RasterRect& write,
+                    const DrawItem& item, const RasterTexture& texture) {
+    const int clipX0 = clip.x0, clipY0 = clip.y0, clipX1 = clip.x1, clipY1 = clip.y1;
+    const int wx0 = std::max(write.x0, clipX0), wx1 = std::min(write.x1, clipX1);
     // The texture window, normalised to positive extents (a negative tiling mirrors).
     double u0 = item.uv.u, uw = item.uv.w, v0 = item.uv.v, vh = item.uv.h;
     bool flipU = item.flipX, flipV = false;
@@ -285,8 +296,9 @@ bool RasterDrawItem(const RasterCanvas& canvas, const ViewInfo& view, int clipX0
     const double minX = std::min({ox, ax, bx, ax + Yx}), maxX = std::max({ox, ax, bx, ax + Yx});
     const double minY = std::min({oy, ay, by, ay + Yy}), maxY = std::max({oy, ay, by, ay + Yy});
     const int x0 = std::max(clipX0, static_cast<int>(std::floor(minX))), x1 = std::min(clipX1, static_cast<int>(std::ceil(maxX)));
-    const int y0 = std::max(clipY0, static_cast<int>(std::floor(minY))), y1 = std::min(clipY1, static_cast<int>(std::ceil(maxY)));
-    if (x0 >= x1 || y0 >= y1) return true;
+    const int y0 = std::max({clipY0, write.y0, static_cast<int>(std::floor(minY))}),
+              y1 = std::min({clipY1, write.y1, static_cast<int>(std::ceil(maxY))});
+    if (x0 >= x1 || y0 >= y1 || std::max(x0, wx0) >= std::min(x1, wx1)) return true;
 
     // The mip level whose texels are about one pixel apart.
     const RasterTexture::Level* level = &texture.levels[0];
@@ -324,6 +336,9 @@ bool RasterDrawItem(const RasterCanvas& canvas, const ViewInfo& view, int clipX0
             Span(a00 + ady * yc, adx, lo, hi);
             Span(b00 + bdy * yc, bdx, lo, hi);
             if (lo >= hi) continue;
+            lo = std::max(lo, wx0);
+            hi = std::min(hi, wx1);
+            if (lo >= hi) continue;
             uint32_t* row = canvas.px + static_cast<size_t>(y) * canvas.pitch;
             if ((t >> 24) == 255)
                 std::fill(row + lo, row + hi, t);
@@ -358,6 +373,10 @@ bool RasterDrawItem(const RasterCanvas& canvas, const ViewInfo& view, int clipX0
             for (int i = 0; i < n; ++i, u += uStep) col[i] = u >> 16;
             contiguous = uStep == 65536;
         }
+        // The part of the run inside `write`.
+        const int skip = std::max(0, wx0 - lo), count = std::min(hi, wx1) - lo - skip;
+        if (count <= 0) return true;
+        col += skip;
         for (int y = y0; y < y1; ++y) {
             const double bRow = b00 + bdy * (y + 0.5);
             if (bRow < 0 || bRow >= 1) continue;
@@ -370,16 +389,16 @@ bool RasterDrawItem(const RasterCanvas& canvas, const ViewInfo& view, int clipX0
                 ty = static_cast<int32_t>(std::clamp(vf, 0.0, maxV)) >> 16;
             }
             const uint32_t* texels = tpx + static_cast<size_t>(ty) * W;
-            uint32_t* out = canvas.px + static_cast<size_t>(y) * canvas.pitch + lo;
+            uint32_t* out = canvas.px + static_cast<size_t>(y) * canvas.pitch + lo + skip;
             if (contiguous) {
                 // Shown at the level's own size: whole rows of texels (a backdrop is a copy).
                 const uint32_t* __restrict run = texels + col[0];
                 if (shade.solid)
-                    CopyRow(run, n, out);
+                    CopyRow(run, count, out);
                 else
-                    PutRun(out, n, shade, [&](int i) { return run[i]; });
+                    PutRun(out, count, shade, [&](int i) { return run[i]; });
             } else {
-                PutRun(out, n, shade, [&](int i) { return texels[col[i]]; });
+                PutRun(out, count, shade, [&](int i) { return texels[col[i]]; });
             }
         }
         return true;
@@ -397,11 +416,14 @@ bool RasterDrawItem(const RasterCanvas& canvas, const ViewInfo& view, int clipX0
         const int n = hi - lo;
         const double uf = (ubase + du * aStart) * 65536.0, vf = (vbase + dv * bStart) * 65536.0;
         const double uStepF = du * adx * 65536.0, vStepF = dv * bdx * 65536.0;
-        uint32_t* out = row + lo;
+        const int skip = std::max(0, wx0 - lo), count = std::min(hi, wx1) - lo - skip;
+        if (count <= 0) continue;
+        uint32_t* out = row + lo + skip;
         if (wrap) {
             const int64_t u = static_cast<int64_t>(uf), v = static_cast<int64_t>(vf);
             const int64_t uStep = static_cast<int64_t>(uStepF), vStep = static_cast<int64_t>(vStepF);
-            PutRun(out, n, shade, [&](int i) {
+            PutRun(out, count, shade, [&](int k) {
+                const int i = k + skip;
                 int tx = static_cast<int>(((u + i * uStep) >> 16) % W), ty = static_cast<int>(((v + i * vStep) >> 16) % H);
                 if (tx < 0) tx += W;
                 if (ty < 0) ty += H;
@@ -412,9 +434,227 @@ bool RasterDrawItem(const RasterCanvas& canvas, const ViewInfo& view, int clipX0
         int32_t u, uStep, v, vStep;
         ClampedSteps(uf, uStepF, n, maxU, u, uStep);
         ClampedSteps(vf, vStepF, n, maxV, v, vStep);
-        PutRun(out, n, shade, [&](int i) { return tpx[((v + i * vStep) >> 16) * W + ((u + i * uStep) >> 16)]; });
+        u += skip * uStep;
+        v += skip * vStep;
+        PutRun(out, count, shade, [&](int i) { return tpx[((v + i * vStep) >> 16) * W + ((u + i * uStep) >> 16)]; });
     }
     return true;
+}
+
+}  // namespace platform::desktop
+
+namespace platform::desktop {
+
+// --- Boxes
+
+bool RasterItemBox(const ViewInfo& view, const RasterRect& clip, const DrawItem& item, const RasterTexture& texture,
+                   RasterRect& box) {
+    (void)texture;
+    double uw = item.uv.w, vh = item.uv.h;
+    if (uw < 0) uw = -uw;
+    if (vh < 0) vh = -vh;
+    if (uw <= 0 || vh <= 0) return false;
+    // The same corners RasterDrawItem works from.
+    const double sx = view.viewportW / (view.right - view.left), sy = view.viewportH / (view.top - view.bottom);
+    const double rad = item.rotation * kPi / 180.0, c = std::cos(rad), s = std::sin(rad);
+    auto pixel = [&](double a, double b, double& px, double& py) {
+        const double lx = (a - 0.5) * item.width, ly = (0.5 - b) * item.height;
+        px = view.viewportX + (item.center.x + lx * c - ly * s - view.left) * sx;
+        py = view.viewportY + (view.top - (item.center.y + lx * s + ly * c)) * sy;
+    };
+    double ox, oy, ax, ay, bx, by;
+    pixel(0, 0, ox, oy);
+    pixel(1, 0, ax, ay);
+    pixel(0, 1, bx, by);
+    const double Xx = ax - ox, Xy = ay - oy, Yx = bx - ox, Yy = by - oy;
+    if (std::fabs(Xx * Yy - Xy * Yx) < 1e-9) return false;
+    const double minX = std::min({ox, ax, bx, ax + Yx}), maxX = std::max({ox, ax, bx, ax + Yx});
+    const double minY = std::min({oy, ay, by, ay + Yy}), maxY = std::max({oy, ay, by, ay + Yy});
+    // One pixel of margin each way: the box only has to hold what is painted.
+    box.x0 = std::max(clip.x0, static_cast<int>(std::floor(minX)) - 1);
+    box.x1 = std::min(clip.x1, static_cast<int>(std::ceil(maxX)) + 1);
+    box.y0 = std::max(clip.y0, static_cast<int>(std::floor(minY)) - 1);
+    box.y1 = std::min(clip.y1, static_cast<int>(std::ceil(maxY)) + 1);
+    return true;
+}
+
+// --- Frame after frame
+
+namespace {
+
+bool SameItem(const DrawItem& a, const DrawItem& b) {
+    return a.center.x == b.center.x && a.center.y == b.center.y && a.width == b.width && a.height == b.height &&
+           a.rotation == b.rotation && a.uv.u == b.uv.u && a.uv.v == b.uv.v && a.uv.w == b.uv.w && a.uv.h == b.uv.h &&
+           a.color.r == b.color.r && a.color.g == b.color.g && a.color.b == b.color.b && a.color.a == b.color.a &&
+           a.flipX == b.flipX;
+}
+
+bool SameView(const ViewInfo& a, const ViewInfo& b) {
+    return a.left == b.left && a.right == b.right && a.bottom == b.bottom && a.top == b.top && a.viewportX == b.viewportX &&
+           a.viewportY == b.viewportY && a.viewportW == b.viewportW && a.viewportH == b.viewportH;
+}
+
+bool Overlap(const RasterRect& a, const RasterRect& b) {
+    return a.x0 < b.x1 && b.x0 < a.x1 && a.y0 < b.y1 && b.y0 < a.y1;
+}
+
+// How far ahead the walk looks for an item that came or went.
+constexpr size_t kLookAhead = 16;
+
+}  // namespace
+
+void RasterRedraw::FullPaint(const RasterCanvas& canvas, const ViewInfo& view) {
+    const bool covered = !new_.empty() && RasterCovers(view, new_[0].item, *new_[0].texture);
+    RasterClear(canvas, clip_.x0, clip_.y0, clip_.x1, clip_.y1, covered);
+    for (const Placed& p : new_) RasterDrawItem(canvas, view, clip_, clip_, p.item, *p.texture);
+}
+
+void RasterRedraw::BuildStill(const ViewInfo& view, size_t count) {
+    still_.assign(static_cast<size_t>(lastCanvas_.w) * lastCanvas_.h, 0xFF000000u);
+    const RasterCanvas still{still_.data(), lastCanvas_.w, lastCanvas_.h, lastCanvas_.w};
+    for (size_t i = 0; i < count; ++i) RasterDrawItem(still, view, clip_, clip_, new_[i].item, *new_[i].texture);
+    stillCount_ = count;
+    stillValid_ = true;
+}
+
+void RasterRedraw::Dirty(const RasterRect& box) {
+    if (box.empty()) return;
+    const int tx0 = box.x0 / kTile, tx1 = (box.x1 - 1) / kTile, ty0 = box.y0 / kTile, ty1 = (box.y1 - 1) / kTile;
+    for (int ty = ty0; ty <= ty1; ++ty)
+        std::fill(tiles_.begin() + ty * tilesX_ + tx0, tiles_.begin() + ty * tilesX_ + tx1 + 1, uint8_t{1});
+}
+
+void RasterRedraw::Repaint(const RasterCanvas& canvas, const ViewInfo& view, const RasterRect& r) {
+    size_t first = 0;
+    if (stillValid_) {
+        for (int y = r.y0; y < r.y1; ++y)
+            std::copy_n(still_.data() + static_cast<size_t>(y) * lastCanvas_.w + r.x0, r.x1 - r.x0,
+                        canvas.px + static_cast<size_t>(y) * canvas.pitch + r.x0);
+        first = stillCount_;
+    } else {
+        for (int y = r.y0; y < r.y1; ++y)
+            std::fill_n(canvas.px + static_cast<size_t>(y) * canvas.pitch + r.x0, r.x1 - r.x0, 0xFF000000u);
+    }
+    for (size_t i = first; i < new_.size(); ++i)
+        if (Overlap(new_[i].box, r)) RasterDrawItem(canvas, view, clip_, r, new_[i].item, *new_[i].texture);
+}
+
+int RasterRedraw::DrawPlaced(const RasterCanvas& canvas, const ViewInfo& view) {
+    changed_.clear();
+    const RasterRect whole{0, 0, canvas.w, canvas.h};
+    if (view.viewportW <= 0 || view.viewportH <= 0 || view.right == view.left || view.top == view.bottom) {
+        RasterClear(canvas);
+        valid_ = stillValid_ = false;
+        changed_.push_back(whole);
+        return 0;
+    }
+    clip_ = {std::max(view.viewportX, 0), std::max(view.viewportY, 0), std::min(view.viewportX + view.viewportW, canvas.w),
+             std::min(view.viewportY + view.viewportH, canvas.h)};
+    int drawn = 0;
+    size_t kept = 0;
+    for (Placed& p : new_) {
+        if (!RasterItemBox(view, clip_, p.item, *p.texture, p.box)) continue;
+        ++drawn;
+        if (!p.box.empty()) new_[kept++] = p;
+    }
+    new_.resize(kept);
+
+    const bool same = valid_ && canvas.px == lastCanvas_.px && canvas.w == lastCanvas_.w && canvas.h == lastCanvas_.h &&
+                      canvas.pitch == lastCanvas_.pitch && SameView(view, lastView_);
+    if (!same) {
+        FullPaint(canvas, view);
+        changed_.push_back(whole);
+        valid_ = true;
+        stillValid_ = false;
+        prefixFrames_ = 0;
+        lastCanvas_ = canvas;
+        lastView_ = view;
+        tilesX_ = (canvas.w + kTile - 1) / kTile;
+        tilesY_ = (canvas.h + kTile - 1) / kTile;
+        std::swap(old_, new_);
+        return drawn;
+    }
+
+    // Walk the two lists side by side; what does not pair up is damage.
+    tiles_.assign(static_cast<size_t>(tilesX_) * tilesY_, 0);
+    auto same_at = [&](size_t i, size_t j) {
+        return old_[i].texture == new_[j].texture && SameItem(old_[i].item, new_[j].item);
+    };
+    const size_t n = old_.size(), m = new_.size();
+    size_t prefix = 0;
+    while (prefix < n && prefix < m && same_at(prefix, prefix)) ++prefix;
+    size_t i = prefix, j = prefix;
+    bool any = false;
+    while (i < n && j < m) {
+        if (same_at(i, j)) {
+            ++i;
+            ++j;
+            continue;
+        }
+        any = true;
+        size_t a = 1, b = 1;
+        while (a <= kLookAhead && i + a < n && !same_at(i + a, j)) ++a;
+        while (b <= kLookAhead && j + b < m && !same_at(i, j + b)) ++b;
+        const bool oldGone = a <= kLookAhead && i + a < n, newCame = b <= kLookAhead && j + b < m;
+        if (oldGone && (!newCame || a <= b)) {
+            for (size_t k = 0; k < a; ++k) Dirty(old_[i + k].box);
+            i += a;
+        } else if (newCame) {
+            for (size_t k = 0; k < b; ++k) Dirty(new_[j + k].box);
+            j += b;
+        } else {
+            Dirty(old_[i++].box);
+            Dirty(new_[j++].box);
+        }
+    }
+    for (; i < n; ++i, any = true) Dirty(old_[i].box);
+    for (; j < m; ++j, any = true) Dirty(new_[j].box);
+
+    // The bottom of the list that keeps still is kept as a picture.
+    if (stillValid_ && prefix < stillCount_) {
+        stillValid_ = false;
+        prefixFrames_ = 0;
+    }
+    if (!stillValid_) {
+        // lastPrefix_: how many items at the bottom have not changed for prefixFrames_ frames.
+        const size_t kept = prefixFrames_ > 0 ? std::min(lastPrefix_, prefix) : prefix;
+        if (kept >= kStillMinItems) {
+            lastPrefix_ = kept;
+            if (++prefixFrames_ >= kStillFrames) BuildStill(view, kept);
+        } else {
+            prefixFrames_ = 0;
+        }
+    }
+
+    if (any) {
+        // Runs of damaged tiles, row by row; a run under one just like it grows that one.
+        for (int ty = 0; ty < tilesY_; ++ty) {
+            const size_t rowEnd = changed_.size();
+            const uint8_t* row = tiles_.data() + static_cast<size_t>(ty) * tilesX_;
+            for (int tx = 0; tx < tilesX_;) {
+                if (!row[tx]) {
+                    ++tx;
+                    continue;
+                }
+                int end = tx;
+                while (end < tilesX_ && row[end]) ++end;
+                RasterRect r{std::max(tx * kTile, clip_.x0), std::max(ty * kTile, clip_.y0),
+                             std::min(end * kTile, clip_.x1), std::min((ty + 1) * kTile, clip_.y1)};
+                tx = end;
+                if (r.empty()) continue;
+                bool grown = false;
+                for (size_t k = 0; k < rowEnd && !grown; ++k)
+                    if (changed_[k].x0 == r.x0 && changed_[k].x1 == r.x1 && changed_[k].y1 == r.y0) {
+                        changed_[k].y1 = r.y1;
+                        grown = true;
+                    }
+                if (!grown) changed_.push_back(r);
+            }
+        }
+        for (const RasterRect& r : changed_) Repaint(canvas, view, r);
+    }
+    std::swap(old_, new_);
+    return drawn;
 }
 
 }  // namespace platform::desktop
