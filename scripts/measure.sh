@@ -9,7 +9,9 @@
 #   sandbox  --sandbox --balls 200
 #   bot      --level 15-7 --bot --seed 7 --frame-stats
 #   menu     no arguments (the main menu, idle)
-# MEASURE_CASES picks some of them ("bot menu").
+# MEASURE_CASES picks some of them ("bot menu"); MEASURE_SIZE=WxH sets the
+# window size of every case (default: the program's own, 800x480). The map
+# case is the level-select map at rest (the menu's play button touched once).
 # CPU is the share of one core between 2 s and 2 s + MEASURE_SECONDS (20)
 # after start, from utime + stime in /proc/PID/stat; peak memory is the
 # process's maximum resident set (VmHWM, read just before it leaves).
@@ -45,7 +47,7 @@ one_run() {
     local prefs log pid t0 t1 hwm=0 ff pl fs
     prefs=$(mktemp -d /tmp/broadside-measure.XXXXXX)
     log="$prefs/stdout.txt"
-    "$bin" --prefs "$prefs" --silent --quit-after $(( seconds + 3 )) "$@" >"$log" 2>&1 &
+    "$bin" --prefs "$prefs" --silent --quit-after $(( seconds + 3 )) ${MEASURE_SIZE:+--size "$MEASURE_SIZE"} "$@" >"$log" 2>&1 &
     pid=$!
     sleep 2
     t0=$(ticks "$pid")
@@ -83,7 +85,7 @@ report() {
     echo "$out"
 }
 
-echo "measure: $bin, $runs runs of ${seconds} s each, display $DISPLAY"
+echo "measure: $bin, $runs runs of ${seconds} s each, display $DISPLAY${MEASURE_SIZE:+, window $MEASURE_SIZE}"
 echo "  (startMs: level playable for the bot, main menu shown for the others)"
 cases=${MEASURE_CASES:-sandbox bot menu}
 for c in $cases; do

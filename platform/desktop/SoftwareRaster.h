@@ -24,6 +24,9 @@ struct RasterTexture {
     struct Level {
         int w = 0, h = 0;
         std::vector<uint32_t> px;   // premultiplied 0xAARRGGBB, row-major
+        // Per row, the texels [spanLo, spanHi) hold every one that is not
+        // wholly transparent (spanLo == spanHi: the row is see-through).
+        std::vector<int32_t> spanLo, spanHi;
     };
     std::vector<Level> levels;
     bool opaque = false;            // every texel has alpha 255
@@ -76,6 +79,11 @@ bool RasterCovers(const ViewInfo& view, const DrawItem& item, const RasterTextur
 // Black outside [x0, x1) x [y0, y1) (the bars), and inside too unless `keepInside`.
 void RasterClear(const RasterCanvas& canvas, int x0, int y0, int x1, int y1, bool keepInside);
 
+// Whether the eight-pixel (AVX2) loops are there and in use; they are used
+// whenever the processor has AVX2, unless turned off (tests compare the two).
+bool RasterHasAvx2();
+void RasterAllowAvx2(bool allow);
+
 // The pixels an item can paint, inside `clip`: false when it paints nothing
 // at all (a degenerate quad); `box` may be empty for an item off the viewport.
 bool RasterItemBox(const ViewInfo& view, const RasterRect& clip, const DrawItem& item, const RasterTexture& texture,
@@ -103,7 +111,7 @@ public:
 
     static constexpr int kTile = 32;                 // damage is tracked in tiles of this many pixels
     static constexpr int kStillFrames = 30;          // unchanged this many frames: the bottom items are kept
-    static constexpr size_t kStillMinItems = 32;     // ... when there are at least this many
+    static constexpr size_t kStillMinItems = 2;      // ... when there are at least this many
 
 private:
     struct Placed {

@@ -198,4 +198,30 @@ TEST(SoftwareRaster, RedrawingWhatChangedPaintsWhatAWholeFrameWould) {
     EXPECT_TRUE(redraw.changed().empty());
 }
 
+// The eight-pixel loops (on processors with AVX2) paint what the four-pixel
+// ones do, to the bit: sprites upright, turned, scaled, tinted and faded.
+TEST(SoftwareRaster, WideLoopsPaintWhatNarrowOnesDo) {
+    if (!platform::desktop::RasterHasAvx2()) GTEST_SKIP() << "no AVX2 here";
+    const RasterTexture picture = Picture(64, 48);
+    std::vector<DrawItem> items;
+    DrawItem b = Sprite(0, 0, 10, 6);
+    b.color = {0.2f, 0.4f, 0.6f, 1};
+    items.push_back(b);
+    for (int i = 0; i < 24; ++i) {
+        DrawItem d = Sprite(-3.5f + 0.3f * i, -2 + 0.17f * i, 0.7f + 0.2f * i, 0.5f + 0.15f * i);
+        d.rotation = (i % 3) * 33.0f;
+        if (i % 4 == 1) d.color = {1, 0.5f, 0.25f, 0.7f};
+        if (i % 5 == 2) d.uv = {0.25f, 0.5f, 0.5f, 0.5f};
+        items.push_back(d);
+    }
+    Canvas wide, narrow;
+    wide.Draw(items, picture);
+    platform::desktop::RasterAllowAvx2(false);
+    narrow.Draw(items, picture);
+    platform::desktop::RasterAllowAvx2(true);
+    int differing = 0;
+    for (size_t p = 0; p < wide.px.size(); ++p) differing += wide.px[p] != narrow.px[p];
+    EXPECT_EQ(differing, 0);
+}
+
 }  // namespace
