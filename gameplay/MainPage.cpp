@@ -383,7 +383,28 @@ void MainPage::SetBackGround(const std::string& BackName, int bgIndex, float xx,
         const int at = std::max(0, content::HoleIndex(static_cast<int>(line->points.size())));
         const Waypoint& p = line->points[static_cast<size_t>(at)];
         hole->SetFlashPostion(p.x, p.y);
+        AddTrackEntry(*line);
     }
+}
+
+void MainPage::AddTrackEntry(const BallLine& line) {
+    // Tracks start just beyond the 5:3 page, where a wider screen shows
+    // them: a culvert over the first waypoints hides each ball until it
+    // rolls out (a start beyond every screen shape needs none).
+    constexpr int kAhead = 36;
+    if (TrackEntry_link.empty() || line.points.size() <= static_cast<size_t>(kAhead)) return;
+    const Waypoint& start = line.points.front();
+    const Waypoint& ahead = line.points[kAhead];
+    const float mapX = start.x + MapText::ClipShift();
+    const float reach = 60;   // the culvert's size and a ball's
+    if (mapX < -176 - reach || mapX > 800 + 176 + reach || start.y < -32 - reach || start.y > 480 + 32 + reach) return;
+    BaseSprite& cover = MakeWith<BaseSprite>(TrackEntry_link, Layer(flag_l_mc), "TrackEntry");
+    // The picture faces +x; the mouth sits 16 units past the start, so a
+    // ball at the start is wholly inside.
+    const float heading = Utility::GetAngle(start.x, start.y, ahead.x, ahead.y);
+    const float rad = heading * 0.017453292f;
+    cover.SetFlashPostion(start.x - 8 * std::sin(rad), start.y + 8 * std::cos(rad));
+    cover.rotation(heading - 90);
 }
 
 void MainPage::showExplosion(float xx, float yy, int color) {

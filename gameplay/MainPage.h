@@ -28,6 +28,7 @@
 #include "platform/Handle.h"
 
 class Ball;
+class BallLine;
 class BoomEffect;
 class Connon;
 class Level;
@@ -235,6 +236,10 @@ public:
     // it had loaded on it. The header and open windows follow the screen on
     // their own.
     void Relayout(float dx);
+    // The culvert a track's balls come out of, where a screen shape shows
+    // the track's start.
+    void AddTrackEntry(const BallLine& line);
+    std::string TrackEntry_link = "TrackEntry";
     void Start() override;
 
     // --- End
