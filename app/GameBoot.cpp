@@ -147,6 +147,20 @@ const std::vector<GameOption>& GameOptions() {
              else return "expects 'other' or 'phone', got '" + v + "'";
              return std::string();
          }},
+        {"--resize", "SECONDS:WxH", "offscreen: the screen becomes WxH pixels at that game time, as a resized "
+                                    "window (repeatable)",
+         [](GameArgs& a, const std::string& v) {
+             const size_t colon = v.find(':');
+             const size_t x = v.find('x', colon == std::string::npos ? 0 : colon);
+             double t = 0;
+             long long w = 0, h = 0;
+             if (colon == std::string::npos || x == std::string::npos || !ToDouble(v.substr(0, colon), t) || t < 0 ||
+                 t > 86400 || !ToInt(v.substr(colon + 1, x - colon - 1), w, 16, 16384) ||
+                 !ToInt(v.substr(x + 1), h, 16, 16384))
+                 return "expects SECONDS:WIDTHxHEIGHT, got '" + v + "'";
+             a.resizes.push_back({t, static_cast<int>(w), static_cast<int>(h)});
+             return std::string();
+         }},
         {"--frame-stats", "", "log frame times (median, 99th percentile) when the run ends",
          [](GameArgs& a, const std::string&) { a.frameStats = true; return std::string(); }},
     };
@@ -157,6 +171,11 @@ std::string Prepare(GameArgs& args, platform::desktop::DesktopConfig& desktop, b
     const bool gameOptions = !args.level.empty() || !args.inputPath.empty() || !args.recordPath.empty() || args.bot ||
                              args.hostPipe || !args.shots.empty() || args.platform;
     if (sandbox && gameOptions) return "--sandbox takes none of the game's options (--level, --input, --bot, ...)";
+    if (!args.resizes.empty()) {
+        if (!desktop.offscreen) return "--resize needs --offscreen (resize a window with the window manager)";
+        std::stable_sort(args.resizes.begin(), args.resizes.end(),
+                         [](const GameArgs::Resize& a, const GameArgs::Resize& b) { return a.at < b.at; });
+    }
     if (!args.shots.empty()) {
         if (!desktop.offscreen) return "--shot needs --offscreen";
         std::stable_sort(args.shots.begin(), args.shots.end(),
@@ -361,6 +380,7 @@ void GameBoot::BeforeFrame() {
     const long k = static_cast<long>(engine_.FrameCount());
     if (args_.frameStats) NoteFrameTime();
     TakeShots();
+    ApplyResizes();
     if (k >= 1 && !restoredMenuLink_) {
         // The start sequence has run (engine frame 0): the menu is the menu again.
         restoredMenuLink_ = true;
@@ -450,6 +470,17 @@ void GameBoot::TakeShots() {
                       static_cast<unsigned long long>(engine_.FrameCount() - 1));
         if (app_.renderer().SavePng(file)) engine_.log().Write("shot: " + file + buf);
         ++nextShot_;
+    }
+}
+
+void GameBoot::ApplyResizes() {
+    while (nextResize_ < args_.resizes.size() && engine_.Now() >= args_.resizes[nextResize_].at - 1e-9) {
+        const GameArgs::Resize& r = args_.resizes[nextResize_++];
+        if (!app_.renderer().ResizeOffscreen(r.w, r.h)) continue;
+        engine_.SetScreenSize(r.w, r.h);
+        char buf[96];
+        std::snprintf(buf, sizeof buf, "boot: screen resized to %dx%d at %.3f s", r.w, r.h, engine_.Now());
+        engine_.log().Write(buf);
     }
 }
 

@@ -65,6 +65,13 @@ struct GameArgs {
     int hostEventFd = -1;           //   events are written to this one
     // --shot: pictures taken during one fixed-step run, (game seconds, PNG file).
     std::vector<std::pair<double, std::string>> shots;
+    // --resize: offscreen, the screen changes to w x h at that game time, as
+    // a resized window would.
+    struct Resize {
+        double at = 0;
+        int w = 0, h = 0;
+    };
+    std::vector<Resize> resizes;
     bool frameStats = false;        // --frame-stats: log frame times at the end
     int platform = 0;               // --platform: GameConfig::IPHONE or ANDROID (0 = the stored setting)
 };
@@ -132,6 +139,7 @@ private:
     void Feed(const sim::TouchEvent& t);
     void Observe();
     void TakeShots();
+    void ApplyResizes();
     void WatchProgress();
     void NotePopup(GameControl& c, const char* when);
     void NoteFrameTime();
@@ -152,6 +160,7 @@ private:
     float obsX_ = -1, obsY_ = -1;
     platform::ObjectRef recorderObject_;
     size_t nextShot_ = 0;
+    size_t nextResize_ = 0;
     bool restoredMenuLink_ = false;
 
     // Progress notes (one log line each).

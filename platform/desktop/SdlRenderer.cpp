@@ -176,6 +176,22 @@ bool SdlRenderer::EnsureCanvas() {
     return true;
 }
 
+bool SdlRenderer::ResizeOffscreen(int w, int h) {
+    if (window_ || renderer_ || !canvas_) {
+        log_.Write("render: only the offscreen rasteriser can be resized in place");
+        return false;
+    }
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!surface) {
+        log_.Write(std::string("render: cannot create a ") + std::to_string(w) + "x" + std::to_string(h) +
+                   " offscreen surface: " + SDL_GetError());
+        return false;
+    }
+    SDL_FreeSurface(canvas_);
+    canvas_ = surface;
+    return true;
+}
+
 void SdlRenderer::OutputSize(int& w, int& h) const {
     w = h = 0;
     if (renderer_) {

@@ -68,6 +68,10 @@ public:
     bool SavePng(const std::string& path);
     // The drawing target's size in pixels (the window's drawable size).
     void OutputSize(int& w, int& h) const;
+    // A window-less renderer draws into a new w x h surface from now on (a
+    // run that resizes its screen as a window would be); false (logged) when
+    // there is no such surface or it cannot be made.
+    bool ResizeOffscreen(int w, int h);
     // "raster", or the SDL_Renderer's driver ("opengl", "software", ...).
     const std::string& driverName() const { return driverName_; }
     bool rasterised() const { return renderer_ == nullptr; }

@@ -20,7 +20,7 @@ endforeach()
 list(APPEND BROADSIDE_IMAGES
   power_0 power_1 power_2
   cannon cannon_base cannon_fire cannon_active
-  hole_0 hole_1
+  hole_0 hole_1 track_entry
   coin coin_particle
   intro_arrow intro_dot intro_star
   blast_flash blast_spark blast_smoke blast_fire
