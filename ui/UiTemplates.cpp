@@ -203,10 +203,10 @@ void RegisterWindows(platform::Templates& t) {
         // Three stars under the banner: the empty socket, and the lit face
         // over it that grows in as a star is won.
         for (int k = 0; k < 3; ++k) {
-            const float x = static_cast<float>(k - 1) * 54, y = k == 1 ? -96 : -90;
-            ui::AddPicture(o, "StarSocket" + std::to_string(k + 1), "win_star", 46, 46, x, y, "window", 2)
+            const float x = static_cast<float>(k - 1) * 50, y = k == 1 ? -89 : -84;
+            ui::AddPicture(o, "StarSocket" + std::to_string(k + 1), "win_star", 42, 42, x, y, "window", 2)
                 .GetComponent<platform::SpriteRenderer>()->uv = {0, 0, 0.5f, 1};
-            GameObject& lit = ui::AddPicture(o, "Star" + std::to_string(k + 1), "win_star", 46, 46, x, y, "window", 3);
+            GameObject& lit = ui::AddPicture(o, "Star" + std::to_string(k + 1), "win_star", 42, 42, x, y, "window", 3);
             lit.GetComponent<platform::SpriteRenderer>()->uv = {0.5f, 0, 0.5f, 1};
             w->StarLit[static_cast<size_t>(k)] = lit.ref();
         }
