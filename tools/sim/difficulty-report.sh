@@ -67,7 +67,7 @@ END {
     total += S_n[s]; totalW += S_w[s]
   }
   printf "\nAll levels: %d of %d runs won (%.2f)\n", totalW, total, totalW / total
-  # A level stands out when its win share is 0.3 or more away from the mean
+  # A level stands out when its win share is 0.35 or more away from the mean
   # of the levels next to it in playing order.
   printf "\nStand-outs (win share vs. the mean of the levels before and after it):\n"
   any = 0
@@ -76,7 +76,7 @@ END {
     if (i > 0) { m += w[i-1] / n[i-1]; k++ }
     if (i < maxId) { m += w[i+1] / n[i+1]; k++ }
     m /= k; d = w[i] / n[i] - m
-    if (d >= 0.3 || d <= -0.3) { how = (d > 0) ? "easier" : "harder"; printf "  %s: %.2f vs %.2f (%s)\n", name[i], w[i] / n[i], m, how; any = 1 }
+    if (d >= 0.35 || d <= -0.35) { how = (d > 0) ? "easier" : "harder"; printf "  %s: %.2f vs %.2f (%s)\n", name[i], w[i] / n[i], m, how; any = 1 }
   }
   if (!any) print "  none"
 }' "$raw"
