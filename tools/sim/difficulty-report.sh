@@ -12,7 +12,8 @@
 #     --bot  the built-in (near-perfect) player instead, for comparison
 #
 # Needs only bash, xargs and awk. The raw final lines go to
-# $REPORT_RAW (default: a temporary file, removed afterwards).
+# $REPORT_RAW (default: a temporary file, removed afterwards); with
+# REPORT_FROM=FILE no level is played and FILE's lines are summed up instead.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 seeds=${1:-10}
@@ -20,7 +21,7 @@ jobs=${2:-$(( ($(nproc) + 1) / 2 ))}
 sim=${3:-build/tools/sim/broadside-sim}
 mode=--human
 [[ "${4:-}" == "--bot" ]] && mode=--bot
-[[ -x "$sim" ]] || { echo "difficulty-report: no simulator at $sim (build it first)" >&2; exit 2; }
+[[ -n "${REPORT_FROM:-}" || -x "$sim" ]] || { echo "difficulty-report: no simulator at $sim (build it first)" >&2; exit 2; }
 
 sizes=(4 4 4 4 4 5 5 5 5 6 6 6 6 7 7)
 runs=()
@@ -30,14 +31,16 @@ for stage in $(seq 1 15); do
   done
 done
 
-raw=${REPORT_RAW:-$(mktemp)}
-cleanup() { [[ -n "${REPORT_RAW:-}" ]] || rm -f "$raw"; }
-trap cleanup EXIT
-printf '%s\n' "${runs[@]}" |
-  xargs -P "$jobs" -L 1 sh -c '"$0" --level "$1" --seed "$2" '"$mode"' | tail -n 1' "$sim" > "$raw"
+if [[ -n "${REPORT_FROM:-}" ]]; then
+  raw=$REPORT_FROM
+else
+  raw=${REPORT_RAW:-$(mktemp)}
+  cleanup() { [[ -n "${REPORT_RAW:-}" ]] || rm -f "$raw"; }
+  trap cleanup EXIT
+  printf '%s\n' "${runs[@]}" |
+    xargs -P "$jobs" -L 1 sh -c '"$0" --level "$1" --seed "$2" '"$mode"' | tail -n 1' "$sim" > "$raw"
+fi
 
-# The target is in the human player's final line; the bot's line has none,
-# so its points over target read as its points.
 awk -v seeds="$seeds" -v mode="$mode" '
 function num(key,   m) { if (match($0, "\"" key "\":[-0-9.]+")) { m = substr($0, RSTART, RLENGTH); sub(/^[^:]*:/, "", m); return m + 0 } return 0 }
 function str(key,   m) { if (match($0, "\"" key "\":\"[^\"]*\"")) { m = substr($0, RSTART, RLENGTH); sub(/^[^:]*:"/, "", m); sub(/"$/, "", m); return m } return "" }
@@ -53,12 +56,15 @@ function str(key,   m) { if (match($0, "\"" key "\":\"[^\"]*\"")) { m = substr($
 }
 END {
   printf "Player: %s, seeds 1 ... %d per level\n\n", mode == "--human" ? "human (--human)" : "built-in bot (--bot)", seeds
-  printf "| Level | won | mean s | mean shots | mean points over target (won) | points / target (won) |\n|---|---|---|---|---|---|\n"
+  # The bot'"'"'s final line has no target: its columns give plain points.
+  over_h = mode == "--human" ? "mean points over target (won)" : "mean points (won)"
+  ratio_h = mode == "--human" ? "points / target (won)" : "points (won)"
+  printf "| Level | won | mean s | mean shots | %s | %s |\n|---|---|---|---|---|---|\n", over_h, ratio_h
   for (i = 0; i <= maxId; i++) {
     o = w[i] ? sprintf("%.0f", over[i] / w[i]) : "-"; r = w[i] ? sprintf("%.2f", ratio[i] / w[i]) : "-"
     printf "| %s | %d/%d | %.0f | %.0f | %s | %s |\n", name[i], w[i], n[i], secs[i] / n[i], shots[i] / n[i], o, r
   }
-  printf "\n| Stage | win share | mean s | mean shots | mean points over target (won) |\n|---|---|---|---|---|\n"
+  printf "\n| Stage | win share | mean s | mean shots | %s |\n|---|---|---|---|---|\n", over_h
   total = 0; totalW = 0
   for (s = 1; s <= 15; s++) {
     if (!S_n[s]) continue
