@@ -23,6 +23,9 @@ constexpr float kHitDistance = 36;     // a shot hits what is this close
 constexpr float kHeaderBottom = 50;
 constexpr float kDegToRad = 0.017453292f;
 constexpr int kMaxFlightTicks = 48;
+// From this urgency of a chain (0 calm ... 1 at its danger zone) the player
+// turns to it with whichever cannon can burst there.
+constexpr float kDefendUrgency = 0.5f;
 
 float Dist(float ax, float ay, float bx, float by) { return std::hypot(ax - bx, ay - by); }
 
@@ -159,6 +162,7 @@ struct Intent {
     double value = -std::numeric_limits<double>::infinity();
     int options = 1;              // what was weighed (for the choice time)
     bool burst = false;
+    int chain = -1;               // the chain it would hit
 };
 
 // A run of the loaded colour somewhere on the tracks.
@@ -234,6 +238,7 @@ Intent Weigh(const Seen& s, const Connon& cannon, int cannonIndex, int attention
                 best.aimX = p.x;
                 best.aimY = p.y;
                 best.burst = run >= 3;
+                best.chain = hit.chain;
             }
         }
     }
@@ -296,17 +301,25 @@ void HumanBot::Decide(long frame, const MainPage& page, std::vector<TouchEvent>&
     // The lead given to a moving chain is a guess, made afresh for each shot.
     const float leadFactor = readyAt_ < 0 ? 1.0f : 1.0f + settings_.leadSpread * Normal();
 
-    // Make up one's mind: the active cannon first; another one only when the
-    // active one has nothing that bursts.
+    // Make up one's mind: the active cannon first; another one when the
+    // active one has nothing that bursts, or when a chain the active one is
+    // not working on comes close to its hole and the other cannon can burst
+    // on it.
     const int activeIndex = level->activeCannonIndex;
     Intent intent = Weigh(seen, *active, activeIndex, settings_.attention, hand_, leadFactor);
+    int urgent = -1;
+    for (size_t c = 0; c < seen.chains.size(); ++c)
+        if (seen.chains[c].urgency >= kDefendUrgency &&
+            (urgent < 0 || seen.chains[c].urgency > seen.chains[static_cast<size_t>(urgent)].urgency))
+            urgent = static_cast<int>(c);
+    const bool defend = urgent >= 0 && intent.chain != urgent;
     bool switchTo = false;
-    if (!intent.burst) {
+    if (!intent.burst || defend) {
         for (size_t i = 0; i < level->cannons.size(); ++i) {
             const Connon* c = level->cannons[i].Get();
             if (!c || c == active || c->Out || !c->ball.Get() || c->y() <= kHeaderBottom + 1) continue;
             Intent other = Weigh(seen, *c, static_cast<int>(i), settings_.attention, hand_, leadFactor);
-            if (other.burst && other.value > intent.value) {
+            if (other.burst && (other.value > intent.value || (defend && other.chain == urgent))) {
                 intent = other;
                 switchTo = true;
             }

@@ -13,7 +13,8 @@
 // - Look-ahead: it weighs at most four groups of the loaded colour (the most
 //   striking ones, working-memory size), sees the burst a shot makes but not
 //   the combos that would follow, and judges blocked lines on the chain as it
-//   stands. It switches cannons only when the active one offers nothing, hits
+//   stands. It switches cannons when the active one offers nothing or when
+//   another chain nears its hole and another cannon can burst on it; it hits
 //   the coin when nothing bursts, and puts an unwanted ball at the back of a
 //   chain rather than throw it away.
 //
