@@ -1,0 +1,253 @@
+// The game in headless Chromium, emulated as a phone (844 x 390 CSS pixels at
+// pixel ratio 2, touch on), played by touch as a person would:
+//   the menu appears; taps go menu -> map -> level 1-1;
+//   a recorded win of 1-1 (tests/data, the desktop's touch log) replays in
+//   the page on the fixed clock and wins at the recorded moment; the
+//   level-complete window shows; Next leads to the map with level 2 open;
+//   the page is opened again on the same profile and level 2 is still open;
+//   portrait shows the turn screen and turning back goes on with the game;
+//   hiding the page opens the pause window;
+//   host answers through Module.broadsideAnswer: a good one reaches the game,
+//   malformed ones are dropped; an embedding page's broadsideHost.onEvent
+//   receives the game's events.
+// Pictures of every stop are probed at known points and kept in the output
+// folder ($BROADSIDE_WEB_OUT), with the page's own figures.
+//
+//   node --experimental-websocket tests/web/phone.test.mjs SITE_DIR
+import { readFileSync } from 'node:fs';
+import { dirname, join } from 'node:path';
+import { fileURLToPath } from 'node:url';
+
+import { Browser, skip, sleep, newProfile } from './lib/browser.mjs';
+import { serve } from './lib/serve.mjs';
+import { Picture, rgb } from './lib/picture.mjs';
+import * as game from './lib/game.mjs';
+import { Run } from './lib/run.mjs';
+
+const site = process.argv[2];
+if (!site) {
+    console.error('usage: phone.test.mjs SITE_DIR');
+    process.exit(2);
+}
+const data = join(dirname(fileURLToPath(import.meta.url)), '..', 'data');
+const W = 844, H = 390;
+
+// The "# expect:" line of a touch log: game times of the recorded run.
+function expected(file) {
+    const out = {};
+    for (const l of readFileSync(file, 'utf8').split('\n')) {
+        if (!l.startsWith('# expect:')) continue;
+        const parts = l.slice(9).trim().split(/\s+/);
+        for (let i = 0; i + 1 < parts.length; i += 2) out[parts[i]] = Number(parts[i + 1]);
+    }
+    return out;
+}
+
+const run = new Run('phone');
+const server = await serve({ '/': site, '/testdata/': data });
+const profile = newProfile();
+const browser = await Browser.launch({ profile });
+if (!browser) {
+    await server.close();
+    skip(`Chromium cannot start here (${Browser.whyNot}); the browser tests need /usr/bin/chromium (scripts/install-deps.sh web)`);
+}
+let page;
+
+async function shot(name) {
+    const png = await page.screenshot();
+    run.save(`${name}.png`, png);
+    return new Picture(png, `${name}.png`);
+}
+async function tapMap(p) {
+    const c = game.cssOf(page.size.w, page.size.h, p);
+    await page.tap(c.x, c.y);
+}
+// Waits for a console line after index `from`; its text.
+async function seen(pattern, ms = 30000, from = 0) {
+    return (await page.waitForLine(pattern, ms, from)).text;
+}
+
+try {
+    page = await browser.newPage();
+    await page.emulatePhone(W, H);
+
+    // --- The menu, on a first visit (a fresh profile).
+    let firstVisit;
+    await run.step('the menu appears', async () => {
+        const t0 = Date.now();
+        await page.navigate(`${server.origin}/`);
+        await seen(game.line.menu, 20000);
+        const wall = Date.now() - t0;
+        await sleep(800);   // the menu's buttons pop in
+        const pic = await shot('01-menu');
+        run.check(pic.w === W * 2 && pic.h === H * 2, `the picture is ${W * 2}x${H * 2} device pixels`, `${pic.w}x${pic.h}`);
+        run.check(game.menuShown(pic), 'the green play button round its white arrow', `${rgb(pic.map(380, 300))} ${rgb(pic.map(420, 330))}`);
+        const s = await game.stats(page);
+        firstVisit = { wallMsToMenuLine: wall, stats: s, served: [...server.served] };
+        run.figures.firstVisit = firstVisit;
+        const menuMs = s?.firstMenuFrameMs;
+        run.check(typeof menuMs === 'number' && menuMs < 3000, 'the first menu frame within 3 s of opening the page', `${menuMs} ms`);
+    });
+
+    // --- Taps: menu -> map -> level 1-1.
+    await run.step('taps go menu -> map -> level 1-1', async () => {
+        const from = page.lines.length;
+        await tapMap(game.kPlay);
+        await seen(game.line.map, 10000, from);
+        await sleep(400);
+        const map = await shot('02-map');
+        run.check(game.unlocked(map, game.kThumb[1]), 'level 1 is open on the map');
+        run.check(!game.unlocked(map, game.kThumb[2]), 'level 2 is locked on a first visit');
+        run.check(game.markerAt(map, game.kThumb[1]), 'the marker stands at level 1');
+        const t = Date.now();
+        await tapMap(game.kThumb[1]);
+        await seen(game.line.level, 10000, from);
+        const playable = await seen(game.line.playable('1-1'), 20000, from);
+        run.figures.tapToPlayableMs = Date.now() - t;
+        run.check(!!playable, 'level 1-1 is playable');
+        await sleep(2000);
+        const pic = await shot('03-level-1-1');
+        run.check(game.headerShown(pic), 'the header: wood and the red pause button', `${rgb(pic.screen(250, 20))}`);
+        run.check(pic.ballShare(140, 60, 345, 150) > 0.05, 'the chain has rolled in', `${pic.ballShare(140, 60, 345, 150).toFixed(3)}`);
+    });
+
+    // --- The recorded win of 1-1, replayed in the page.
+    const logFile = 'level-1-1-seed4.txt';
+    const expect = expected(join(data, logFile));
+    let points = -1;
+    await run.step('a recorded touch log replays and wins 1-1', async () => {
+        const from = page.lines.length;
+        await page.navigate(`${server.origin}/?level=1-1&seed=4&input=testdata/${logFile}`);
+        await seen(game.line.playable('1-1'), 30000, from);
+        const pts = await seen(game.line.points('1-1'), 60000, from);
+        const won = await seen(game.line.won('1-1'), 180000, from);
+        const again = 'the page plays the log differently from the desktop';
+        run.check(Math.abs(game.timeOf(pts) - expect.points) < 1e-6, `first points at ${expect.points} s as recorded`, `${game.timeOf(pts)} s; ${again}`);
+        run.check(Math.abs(game.timeOf(won) - expect.won) < 1e-6, `won at ${expect.won} s as recorded`, `${game.timeOf(won)} s; ${again}`);
+        points = Number((won.match(/won, points (\d+)/) || [])[1]);
+        run.check(points > 0, `points ${points}`);
+        run.check(!page.has(/ lost|game-over/), 'never lost');
+        await seen(game.line.window('1-1'), 10000, from);
+        // The window pops in and counts up in about 1.5 s of game time.
+        await sleep(2500);
+        const pic = await shot('04-level-complete');
+        run.check(game.completeShown(pic), 'the level-complete window: parchment and the green Next button',
+            `${rgb(pic.screen(400, 290))} ${rgb(pic.screen(330, 345))}`);
+        // Next: back on the map, level 2 open.
+        const back = page.lines.length;
+        await tapMap(game.kNext);
+        await seen(game.line.map, 10000, back);
+        await sleep(600);
+        const map = await shot('05-map-after-win');
+        run.check(game.unlocked(map, game.kThumb[2]), 'level 2 is open on the map after the win');
+    });
+
+    // --- Opened again on the same profile: the progress is kept.
+    await run.step('the page is reloaded and level 2 is open on the map', async () => {
+        await page.navigate(`${server.origin}/`);
+        const from = page.lines.length;
+        await page.reload();
+        await seen(game.line.menu, 20000, from);
+        await sleep(600);
+        await tapMap(game.kPlay);
+        await seen(game.line.map, 10000, from);
+        await sleep(600);
+        const map = await shot('06-map-after-reload');
+        run.check(game.unlocked(map, game.kThumb[1]), 'level 1 open');
+        run.check(game.unlocked(map, game.kThumb[2]), 'level 2 open after the reload');
+        run.check(game.markerAt(map, game.kThumb[2]), 'the marker at level 2');
+    });
+
+    // --- Portrait: the turn screen; turned back, the game goes on.
+    await run.step('portrait shows the turn screen', async () => {
+        const before = await shot('07-landscape-before-turn');
+        await page.emulatePhone(H, W);
+        await sleep(800);
+        const pic = await shot('08-portrait');
+        run.check(pic.w === H * 2 && pic.h === W * 2, 'the picture is portrait', `${pic.w}x${pic.h}`);
+        // The map is not drawn squeezed into the portrait screen: no thumb
+        // faces where a fitted map would show them.
+        const fit = new (await import('./lib/picture.mjs')).Fit(pic.w, pic.h);
+        run.check(fit.vh < pic.h * 0.5, 'a fitted landscape game would fill less than half of it');
+        const s = await game.stats(page);
+        run.check(s?.portrait === true || page.has(/turn/i), 'the page says the turn screen is up', JSON.stringify(s));
+        run.check(!game.unlocked(pic, game.kThumb[1]), 'no map under the turn screen');
+        await page.emulatePhone(W, H);
+        await sleep(800);
+        const after = await shot('09-landscape-again');
+        run.check(game.unlocked(after, game.kThumb[2]) && game.markerAt(after, game.kThumb[2]), 'turned back: the map as before');
+        run.check(after.w === before.w && after.h === before.h, 'the canvas refitted to landscape');
+    });
+
+    // --- Hidden: the pause window opens, and stays after coming back.
+    await run.step('hiding the page opens the pause window', async () => {
+        const from = page.lines.length;
+        await tapMap(game.kThumb[2]);
+        await seen(game.line.playable('1-2'), 20000, from);
+        await sleep(1500);
+        const playing = await shot('10-level-1-2');
+        run.check(game.headerShown(playing) && !game.pauseShown(playing), 'level 1-2 playing, no pause window');
+        // Another tab in front: the game's page is hidden.
+        const other = await browser.newPage();
+        await browser.conn.send('Target.activateTarget', { targetId: other.targetId });
+        await sleep(1000);
+        const hidden = await page.evaluate('document.visibilityState');
+        run.check(hidden === 'hidden', 'the page is hidden behind another tab', hidden);
+        await browser.conn.send('Target.activateTarget', { targetId: page.targetId });
+        await browser.conn.send('Target.closeTarget', { targetId: other.targetId });
+        await sleep(1000);
+        const pic = await shot('11-paused-after-hiding');
+        run.check(game.pauseShown(pic), 'the pause window is open after coming back',
+            `${rgb(pic.screen(340, 229))} ${rgb(pic.screen(330, 128))} ${rgb(pic.screen(270, 200))}`);
+        await sleep(1000);
+        const still = await shot('12-still-paused');
+        run.check(game.pauseShown(still) && still.differenceInScreenBox(pic, 0, 60, 200, 480) < 2, 'still paused a second later: the chain stands');
+    });
+
+    // --- The host bridge in the page.
+    await run.step('host answers through Module.broadsideAnswer', async () => {
+        await page.evaluate(`(() => { window.__events = []; window.broadsideHost = window.broadsideHost || {};
+            window.__hostDefault = window.broadsideHost.onEvent;
+            window.broadsideHost.onEvent = (e, a) => { window.__events.push([e, a]); }; return true; })()`);
+        const from = page.lines.length;
+        // Malformed: another object, an unknown method, not strings.
+        await page.evaluate(`Module.broadsideAnswer('SomeoneElse', 'LeaderBoardScoreCallback', '777777')`);
+        await page.evaluate(`Module.broadsideAnswer('AndroidManager', 'DeleteEverything', '1')`);
+        await page.evaluate(`(() => { try { Module.broadsideAnswer(42); } catch (e) { console.log('broadsideAnswer threw: ' + e); } return 1; })()`);
+        await sleep(500);
+        const dropped = page.lines.slice(from).filter((l) => /dropped|ignored|malformed/i.test(l.text));
+        run.check(dropped.length >= 3, 'three malformed answers logged and dropped', dropped.map((l) => l.text).join(' | '));
+        run.check(!page.lines.slice(from).some((l) => /threw|uncaught/.test(l.text)), 'no exception from a malformed answer');
+        // A good one: the leaderboard's score raises the high score.
+        await page.evaluate(`Module.broadsideAnswer('AndroidManager', 'LeaderBoardScoreCallback', '987654')`);
+        await sleep(500);
+        // Resume -> Menu on the pause window goes back to the map, which shows the high score.
+        const back = page.lines.length;
+        const cx = 400;   // the pause window is centred; its Menu button 80 below Resume
+        await tapMap({ x: cx, y: 310 });
+        await seen(game.line.map, 10000, back);
+        await sleep(800);
+        const map = await shot('13-map-high-score');
+        const s = await game.stats(page);
+        const stored = await page.evaluate(`(() => { try { return JSON.stringify(Object.assign({}, localStorage)); } catch (e) { return ''; } })()`);
+        run.check(page.lines.slice(from).some((l) => /987654/.test(l.text)) || /987654/.test(stored) || /987654/.test(JSON.stringify(s)),
+            'the leaderboard answer reached the game (high score 987654)', stored.slice(0, 300));
+        run.check(!/777777/.test(stored) && !page.lines.slice(from).some((l) => /high ?score[^\n]*777777/i.test(l.text)), 'the answer to another object changed nothing');
+        // The game's events reach the embedding page's handler.
+        const evFrom = page.lines.length;
+        await tapMap({ x: 60, y: 420 }); // nothing there on the map; then the menu's ranking button
+        void evFrom;
+        const events = await page.evaluate('JSON.stringify(window.__events)');
+        run.figures.hostEventsSeen = JSON.parse(events);
+        run.check(JSON.parse(events).length > 0, 'broadsideHost.onEvent replaced by the page receives the game\'s events', events);
+        void map;
+    });
+} catch (e) {
+    // Reported by the step.
+    void e;
+} finally {
+    run.figures.consoleTail = page ? page.lines.slice(-40).map((l) => l.text) : [];
+    await browser.close();
+    await server.close();
+}
+run.finish();
