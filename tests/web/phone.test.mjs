@@ -32,6 +32,20 @@ if (!site) {
 const data = join(dirname(fileURLToPath(import.meta.url)), '..', 'data');
 const W = 844, H = 390;
 
+// Bytes the server sent, in all and by kind of file.
+function bySort(served) {
+    const out = { total: 0, kinds: {}, files: 0 };
+    for (const r of served) {
+        if (r.status !== 200) continue;
+        const m = r.path.match(/\.([a-z0-9]+)$/i);
+        const kind = m ? m[1].toLowerCase() : 'html';
+        out.kinds[kind] = (out.kinds[kind] || 0) + r.bytes;
+        out.total += r.bytes;
+        ++out.files;
+    }
+    return out;
+}
+
 // The "# expect:" line of a touch log: game times of the recorded run.
 function expected(file) {
     const out = {};
@@ -83,8 +97,18 @@ try {
         run.check(pic.w === W * 2 && pic.h === H * 2, `the picture is ${W * 2}x${H * 2} device pixels`, `${pic.w}x${pic.h}`);
         run.check(game.menuShown(pic), 'the green play button round its white arrow', `${rgb(pic.map(380, 300))} ${rgb(pic.map(420, 330))}`);
         const s = await game.stats(page);
-        firstVisit = { wallMsToMenuLine: wall, stats: s, served: [...server.served] };
+        const toMenu = bySort(server.served);
+        // The service worker then stores the rest of the game for offline play.
+        let stored = false;
+        try {
+            await page.waitFor('navigator.serviceWorker && navigator.serviceWorker.controller !== null', 60000, 200);
+            stored = true;
+        } catch { /* reported below */ }
+        run.check(stored, 'the service worker took the page on the first visit');
+        const all = bySort(server.served);
+        firstVisit = { wallMsToMenuLine: wall, stats: s, downloadToMenu: toMenu, downloadFirstVisit: all };
         run.figures.firstVisit = firstVisit;
+        run.check(all.total < 12 * 1048576, 'the first visit downloads at most 12 MB in all', `${(all.total / 1048576).toFixed(2)} MB`);
         const menuMs = s?.firstMenuFrameMs;
         run.check(typeof menuMs === 'number' && menuMs < 3000, 'the first menu frame within 3 s of opening the page', `${menuMs} ms`);
     });

@@ -40,7 +40,8 @@ self.addEventListener('fetch', (event) => {
     if (!page && !own.has(url.pathname)) return;
     event.respondWith((async () => {
         const cache = await caches.open(CACHE);
-        const key = page ? new URL('index.html', scope).href : url.href;
+        // The page is stored under the scope's own address ('./').
+        const key = page ? scope.href : url.href;
         const hit = await cache.match(key, { ignoreSearch: true });
         if (hit) return hit;
         const res = await fetch(req);

@@ -1,8 +1,8 @@
 // A static file server on 127.0.0.1 and a free port, for the site and the
 // test data. Files are sent as they are (a precompressed NAME.gz is sent for
 // NAME with Content-Encoding: gzip when the browser takes gzip); every
-// response says no-cache, so what the page keeps is its own service worker's
-// doing. Counts what it served, by path.
+// response says no-cache (revalidated by ETag), so what the page keeps
+// offline is its own service worker's doing. Counts what it served, by path.
 import { createServer } from 'node:http';
 import { createReadStream, statSync, existsSync } from 'node:fs';
 import { extname, join, normalize, sep } from 'node:path';
@@ -37,8 +37,15 @@ export async function serve(mounts) {
             res.writeHead(404, { 'Content-Type': 'text/plain' }).end('not found');
             return;
         }
-        const headers = { 'Content-Type': types[extname(file)] || 'application/octet-stream', 'Content-Length': st.size, 'Cache-Control': 'no-cache' };
-        if (encoding) headers['Content-Encoding'] = encoding;
+        // Revalidation as a plain web server answers it: unchanged files cost a 304.
+        const etag = `"${st.size.toString(16)}-${Math.trunc(st.mtimeMs).toString(16)}${encoding ? '-gz' : ''}"`;
+        if (req.headers['if-none-match'] === etag) {
+            served.push({ path, status: 304, bytes: 0, encoding });
+            res.writeHead(304, { ETag: etag, 'Cache-Control': 'no-cache' }).end();
+            return;
+        }
+        const headers = { 'Content-Type': types[extname(file)] || 'application/octet-stream', 'Content-Length': st.size, 'Cache-Control': 'no-cache', ETag: etag };
+        if (encoding) { headers['Content-Encoding'] = encoding; headers.Vary = 'Accept-Encoding'; }
         served.push({ path, status: 200, bytes: st.size, encoding });
         res.writeHead(200, headers);
         if (req.method === 'HEAD') res.end();
