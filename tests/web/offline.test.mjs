@@ -5,8 +5,11 @@
 // shows the menu, and a mouse click on play leads to the map.
 //
 //   node --experimental-websocket tests/web/offline.test.mjs SITE_DIR
-import { existsSync, readFileSync } from 'node:fs';
-import { join } from 'node:path';
+import { existsSync, readFileSync, cpSync, mkdtempSync, rmSync, appendFileSync } from 'node:fs';
+import { spawnSync } from 'node:child_process';
+import { tmpdir } from 'node:os';
+import { dirname, join } from 'node:path';
+import { fileURLToPath } from 'node:url';
 
 import { Browser, skip, sleep } from './lib/browser.mjs';
 import { serve } from './lib/serve.mjs';
@@ -21,7 +24,10 @@ if (!site) {
 }
 const W = 844, H = 390;
 const run = new Run('offline');
-const server = await serve({ '/': site });
+const mounts = { '/': site };
+const server = await serve(mounts);
+const buildName = (dir) => readFileSync(join(dir, 'sw.js'), 'utf8').match(/const BUILD = '([0-9a-f]+)'/)?.[1];
+let next = null;   // a copy of the site as the next build
 const browser = await Browser.launch();
 if (!browser) {
     await server.close();
@@ -66,6 +72,27 @@ try {
         run.check(cached === list.length, `one cache, named after the build, with all ${list.length} files`, `${cached}`);
     });
 
+    await run.step('a new build replaces the stored one', async () => {
+        // The next build: the same site with one file changed, its worker written again.
+        next = mkdtempSync(join(tmpdir(), 'broadside-next-site-'));
+        cpSync(site, next, { recursive: true });
+        appendFileSync(join(next, 'index.html'), '<!-- the next build -->\n');
+        const here = dirname(fileURLToPath(import.meta.url));
+        const r = spawnSync(process.execPath, [join(here, '..', '..', 'tools', 'webapp', 'offline.mjs'), next], { encoding: 'utf8' });
+        run.check(r.status === 0, 'offline.mjs writes the next build\'s worker', r.stderr);
+        const a = buildName(site), b = buildName(next);
+        run.check(a && b && a !== b, 'the cache name follows the build', `${a} ${b}`);
+        mounts['/'] = next;
+        const from = page.lines.length;
+        await page.reload();
+        await page.waitForLine(game.line.menu, 20000, from);
+        const names = await page.waitFor(`(async () => { const k = (await caches.keys()).filter((n) => n.startsWith('broadside-'));
+            return k.length === 1 && k[0] === 'broadside-${b}' ? k : null; })()`, 60000, 200).catch(() => null);
+        run.check(!!names, 'the worker of the next build took over and dropped the old cache');
+        const html = await page.evaluate(`(async () => (await (await caches.open('broadside-${b}')).match('./')).text())()`).catch(() => '');
+        run.check(html.includes('the next build'), 'the stored page is the next build\'s');
+    });
+
     await run.step('offline after the first visit', async () => {
         await page.send('Network.emulateNetworkConditions', { offline: true, latency: 0, downloadThroughput: -1, uploadThroughput: -1 });
         await server.close();
@@ -95,5 +122,6 @@ try {
     if (run.failures && page) console.log(page.lines.slice(-20).map((l) => `    ${l.text}`).join('\n'));
     await browser.close();
     await server.close().catch(() => {});
+    if (next) rmSync(next, { recursive: true, force: true });
 }
 run.finish();

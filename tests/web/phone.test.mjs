@@ -211,6 +211,21 @@ try {
         await sleep(1500);
         const playing = await shot('10-level-1-2');
         run.check(game.headerShown(playing) && !game.pauseShown(playing), 'level 1-2 playing, no pause window');
+        // Two fingers: the first owns the aim, a second one on the pause
+        // button is ignored until the first lifts.
+        const aim = game.cssOf(W, H, { x: 420, y: 300 }), pauseAt = game.cssOf(W, H, { x: game.kPause.x, y: game.kPause.y });
+        await page.touch('touchStart', [{ ...aim, id: 1 }]);
+        await sleep(100);
+        await page.touch('touchMove', [{ x: aim.x + 20, y: aim.y - 10, id: 1 }]);
+        await sleep(100);
+        await page.touch('touchStart', [{ x: aim.x + 20, y: aim.y - 10, id: 1 }, { ...pauseAt, id: 2 }]);
+        await sleep(100);
+        await page.touch('touchEnd', [{ x: aim.x + 20, y: aim.y - 10, id: 1 }]);
+        await sleep(100);
+        await page.touch('touchEnd', []);
+        await sleep(800);
+        const twoFingers = await shot('10b-two-fingers');
+        run.check(!game.pauseShown(twoFingers), 'a second finger on the pause button is ignored while the first aims');
         // Another tab in front: the game's page is hidden.
         const other = await browser.newPage();
         await browser.conn.send('Target.activateTarget', { targetId: other.targetId });

@@ -14,7 +14,8 @@ const types = {
     '.data': 'application/octet-stream', '.css': 'text/css; charset=utf-8', '.ico': 'image/x-icon',
 };
 
-// `mounts`: URL prefix -> folder, e.g. { '/': site, '/testdata/': data }.
+// `mounts`: URL prefix -> folder, e.g. { '/': site, '/testdata/': data }
+// (read at every request: a test may point a prefix elsewhere).
 export async function serve(mounts) {
     const served = [];
     const server = createServer((req, res) => {
