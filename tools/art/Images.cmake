@@ -14,12 +14,12 @@ endforeach()
 foreach(set LevelNum LevelScore LevelHScore WinNum ScoreNum2 ScoreNum3 ScoreNum4 ScoreNum5)
   list(APPEND BROADSIDE_IMAGES digits_${set})
 endforeach()
-# The game's icon (window, home screen, web app manifest).
-foreach(n IN ITEMS 16 32 48 64 128 192 256 512)
-  list(APPEND BROADSIDE_IMAGES icon_${n})
-endforeach()
 foreach(i RANGE 0 11)
   list(APPEND BROADSIDE_IMAGES hint_${i})
+endforeach()
+# The game's icon: the window, the desktop entry and the browser build's manifest.
+foreach(size 16 32 48 64 128 192 256 512)
+  list(APPEND BROADSIDE_IMAGES icon_${size})
 endforeach()
 list(APPEND BROADSIDE_IMAGES
   power_0 power_1 power_2

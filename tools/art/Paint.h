@@ -49,7 +49,7 @@ void AddBackgrounds(Pictures& out);
 void AddInterface(Pictures& out);
 void AddMenus(Pictures& out);
 void AddEffects(Pictures& out);
-void AddIcon(Pictures& out);   // the game's icon, icon_16 ... icon_512
+void AddIcons(Pictures& out);   // the game's icon, icon_16 ... icon_512
 
 // --- Sheets: calls cell(cr, k, cw, ch) once per cell, translated and clipped
 // to the cell, cells counted row by row from the top-left.
