@@ -20,6 +20,9 @@ option(BROADSIDE_WEB_TESTS "Build the unit tests for node" ON)
 
 # emcc's JS optimiser needs Debian's acorn, which node does not look for by itself.
 set(ENV{NODE_PATH} /usr/share/nodejs)
+set(CMAKE_C_COMPILER_LAUNCHER ${CMAKE_COMMAND} -E env NODE_PATH=/usr/share/nodejs)
+set(CMAKE_CXX_COMPILER_LAUNCHER ${CMAKE_COMMAND} -E env NODE_PATH=/usr/share/nodejs)
+set(CMAKE_CXX_LINKER_LAUNCHER ${CMAKE_COMMAND} -E env NODE_PATH=/usr/share/nodejs)
 set(CMAKE_CROSSCOMPILING_EMULATOR node --no-experimental-fetch)
 
 set(CMAKE_CXX_FLAGS_RELEASE "-O2 -DNDEBUG")

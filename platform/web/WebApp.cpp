@@ -110,6 +110,7 @@ bool WebApp::Init() {
     engine_ = std::make_unique<Engine>(services, seed);
     downloader_->Attach(*engine_);
     intervals_.assign(600, 0.0f);
+    work_.assign(600, 0.0f);
 
     int w = 0, h = 0;
     renderer_->OutputSize(w, h);
@@ -138,6 +139,7 @@ void WebApp::Frame() {
         lastFrameAt_ = -1;   // the time away is no frame interval
         return;
     }
+    const double begin = emscripten_get_now();
     if (config_.fixedStep && frames_ > 0) manualClock_.Advance(kFixedStep);
     if (beforeFrame) beforeFrame(*engine_);
     engine_->FrameAndDraw();
@@ -152,6 +154,7 @@ void WebApp::Frame() {
         broadside_page_event("first-frame");
     }
     if (lastFrameAt_ >= 0) {
+        work_[nextInterval_ % work_.size()] = static_cast<float>(now - begin);
         intervals_[nextInterval_ % intervals_.size()] = static_cast<float>(now - lastFrameAt_);
         ++nextInterval_;
     }
@@ -163,9 +166,12 @@ std::string WebApp::Stats() const {
     const size_t n = std::min(nextInterval_, intervals_.size());
     std::vector<float> sorted(intervals_.begin(), intervals_.begin() + static_cast<long>(n));
     std::sort(sorted.begin(), sorted.end());
-    auto at = [&](double q) {
-        return sorted.empty() ? 0.0 : sorted[std::min(sorted.size() - 1, static_cast<size_t>(q * sorted.size()))];
+    auto quantile = [](const std::vector<float>& v, double q) {
+        return v.empty() ? 0.0 : v[std::min(v.size() - 1, static_cast<size_t>(q * static_cast<double>(v.size())))];
     };
+    auto at = [&](double q) { return quantile(sorted, q); };
+    std::vector<float> work(work_.begin(), work_.begin() + static_cast<long>(n));
+    std::sort(work.begin(), work.end());
     // Frames per second over the last second of frames.
     double recent = 0;
     int count = 0;
@@ -180,11 +186,11 @@ std::string WebApp::Stats() const {
     std::snprintf(buf, sizeof buf,
                   "{\"firstFrameMs\": %.1f, \"frames\": %llu, \"fps\": %.1f, \"medianFrameMs\": %.2f, "
                   "\"p99FrameMs\": %.2f, \"frameMsP99\": %.2f, \"frameSamples\": %zu, \"width\": %d, \"height\": %d, \"hidden\": %s, "
-                  "\"portrait\": %s, \"paused\": %s, \"textureBytes\": %zu, \"heapBytes\": %.0f, \"gameTime\": %.3f",
+                  "\"portrait\": %s, \"paused\": %s, \"textureBytes\": %zu, \"heapBytes\": %.0f, \"gameTime\": %.3f, \"workMedianMs\": %.2f, \"workP99Ms\": %.2f",
                   firstFrameMs_, static_cast<unsigned long long>(frames_), fps, at(0.5), at(0.99), at(0.99), n, w, h,
                   hidden_ ? "true" : "false", portrait_ ? "true" : "false", paused_ ? "true" : "false",
                   renderer_ ? renderer_->textureBytes() : size_t{0}, broadside_heap_bytes(),
-                  engine_ ? engine_->Now() : 0.0);
+                  engine_ ? engine_->Now() : 0.0, quantile(work, 0.5), quantile(work, 0.99));
     std::string json = buf;
     if (gameStats) gameStats(json);
     json += "}";
@@ -263,7 +269,10 @@ void WebApp::HandleEvent(const SDL_Event& e) {
     }
     switch (e.type) {
     case SDL_WINDOWEVENT:
-        if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED) RefitCanvas();
+        // In portrait the game keeps its landscape size under the turn
+        // screen; the page refits it when the phone is turned back.
+        if ((e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED) && !portrait_)
+            RefitCanvas();
         break;
     case SDL_MOUSEBUTTONDOWN:
         if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID && !fingerDown_) {

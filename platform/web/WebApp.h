@@ -123,6 +123,7 @@ private:
     // Frame figures: wall time between frames, milliseconds (the last 600).
     double firstFrameMs_ = -1, lastFrameAt_ = -1;
     std::vector<float> intervals_;
+    std::vector<float> work_;           // time spent in the frame itself (game and drawing calls)
     size_t nextInterval_ = 0;
     uint64_t frames_ = 0;
 };
