@@ -129,10 +129,18 @@ try {
         const playable = await seen(game.line.playable('1-1'), 20000, from);
         run.figures.tapToPlayableMs = Date.now() - t;
         run.check(!!playable, 'level 1-1 is playable');
-        await sleep(2000);
+        // The chain rolls in over the first level ticks (one per frame at most).
+        await game.waitStats(page, 's.ticks >= 75', 30000);
         const pic = await shot('03-level-1-1');
         run.check(game.headerShown(pic), 'the header: wood and the red pause button', `${rgb(pic.screen(250, 20))}`);
         run.check(pic.ballShare(140, 60, 345, 150) > 0.05, 'the chain has rolled in', `${pic.ballShare(140, 60, 345, 150).toFixed(3)}`);
+        // The page's frame figures over a stretch of play on the browser's clock.
+        await sleep(8000);
+        const s = await game.stats(page);
+        run.figures.play = s && { fps: s.fps, medianFrameMs: s.medianFrameMs, p99FrameMs: s.p99FrameMs, frameSamples: s.frameSamples,
+            workMedianMs: s.workMedianMs, workP99Ms: s.workP99Ms, ticks: s.ticks, gameTime: s.gameTime, heapBytes: s.heapBytes, textureBytes: s.textureBytes };
+        console.log(`  figures in play: ${JSON.stringify(run.figures.play)}`);
+        run.check(s && s.lost !== true, 'still playing');
     });
 
     // --- The recorded win of 1-1, replayed in the page.
@@ -149,15 +157,21 @@ try {
         run.check(Math.abs(game.timeOf(pts) - expect.points) < 1e-6, `first points at ${expect.points} s as recorded`, `${game.timeOf(pts)} s; ${again}`);
         run.check(Math.abs(game.timeOf(won) - expect.won) < 1e-6, `won at ${expect.won} s as recorded`, `${game.timeOf(won)} s; ${again}`);
         points = Number((won.match(/won, points (\d+)/) || [])[1]);
+        const s = await game.stats(page);
+        run.figures.replay = s && { playableMs: s.playableMs, firstFrameMs: s.firstFrameMs, fps: s.fps, medianFrameMs: s.medianFrameMs,
+            p99FrameMs: s.p99FrameMs, workMedianMs: s.workMedianMs, workP99Ms: s.workP99Ms, frames: s.frames };
+        console.log(`  figures of the replay: ${JSON.stringify(run.figures.replay)}`);
         run.check(points > 0, `points ${points}`);
         run.check(!page.has(/ lost|game-over/), 'never lost');
         await seen(game.line.window('1-1'), 10000, from);
-        // The window pops in and counts up in about 1.5 s of game time.
-        await sleep(2500);
+        // The window pops in and counts up in about 1.5 s of game time; Next
+        // takes a touch once the count is over (as the desktop's log presses it).
+        await game.waitStats(page, `s.gameTime >= ${expect.won + 1.7}`, 30000);
         const pic = await shot('04-level-complete');
         run.check(game.completeShown(pic), 'the level-complete window: parchment and the green Next button',
             `${rgb(pic.screen(400, 290))} ${rgb(pic.screen(330, 345))}`);
         // Next: back on the map, level 2 open.
+        await game.waitStats(page, `s.gameTime >= ${expect.won + 2.5}`, 30000);
         const back = page.lines.length;
         await tapMap(game.kNext);
         await seen(game.line.map, 10000, back);
@@ -196,6 +210,9 @@ try {
         const s = await game.stats(page);
         run.check(s?.portrait === true || page.has(/turn/i), 'the page says the turn screen is up', JSON.stringify(s));
         run.check(!game.unlocked(pic, game.kThumb[1]), 'no map under the turn screen');
+        // The turn screen: a navy page with the gold-rimmed panel in the middle.
+        run.check(pic.share((c) => c.b > c.r + 12 && c.b < 140) > 0.6, 'the navy turn screen fills the page');
+        run.check(pic.shareInMapBox(0, 0, 800, 480, (c) => c.r > 200 && c.g > 160 && c.b < 140) > 0, 'its gold panel rim and title');
         await page.emulatePhone(W, H);
         await sleep(800);
         const after = await shot('09-landscape-again');
@@ -254,32 +271,33 @@ try {
         await page.evaluate(`Module.broadsideAnswer('AndroidManager', 'DeleteEverything', '1')`);
         await page.evaluate(`(() => { try { Module.broadsideAnswer(42); } catch (e) { console.log('broadsideAnswer threw: ' + e); } return 1; })()`);
         await sleep(500);
-        const dropped = page.lines.slice(from).filter((l) => /dropped|ignored|malformed/i.test(l.text));
+        const dropped = page.lines.slice(from).filter((l) => /page host: .*(dropped|rejected)/.test(l.text));
         run.check(dropped.length >= 3, 'three malformed answers logged and dropped', dropped.map((l) => l.text).join(' | '));
         run.check(!page.lines.slice(from).some((l) => /threw|uncaught/.test(l.text)), 'no exception from a malformed answer');
-        // A good one: the leaderboard's score raises the high score.
+        // A good one: the leaderboard's score raises the high score, which is stored at once.
+        const good = page.lines.length;
         await page.evaluate(`Module.broadsideAnswer('AndroidManager', 'LeaderBoardScoreCallback', '987654')`);
-        await sleep(500);
-        // Resume -> Menu on the pause window goes back to the map, which shows the high score.
+        await seen(/page host: answer LeaderBoardScoreCallback accepted/, 5000, good);
+        const prefs = await page.waitFor(`(() => { try { const t = FS.readFile('/data/prefs.txt', { encoding: 'utf8' });
+            return /HIGHSCORES 987654/.test(t) ? t : null; } catch (e) { return null; } })()`, 5000).catch(() => '');
+        run.check(!!prefs, 'the leaderboard answer reached the game: high score 987654 stored');
+        run.check(!/777777/.test(prefs || ''), 'the answer to another object changed nothing');
+        // The game's events reach the embedding page's handler: Menu on the
+        // pause window goes back to the map.
         const back = page.lines.length;
-        const cx = 400;   // the pause window is centred; its Menu button 80 below Resume
-        await tapMap({ x: cx, y: 310 });
+        if (!(await game.stats(page))?.levelPaused) {
+            await tapMap(game.kPause);
+            await game.waitStats(page, 's.levelPaused', 5000).catch(() => null);
+            await sleep(600);
+        }
+        await tapMap({ x: 400, y: 310 });
         await seen(game.line.map, 10000, back);
         await sleep(800);
-        const map = await shot('13-map-high-score');
-        const s = await game.stats(page);
-        const stored = await page.evaluate(`(() => { try { return JSON.stringify(Object.assign({}, localStorage)); } catch (e) { return ''; } })()`);
-        run.check(page.lines.slice(from).some((l) => /987654/.test(l.text)) || /987654/.test(stored) || /987654/.test(JSON.stringify(s)),
-            'the leaderboard answer reached the game (high score 987654)', stored.slice(0, 300));
-        run.check(!/777777/.test(stored) && !page.lines.slice(from).some((l) => /high ?score[^\n]*777777/i.test(l.text)), 'the answer to another object changed nothing');
-        // The game's events reach the embedding page's handler.
-        const evFrom = page.lines.length;
-        await tapMap({ x: 60, y: 420 }); // nothing there on the map; then the menu's ranking button
-        void evFrom;
-        const events = await page.evaluate('JSON.stringify(window.__events)');
-        run.figures.hostEventsSeen = JSON.parse(events);
-        run.check(JSON.parse(events).length > 0, 'broadsideHost.onEvent replaced by the page receives the game\'s events', events);
-        void map;
+        await shot('13-map-after-menu');
+        const events = JSON.parse(await page.evaluate('JSON.stringify(window.__events)'));
+        run.figures.hostEventsSeen = events;
+        run.check(events.length > 0 && events.every((e) => typeof e[0] === 'string' && typeof e[1] === 'string'),
+            'the embedding page\'s broadsideHost.onEvent receives the game\'s events', JSON.stringify(events));
     });
 } catch (e) {
     // Reported by the step.

@@ -20,8 +20,14 @@ export function timeOf(text) {
 }
 
 // --- The page's own counters.
+// Module.broadsideStats(): firstFrameMs, firstMenuFrameMs, playableMs, fps,
+// p99FrameMs, gameTime, page, gameState, portrait, paused, ticks, points, ...
 export async function stats(page) {
-    return page.evaluate('(typeof window.broadsideStats === "function" ? window.broadsideStats() : window.broadsideStats) || null');
+    return page.evaluate('(window.Module && typeof Module.broadsideStats === "function") ? Module.broadsideStats() : null');
+}
+// Waits until the counter `expr` of the stats (a JS expression over `s`) holds.
+export async function waitStats(page, expr, ms = 60000) {
+    return page.waitFor(`(() => { const s = window.Module && Module.broadsideStats && Module.broadsideStats(); return s && (${expr}) ? s : null; })()`, ms, 100);
 }
 
 // --- Places (map points)
