@@ -10,6 +10,13 @@ set(BROADSIDE_NATIVE_BUILD "" CACHE PATH "the desktop build folder (its simulato
 set(_web_tests ${PROJECT_SOURCE_DIR}/tests/web)
 set(_web_out ${PROJECT_BINARY_DIR}/web-test-output)
 find_program(BROADSIDE_NODE NAMES node nodejs REQUIRED)
+# node 20 has its WebSocket behind a flag, node 22 has it plainly; older ones
+# do without (the tests bring a small client of their own).
+set(_web_node_flags)
+execute_process(COMMAND ${BROADSIDE_NODE} --experimental-websocket -e 0 RESULT_VARIABLE _ws OUTPUT_QUIET ERROR_QUIET)
+if(_ws EQUAL 0)
+  list(APPEND _web_node_flags --experimental-websocket)
+endif()
 
 if(BROADSIDE_NATIVE_BUILD)
   add_test(NAME web_sim_parity
@@ -20,7 +27,7 @@ endif()
 
 foreach(t IN ITEMS phone offline)
   add_test(NAME web_${t}
-    COMMAND ${BROADSIDE_NODE} --experimental-websocket --no-warnings ${_web_tests}/${t}.test.mjs ${PROJECT_BINARY_DIR}/site)
+    COMMAND ${BROADSIDE_NODE} ${_web_node_flags} --no-warnings ${_web_tests}/${t}.test.mjs ${PROJECT_BINARY_DIR}/site)
   set_tests_properties(web_${t} PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 900
     ENVIRONMENT "BROADSIDE_WEB_OUT=${_web_out}")
 endforeach()

@@ -1,11 +1,14 @@
 // Headless Chromium driven through the DevTools protocol over node's own
-// WebSocket (node --experimental-websocket): start the browser on a fresh
+// WebSocket (node 20 with --experimental-websocket; on a node without one,
+// the small client in websocket.mjs): start the browser on a fresh
 // profile, open a page, emulate a phone, touch it, read its console, take
 // its pictures. No package from npm.
 import { spawn } from 'node:child_process';
 import { mkdtempSync, rmSync, existsSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
+
+import { SmallWebSocket } from './websocket.mjs';
 
 export const SKIP = 77;   // the exit code ctest takes as "skipped"
 
@@ -114,8 +117,7 @@ export class Browser {
             Browser.whyNot = `Chromium did not start: ${stderr.trim().split('\n').slice(-3).join(' | ')}`;
             return null;
         }
-        if (typeof WebSocket === 'undefined') throw new Error('run node with --experimental-websocket');
-        const ws = new WebSocket(wsUrl);
+        const ws = typeof WebSocket !== 'undefined' && !process.env.BROADSIDE_SMALL_WEBSOCKET ? new WebSocket(wsUrl) : new SmallWebSocket(wsUrl);
         await new Promise((resolve, reject) => {
             ws.addEventListener('open', resolve, { once: true });
             ws.addEventListener('error', () => reject(new Error(`cannot reach ${wsUrl}`)), { once: true });
