@@ -140,8 +140,27 @@ void WebApp::Frame() {
         return;
     }
     const double begin = emscripten_get_now();
-    if (config_.fixedStep && frames_ > 0) manualClock_.Advance(kFixedStep);
-    if (beforeFrame) beforeFrame(*engine_);
+    if (config_.fixedStep) {
+        // One game frame per 1/60 s of the page's clock: on a display slower
+        // than 60 Hz some frames run without being drawn (at most 3 in a
+        // row), so a replay keeps to time and stays exact.
+        int steps = 1;
+        if (frames_ > 0) {
+            const double due = std::floor((pageClock_.Now() - fixedStart_) / kFixedStep);
+            steps = static_cast<int>(std::clamp(due - static_cast<double>(fixedFrames_), 1.0, 4.0));
+            if (due - static_cast<double>(fixedFrames_) > 8) fixedStart_ = pageClock_.Now() - fixedFrames_ * kFixedStep;
+        } else {
+            fixedStart_ = pageClock_.Now();
+        }
+        for (int k = 0; k < steps; ++k) {
+            if (fixedFrames_ > 0) manualClock_.Advance(kFixedStep);
+            ++fixedFrames_;
+            if (beforeFrame) beforeFrame(*engine_);
+            if (k + 1 < steps) engine_->Frame();
+        }
+    } else if (beforeFrame) {
+        beforeFrame(*engine_);
+    }
     engine_->FrameAndDraw();
     renderer_->Present();
     ++frames_;

@@ -16,7 +16,8 @@
 //                            pixel ratio, SetScreenSize
 //
 // Exact-replay runs (a touch log from the page's address) use the fixed
-// 1/60 s clock, one step per animation frame.
+// 1/60 s clock: one game frame per 1/60 s of page time, the last of them
+// drawn in each animation frame.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -126,6 +127,8 @@ private:
     std::vector<float> work_;           // time spent in the frame itself (game and drawing calls)
     size_t nextInterval_ = 0;
     uint64_t frames_ = 0;
+    double fixedStart_ = 0;             // fixed clock: page time of game frame 0
+    uint64_t fixedFrames_ = 0;          // game frames run
 };
 
 }  // namespace platform::web
