@@ -87,6 +87,8 @@ bool PngSide(const uint8_t* data, size_t size, uint32_t& w, uint32_t& h) {
 
 FetchPictureDownloader* FetchPictureDownloader::current_ = nullptr;
 
+FetchPictureDownloader::FetchPictureDownloader(Log& log, Limits limits) : log_(log), limits_(limits) { current_ = this; }
+
 FetchPictureDownloader::~FetchPictureDownloader() { Stop(); }
 
 void FetchPictureDownloader::Stop() {
@@ -99,7 +101,6 @@ void FetchPictureDownloader::Fetch(const std::string& url, std::function<void(co
         log_.Write("download: " + url + " failed: the downloader is not attached to an engine");
         return;
     }
-    current_ = this;
     if (!StartsWith(url, "http://") && !StartsWith(url, "https://")) {
         Picture failed;
         failed.error = "only http and https addresses are fetched";
@@ -180,6 +181,17 @@ EMSCRIPTEN_KEEPALIVE void broadside_fetch_done(int id, const uint8_t* data, int 
 
 EMSCRIPTEN_KEEPALIVE void broadside_fetch_failed(int id, const char* error) {
     if (auto* d = platform::web::FetchPictureDownloader::Current()) d->Failed(id, error ? error : "");
+}
+
+// Fetches a picture the way the game does and logs the outcome (checks of the
+// downloader from the page: Module._broadside_check_download(url)).
+EMSCRIPTEN_KEEPALIVE void broadside_check_download(const char* url) {
+    auto* d = platform::web::FetchPictureDownloader::Instance();
+    if (!d || !url) return;
+    const std::string address = url;
+    d->Fetch(address, [d, address](const platform::Picture& p) {
+        if (p.ok) d->Note("download: " + address + " ok, " + std::to_string(p.width) + "x" + std::to_string(p.height) + " pixels");
+    });
 }
 
 }  // extern "C"

@@ -25,7 +25,7 @@ public:
         size_t maxBytes = 4u << 20;
         int maxSide = 4096;
     };
-    FetchPictureDownloader(Log& log, Limits limits) : log_(log), limits_(limits) {}
+    FetchPictureDownloader(Log& log, Limits limits);
     explicit FetchPictureDownloader(Log& log) : FetchPictureDownloader(log, Limits{}) {}
     ~FetchPictureDownloader() override;
     FetchPictureDownloader(const FetchPictureDownloader&) = delete;
@@ -41,6 +41,8 @@ public:
     void Finished(int id, const uint8_t* data, size_t size);
     void Failed(int id, const std::string& error);
     static FetchPictureDownloader* Current() { return current_; }
+    static FetchPictureDownloader* Instance() { return current_; }
+    void Note(const std::string& line) { log_.Write(line); }
 
 private:
     struct Job {
