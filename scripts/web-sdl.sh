@@ -20,7 +20,7 @@ mixer_version=2.6.2
 cflags="-O2"
 export NODE_PATH=/usr/share/nodejs
 
-key=$( { echo "$sdl_version $image_version $mixer_version $cflags"; cat "$0"; } | sha256sum | cut -c1-16)
+key=$( { echo "$sdl_version $image_version $mixer_version $cflags"; emcc --version 2>/dev/null | head -n 1; cat "$0"; } | sha256sum | cut -c1-16)
 cache_root=${XDG_CACHE_HOME:-$HOME/.cache}/broadside
 prefix=$cache_root/web-sdl-$key
 if [ -f "$prefix/.complete" ]; then
@@ -127,12 +127,28 @@ image_src=$(fetch libsdl2-image "$image_version")
 mixer_src=$(fetch libsdl2-mixer "$mixer_version")
 
 # --- Build -----------------------------------------------------------------
+# CMake's configuration checks run emcc once each: about 250 links, minutes
+# even on a big machine, nearly all of the time of this build. Their answers
+# for this emscripten are kept beside this script (web-sdl-checks/
+# emscripten-<version>/, written by a run with BROADSIDE_WEB_SDL_WRITE_CHECKS=1)
+# and given to CMake up front; another emscripten runs the checks itself.
+emcc_version=emscripten-$(emcc --version | head -n 1 | grep -o '[0-9]\+\.[0-9]\+\.[0-9]\+' | head -n 1)
+checks=$here/web-sdl-checks/$emcc_version
+seed() { [ -z "${BROADSIDE_WEB_SDL_WRITE_CHECKS:-}" ] && [ -f "$checks/$1.cmake" ] && echo "-C$checks/$1.cmake"; true; }
+keep_checks() { # part, build dir
+    [ -n "${BROADSIDE_WEB_SDL_WRITE_CHECKS:-}" ] || return 0
+    mkdir -p "$checks"
+    { echo "# Answers of CMake's configuration checks for SDL's $1 under $emcc_version (scripts/web-sdl.sh)."
+      sed -n 's/^\(HAVE_[A-Za-z0-9_]*\|LIBC_HAS_[A-Za-z0-9_]*\|COMPILER_SUPPORTS_[A-Za-z0-9_]*\|HAS_[A-Za-z0-9_]*\):INTERNAL=\(.*\)$/set(\1 "\2" CACHE INTERNAL "")/p' "$2/CMakeCache.txt"
+    } > "$checks/$1.cmake"
+}
 stage=$work/prefix
 common=(-G Ninja -DCMAKE_BUILD_TYPE=Release "-DCMAKE_C_FLAGS_RELEASE=$cflags" "-DCMAKE_INSTALL_PREFIX=$stage"
         -DBUILD_SHARED_LIBS=OFF -DCMAKE_FIND_ROOT_PATH="$stage" -DCMAKE_PREFIX_PATH="$stage" -Wno-dev)
 
 echo "web-sdl: building SDL2 $sdl_version" >&2
-emcmake cmake -S "$sdl_src" -B "$work/b-sdl" "${common[@]}" \
+t0=$(date +%s)
+emcmake cmake -S "$sdl_src" -B "$work/b-sdl" "${common[@]}" $(seed sdl) \
     -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL2_DISABLE_SDL2MAIN=ON -DSDL_INSTALL_TESTS=OFF \
     -DSDL_THREADS=OFF -DSDL_PTHREADS=OFF \
     -DSDL_JOYSTICK=OFF -DSDL_HAPTIC=OFF -DSDL_HIDAPI=OFF -DSDL_SENSOR=OFF -DSDL_POWER=OFF \
@@ -140,28 +156,30 @@ emcmake cmake -S "$sdl_src" -B "$work/b-sdl" "${common[@]}" \
     -DSDL_DUMMYVIDEO=OFF -DSDL_OFFSCREEN=OFF -DSDL_OPENGL=OFF -DSDL_OPENGLES=ON \
     -DSDL_ASSEMBLY=OFF -DSDL_CCACHE=OFF -DSDL_CLOCK_GETTIME=OFF >"$work/sdl.log" 2>&1 \
     || { tail -40 "$work/sdl.log" >&2; exit 1; }
+keep_checks sdl "$work/b-sdl"
+echo "web-sdl: SDL2 configured in $(( $(date +%s) - t0 )) s" >&2
 cmake --build "$work/b-sdl" -j "$jobs" >>"$work/sdl.log" 2>&1 && cmake --install "$work/b-sdl" >>"$work/sdl.log" 2>&1 \
     || { tail -40 "$work/sdl.log" >&2; exit 1; }
 
 # SDL2_image and SDL2_mixer only need SDL2: configure and build them side by side.
 echo "web-sdl: building SDL2_image $image_version and SDL2_mixer $mixer_version" >&2
 (
-    emcmake cmake -S "$image_src" -B "$work/b-image" "${common[@]}" -DSDL2_DIR="$stage/lib/cmake/SDL2" \
+    emcmake cmake -S "$image_src" -B "$work/b-image" "${common[@]}" $(seed image) -DSDL2_DIR="$stage/lib/cmake/SDL2" \
         -DSDL2IMAGE_SAMPLES=OFF -DSDL2IMAGE_TESTS=OFF -DSDL2IMAGE_DEPS_SHARED=OFF -DSDL2IMAGE_VENDORED=OFF \
         -DSDL2IMAGE_BACKEND_STB=ON -DSDL2IMAGE_PNG=ON -DSDL2IMAGE_JPG=ON \
         -DSDL2IMAGE_AVIF=OFF -DSDL2IMAGE_BMP=OFF -DSDL2IMAGE_GIF=OFF -DSDL2IMAGE_JXL=OFF -DSDL2IMAGE_LBM=OFF \
         -DSDL2IMAGE_PCX=OFF -DSDL2IMAGE_PNM=OFF -DSDL2IMAGE_QOI=OFF -DSDL2IMAGE_SVG=OFF -DSDL2IMAGE_TGA=OFF \
         -DSDL2IMAGE_TIF=OFF -DSDL2IMAGE_WEBP=OFF -DSDL2IMAGE_XCF=OFF -DSDL2IMAGE_XPM=OFF -DSDL2IMAGE_XV=OFF \
-        && cmake --build "$work/b-image" -j "$jobs" && cmake --install "$work/b-image"
+        && keep_checks image "$work/b-image" && cmake --build "$work/b-image" -j "$jobs" && cmake --install "$work/b-image"
 ) >"$work/image.log" 2>&1 &
 image_pid=$!
 (
-    emcmake cmake -S "$mixer_src" -B "$work/b-mixer" "${common[@]}" -DSDL2_DIR="$stage/lib/cmake/SDL2" \
+    emcmake cmake -S "$mixer_src" -B "$work/b-mixer" "${common[@]}" $(seed mixer) -DSDL2_DIR="$stage/lib/cmake/SDL2" \
         -DSDL2MIXER_SAMPLES=OFF -DSDL2MIXER_DEPS_SHARED=OFF -DSDL2MIXER_VENDORED=OFF \
         -DSDL2MIXER_WAVE=ON -DSDL2MIXER_VORBIS=STB \
         -DSDL2MIXER_CMD=OFF -DSDL2MIXER_FLAC=OFF -DSDL2MIXER_MOD=OFF -DSDL2MIXER_MP3=OFF \
         -DSDL2MIXER_MIDI=OFF -DSDL2MIXER_OPUS=OFF \
-        && cmake --build "$work/b-mixer" -j "$jobs" && cmake --install "$work/b-mixer"
+        && keep_checks mixer "$work/b-mixer" && cmake --build "$work/b-mixer" -j "$jobs" && cmake --install "$work/b-mixer"
 ) >"$work/mixer.log" 2>&1 &
 mixer_pid=$!
 failed=0
