@@ -244,15 +244,33 @@ public:
     }
 };
 
-GameBoot::GameBoot(platform::desktop::DesktopApp& app, GameArgs args)
-    : app_(app), engine_(app.engine()), args_(std::move(args)) {}
+namespace {
+
+RunContext DesktopContext(platform::desktop::DesktopApp& app) {
+    RunContext c;
+    c.engine = &app.engine();
+    c.dataDir = std::filesystem::path(app.prefs().path()).parent_path().string();
+    c.startedAt = app.config().startedAt;
+    c.seed = app.config().seed;
+    c.exactReplay = app.config().screenshot == "/dev/null";
+    c.savePng = [&app](const std::string& file) { return app.renderer().SavePng(file); };
+    c.setBeforeFrame = [&app](std::function<void(platform::Engine&)> hook) { app.beforeFrame = std::move(hook); };
+    return c;
+}
+
+}  // namespace
+
+GameBoot::GameBoot(platform::desktop::DesktopApp& app, GameArgs args) : GameBoot(DesktopContext(app), std::move(args)) {}
+
+GameBoot::GameBoot(RunContext context, GameArgs args)
+    : context_(std::move(context)), engine_(*context_.engine), args_(std::move(args)) {}
 
 GameBoot::~GameBoot() {
     // The host goes before the engine: nothing may reach it afterwards.
     engine_.SetHost(nullptr);
     if (platform::GameObject* o = recorderObject_.Get())
         if (auto* r = o->GetComponent<Recorder>()) r->boot = nullptr;
-    app_.beforeFrame = nullptr;
+    if (context_.setBeforeFrame) context_.setBeforeFrame(nullptr);
     host_.reset();
 }
 
@@ -268,7 +286,7 @@ MainPage* GameBoot::playingPage() const {
 }
 
 double GameBoot::MsSinceStart() const {
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - app_.config().startedAt).count();
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - context_.startedAt).count();
 }
 
 bool GameBoot::Start(std::string& error) {
@@ -298,9 +316,11 @@ bool GameBoot::Start(std::string& error) {
             }
         }
         host_ = std::make_unique<platform::PipeHost>(engine_, args_.hostAnswerFd, args_.hostEventFd);
+    } else if (context_.makeHost) {
+        host_ = context_.makeHost(engine_);
     } else {
-        const std::filesystem::path prefs(app_.prefs().path());
-        host_ = std::make_unique<platform::DesktopHost>(engine_, (prefs.parent_path() / "host-cloud.txt").string());
+        host_ = std::make_unique<platform::DesktopHost>(engine_,
+                                                        (std::filesystem::path(context_.dataDir) / "host-cloud.txt").string());
     }
     engine_.SetHost(host_.get());
 
@@ -332,14 +352,14 @@ bool GameBoot::Start(std::string& error) {
     }
     recorded_.reserve(4096);
     scratch_.reserve(16);
-    app_.beforeFrame = [this](platform::Engine&) { BeforeFrame(); };
+    if (context_.setBeforeFrame) context_.setBeforeFrame([this](platform::Engine&) { BeforeFrame(); });
 
     std::string how = args_.level.empty() ? "the main menu" : "level " + args_.level;
     if (!args_.inputPath.empty()) how += ", touches from " + args_.inputPath;
     if (args_.bot) how += ", the bot playing";
     if (GameData::Platform == GameConfig::IPHONE) how += ", as the other platform";
-    if (app_.config().screenshot == "/dev/null") how += ", on the fixed 1/60 s clock for an exact replay";
-    engine_.log().Write("boot: starting " + how + (args_.hostPipe ? "; host on descriptors" : "; desktop host"));
+    if (context_.exactReplay) how += ", on the fixed 1/60 s clock for an exact replay";
+    engine_.log().Write("boot: starting " + how + (args_.hostPipe ? "; host on descriptors" : "; " + context_.hostName));
     return true;
 }
 
@@ -349,7 +369,7 @@ int GameBoot::Finish(int runResult) {
         std::ofstream out(args_.recordPath, std::ios::binary | std::ios::trunc);
         out << "# broadside touch log: FRAME down|drag|up X Y (design coordinates)";
         if (!args_.level.empty()) out << ", level " << args_.level;
-        if (app_.config().seed) out << ", seed " << *app_.config().seed;
+        if (context_.seed) out << ", seed " << *context_.seed;
         out << '\n';
         for (const sim::TouchEvent& t : recorded_) out << sim::FormatTouch(t);
         out.flush();
@@ -405,7 +425,7 @@ void GameBoot::FeedTouches(long logFrame) {
     if (!page) return;
     if (!bot_ || bot_->page != page->gameObject().ref()) {
         sim::Bot::Settings settings;
-        settings.seed = app_.config().seed.value_or(1);
+        settings.seed = context_.seed.value_or(1);
         bot_ = std::make_unique<Bot>(Bot{page->gameObject().ref(), sim::Bot(settings)});
     }
     scratch_.clear();
@@ -468,7 +488,7 @@ void GameBoot::TakeShots() {
         char buf[64];
         std::snprintf(buf, sizeof buf, " at %.3f s (frame %llu)", engine_.Now(),
                       static_cast<unsigned long long>(engine_.FrameCount() - 1));
-        if (app_.renderer().SavePng(file)) engine_.log().Write("shot: " + file + buf);
+        if (context_.savePng && context_.savePng(file)) engine_.log().Write("shot: " + file + buf);
         ++nextShot_;
     }
 }

@@ -600,6 +600,17 @@ void MainPage::PauseHandle() {
     }
 }
 
+void MainPage::OnApplicationPause(bool paused) {
+    if (!paused || PausewinsObj || isPaused || completedObj || overObj) return;
+    if (!level || !level->levelLoaded || level->youWin || level->loseLevel) return;
+    if (GameButton* pause = PauseMc.Get()) pause->SetTouchEnabled(false);
+    Pause();
+    if (WindowsBase* w = OpenWindow(PauseWin_link)) {
+        PausewinsObj = w->SelfRef<WindowsBase>();
+        w->init();
+    }
+}
+
 void MainPage::PauseWinCloseHandle(const std::string& type) {
     if (WindowsBase* w = PausewinsObj.Get()) w->Dispose();
     PausewinsObj = nullptr;

@@ -214,6 +214,11 @@ public:
     void PauseHandle();
     // The pause window's reply: "Resume" plays on, "Menu" leaves for the map.
     void PauseWinCloseHandle(const std::string& type);
+    // The player left the game (another app or tab, the screen locked): a
+    // level in play pauses with its pause window open, as from the pause
+    // button but without its sound and offers, and stays paused when the
+    // player comes back.
+    void OnApplicationPause(bool paused) override;
 
     // --- Score
     int score() const { return _score; }

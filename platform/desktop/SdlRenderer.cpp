@@ -251,7 +251,10 @@ bool SdlRenderer::Load(const std::string& name, Texture& t) const {
         log_.Write("render: texture name \"" + name + "\" is not an asset name; not drawn");
         return false;
     }
+    // Opaque pictures may come as JPEG (the browser build packs them so).
     std::string path = assetsDir_ + "/images/" + name + ".png";
+    if (::access(path.c_str(), R_OK) != 0 && ::access((assetsDir_ + "/images/" + name + ".jpg").c_str(), R_OK) == 0)
+        path = assetsDir_ + "/images/" + name + ".jpg";
     SDL_Surface* loaded = IMG_Load(path.c_str());
     // ARGB8888 is the rasteriser's layout and every GPU renderer takes it.
     SDL_Surface* s = loaded ? SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0) : nullptr;
@@ -300,6 +303,11 @@ const SdlRenderer::Texture& SdlRenderer::Find(std::string_view name, bool draw) 
     }
     if (draw) it->second.lastDrawn = draws_;
     return it->second;
+}
+
+void SdlRenderer::Forget(std::string_view name) {
+    auto it = textures_.find(name);
+    if (it != textures_.end() && !it->second.ok && it->second.fromFile) textures_.erase(it);
 }
 
 bool SdlRenderer::TextureSize(std::string_view texture, int& w, int& h) const {

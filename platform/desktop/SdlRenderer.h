@@ -81,6 +81,10 @@ public:
     int lastItemCount() const { return lastItems_; }
     int lastBatchCount() const { return lastBatches_; }
 
+    // A picture that could not be loaded is tried again when next drawn (its
+    // file has arrived since: the browser build loads some pictures later).
+    void Forget(std::string_view name);
+
     // Textures held past `bytes` are let go once not drawn for `idleDraws` Draws.
     void SetTextureBudget(size_t bytes, int idleDraws);
     static constexpr size_t kTextureBudgetBytes = size_t{40} << 20;

@@ -200,6 +200,51 @@ TEST(MainPageWindows, PauseButtonPausesUntilResumeAndCannotBePressedTwice) {
     EXPECT_GT(p.L().ticks, ticks);
 }
 
+TEST(MainPageWindows, LeavingTheGameMidLevelOpensThePauseWindowThatStaysOnReturn) {
+    Play p;
+    p.LoadStill();
+    const int sounds = static_cast<int>(p.run.audio().plays.size());
+    p.run.engine().SetApplicationPaused(true);
+    p.run.Step();
+    ASSERT_NE(p.page->PausewinsObj.Get(), nullptr);
+    EXPECT_TRUE(p.page->isPaused);
+    EXPECT_FALSE(p.page->PauseMc->TouchEnabled());
+    EXPECT_EQ(static_cast<int>(p.run.audio().plays.size()), sounds);   // no button click in the background
+    // Back in the game: still paused, one window, until the player resumes.
+    p.run.engine().SetApplicationPaused(false);
+    p.run.engine().SetApplicationPaused(true);
+    p.run.RunFor(1);
+    int windows = 0;
+    for (platform::GameObject* child : p.page->gameObject().children()) windows += child->name() == "Pausewins";
+    EXPECT_EQ(windows, 1);
+    const long ticks = p.L().ticks;
+    p.run.RunFor(0.5);
+    EXPECT_EQ(p.L().ticks, ticks);
+    p.page->TouchDesign(MainPage::Touch::Down, 400, 250);
+    p.page->TouchDesign(MainPage::Touch::Up, 400, 250);
+    p.run.RunFor(1);
+    EXPECT_EQ(p.page->PausewinsObj.Get(), nullptr);
+    EXPECT_GT(p.L().ticks, ticks);
+}
+
+TEST(MainPageWindows, LeavingTheGameOpensNoPauseWindowOverAnEndWindowOrBeforeTheLevelLoaded) {
+    {
+        Play p;
+        p.LoadStill();
+        p.page->showCompleted();
+        p.run.RunFor(1);
+        p.run.engine().SetApplicationPaused(true);
+        p.run.Step();
+        EXPECT_EQ(p.page->PausewinsObj.Get(), nullptr);
+    }
+    {
+        Play p;
+        p.run.engine().SetApplicationPaused(true);
+        p.run.Step();
+        EXPECT_EQ(p.page->PausewinsObj.Get(), nullptr);
+    }
+}
+
 TEST(MainPageWindows, LevelEndsOpenTheirWindowOnceAndSwitchThePauseButtonOff) {
     struct Case {
         bool won;

@@ -17,6 +17,10 @@ endforeach()
 foreach(i RANGE 0 11)
   list(APPEND BROADSIDE_IMAGES hint_${i})
 endforeach()
+# The game's icon: the window, the desktop entry and the browser build's manifest.
+foreach(size 16 32 48 64 128 192 256 512)
+  list(APPEND BROADSIDE_IMAGES icon_${size})
+endforeach()
 list(APPEND BROADSIDE_IMAGES
   power_0 power_1 power_2
   cannon cannon_base cannon_fire cannon_active

@@ -135,9 +135,9 @@ std::string FormatTouch(const TouchEvent& e) {
     *p++ = ' ';
     for (const char* k = TouchKindName(e.kind); *k; ++k) *p++ = *k;
     *p++ = ' ';
-    p = std::to_chars(p, end, e.x).ptr;
+    p = platform::FormatNumber(p, end, e.x);
     *p++ = ' ';
-    p = std::to_chars(p, end, e.y).ptr;
+    p = platform::FormatNumber(p, end, e.y);
     *p++ = '\n';
     return std::string(buf, p);
 }
