@@ -254,6 +254,7 @@ RunContext DesktopContext(platform::desktop::DesktopApp& app) {
     c.seed = app.config().seed;
     c.exactReplay = app.config().screenshot == "/dev/null";
     c.savePng = [&app](const std::string& file) { return app.renderer().SavePng(file); };
+    c.resizeOffscreen = [&app](int w, int h) { return app.renderer().ResizeOffscreen(w, h); };
     c.setBeforeFrame = [&app](std::function<void(platform::Engine&)> hook) { app.beforeFrame = std::move(hook); };
     return c;
 }
@@ -496,7 +497,7 @@ void GameBoot::TakeShots() {
 void GameBoot::ApplyResizes() {
     while (nextResize_ < args_.resizes.size() && engine_.Now() >= args_.resizes[nextResize_].at - 1e-9) {
         const GameArgs::Resize& r = args_.resizes[nextResize_++];
-        if (!app_.renderer().ResizeOffscreen(r.w, r.h)) continue;
+        if (!context_.resizeOffscreen || !context_.resizeOffscreen(r.w, r.h)) continue;
         engine_.SetScreenSize(r.w, r.h);
         char buf[96];
         std::snprintf(buf, sizeof buf, "boot: screen resized to %dx%d at %.3f s", r.w, r.h, engine_.Now());

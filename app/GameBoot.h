@@ -120,6 +120,8 @@ struct RunContext {
     std::optional<uint64_t> seed;   // the run's seed, when one was given
     bool exactReplay = false;       // on the fixed 1/60 s clock for an exact replay
     std::function<bool(const std::string& file)> savePng;
+    // Offscreen: gives the drawing surface a new size (false: it could not).
+    std::function<bool(int w, int h)> resizeOffscreen;
     // Installs the hook called before every frame (null removes it).
     std::function<void(std::function<void(platform::Engine&)>)> setBeforeFrame;
     // The host the bridge talks to, when not the desktop host or the pipe host.

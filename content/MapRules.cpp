@@ -122,14 +122,6 @@ void ReadCoins(const std::string& text, const std::string& mapName, const MapLog
     }
 }
 
-void ReadBackground(const std::string& text, const std::string& mapName, const MapLog& log, ParsedMap& parsed) {
-    const auto at = ReadPoint(text);
-    if (!at) return;
-    if (Inside(*at)) parsed.bgPos = at;
-    else Say(log, "map " + mapName + ": background position \"" + platform::Printable(text, 48) +
-                      "\" lies outside -10000 ... 10000; ignored");
-}
-
 }  // namespace
 
 ParsedMap ParseMap(const baseleveldata& map, std::string_view name, const MapLog& log) {
