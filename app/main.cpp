@@ -17,6 +17,7 @@
 
 #include "app/GameBoot.h"
 #include "app/Sandbox.h"
+#include "app/SceneBoot.h"
 #include "platform/Files.h"
 #include "platform/Numbers.h"
 #include "platform/desktop/DesktopApp.h"
@@ -26,6 +27,7 @@ namespace {
 struct Args {
     platform::desktop::DesktopConfig desktop;
     bool sandbox = false;
+    std::string scene;              // --scene: a test scene ("list" prints them)
     sandbox::Options sandboxOptions;
     boot::GameArgs game;
     bool help = false;
@@ -63,6 +65,12 @@ const std::vector<Option>& Options() {
              long long n = 0;
              if (!ToInt(v, n, 0, 5000)) return "expects a count from 0 to 5000, got '" + v + "'";
              a.sandboxOptions.balls = static_cast<int>(n);
+             return std::string();
+         }},
+        {"--scene", "NAME", "open a test scene of the game's effects, windows and content ('list' shows them)",
+         [](Args& a, const std::string& v) {
+             if (!sceneboot::Known(v)) return "'" + v + "' is not a test scene (--scene list shows them)";
+             a.scene = v;
              return std::string();
          }},
         {"--offscreen", "", "draw with the software renderer, no window, no sound; fixed 1/60 s steps",
@@ -163,6 +171,14 @@ std::string Parse(int argc, char** argv, Args& args) {
     if (!args.desktop.screenshot.empty() && !args.desktop.at) return "--screenshot needs --at SECONDS";
     if (args.desktop.at && args.desktop.screenshot.empty() && !args.desktop.offscreen)
         return "--at needs --screenshot or --offscreen";
+    if (!args.scene.empty()) {
+        const boot::GameArgs& g = args.game;
+        if (args.sandbox || !g.level.empty() || !g.inputPath.empty() || !g.recordPath.empty() || g.bot || g.hostPipe ||
+            g.platform)
+            return "--scene takes only the display options (--offscreen, --size, --shot, --screenshot, --at, --prefs, ...)";
+        // Scenes store their popups' answers apart from the game's progress.
+        if (args.desktop.prefsDir.empty()) args.desktop.prefsFolder = "broadside-scenes";
+    }
     return boot::Prepare(args.game, args.desktop, args.sandbox);
 }
 
@@ -180,11 +196,23 @@ int main(int argc, char** argv) {
         PrintHelp();
         return 0;
     }
+    if (args.scene == "list") {
+        sceneboot::PrintList();
+        return 0;
+    }
 
     platform::desktop::DesktopApp app(args.desktop);
     if (!app.Init()) return 1;
     if (args.sandbox) {
         sandbox::Build(app.engine(), args.sandboxOptions);
+        return app.Run();
+    }
+    if (!args.scene.empty()) {
+        sceneboot::SceneRun run(app, args.scene, args.game.shots);
+        if (std::string why; !run.Start(why)) {
+            std::fprintf(stderr, "broadside: %s\n", platform::Printable(why, 1000).c_str());
+            return 2;
+        }
         return app.Run();
     }
     boot::GameBoot game(app, args.game);

@@ -226,6 +226,7 @@ void GameData::InitGameData() {
     tujian_icon = prefs.GetString("tujian_icon");
     tujian_appId = prefs.GetString("tujian_appId");
     tuijian_Rate = std::max(prefs.GetInt("tuijian_Rate"), 0);
+    ReadServerHost(prefs);
 
     HintArr.assign(kHintCount, kHintStart);
     if (static_cast<int>(SplitList(hintText).size()) >= kMinHintParts) {
@@ -256,6 +257,29 @@ void GameData::InitGameData() {
         // On the other platform the bridge is the stub, whose request does nothing.
         if (GameInterface) GameInterface->RequestGameData();
     }
+}
+
+int GameData::PlatformSetting(platform::PreferenceStore& prefs, int fallback) {
+    const int v = prefs.GetInt("Platform");
+    if (v == GameConfig::IPHONE || v == GameConfig::ANDROID) return v;
+    if (v != 0)
+        Log("GameData: stored Platform " + std::to_string(v) + " is neither " + std::to_string(GameConfig::IPHONE) +
+            " (other platform) nor " + std::to_string(GameConfig::ANDROID) + " (phone host); ignored");
+    return fallback;
+}
+
+void GameData::ReadServerHost(platform::PreferenceStore& prefs) {
+    const std::string host = prefs.GetString("ServerHost");
+    if (host.empty()) return;
+    const bool web = host.rfind("http://", 0) == 0 || host.rfind("https://", 0) == 0;
+    const bool clean = std::none_of(host.begin(), host.end(), [](char c) {
+        return static_cast<unsigned char>(c) <= ' ' || static_cast<unsigned char>(c) >= 127;
+    });
+    if (!web || !clean || host.back() != '/' || host.size() > 512) {
+        Log("GameData: stored ServerHost " + Quote(host) + " is not an http or https address ending in '/'; ignored");
+        return;
+    }
+    ServerHost = host;
 }
 
 // --- Host answers

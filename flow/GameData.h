@@ -20,6 +20,7 @@
 
 namespace platform {
 class Engine;
+class PreferenceStore;
 }
 class PhoneInterface;
 
@@ -76,6 +77,15 @@ struct GameData {
     // Loads settings and progress from the store (once per process, after
     // GameConfig::init). On a fresh install asks the host for its copy.
     static void InitGameData();
+    // Settings of our own beside the host's, read from the store:
+    // "Platform" (int): 1 runs as the other platform (GameConfig::IPHONE),
+    // 2 as the phone host; missing or 0 keeps `fallback`; anything else is
+    // logged and keeps it. Read before the bridge is made.
+    static int PlatformSetting(platform::PreferenceStore& prefs, int fallback);
+    // "ServerHost" (string): the icon server's base address, taken when it
+    // is an http or https address ending in '/'; anything else is logged and
+    // the built-in address stays. Read by InitGameData.
+    static void ReadServerHost(platform::PreferenceStore& prefs);
 
     // --- Host answers
     // Type "star" or "score", Data a list text from the host. The host's

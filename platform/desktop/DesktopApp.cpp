@@ -108,7 +108,7 @@ bool DesktopApp::Init() {
     // Preferences and the log file live together in the per-user data folder.
     std::string dir = config_.prefsDir;
     if (dir.empty()) {
-        if (char* p = SDL_GetPrefPath("", "broadside")) {
+        if (char* p = SDL_GetPrefPath("", config_.prefsFolder.c_str())) {
             dir = p;
             SDL_free(p);
         } else {

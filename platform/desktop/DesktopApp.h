@@ -39,6 +39,7 @@ struct DesktopConfig {
     std::string screenshot;          // PNG written at `at` seconds of game time, then the run ends
     std::optional<double> at;        // game time of the screenshot / end of an offscreen run
     std::string prefsDir;            // "" = the per-user data folder
+    std::string prefsFolder = "broadside";   // name of that per-user folder
     std::string assetsDir;           // "" = $BROADSIDE_ASSETS, else "assets" beside the executable
     std::optional<uint64_t> seed;    // none: fixed-step runs use 1, window runs the time
     std::optional<double> quitAfter; // window mode: leave after this many seconds of wall time

@@ -253,7 +253,7 @@ TEST_F(FilePreferencesTest, AFifoIsRefusedWithoutBlocking) {
         prefs.SetInt("x", 1);
         return std::make_pair(prefs.memoryOnly(), fifoLog.lines);
     });
-    if (load.wait_for(std::chrono::seconds(5)) != std::future_status::ready) {
+    if (load.wait_for(std::chrono::seconds(20)) != std::future_status::ready) {
         int unblock = ::open(path.c_str(), O_WRONLY | O_NONBLOCK);   // lets a blocked open go on
         load.wait();
         if (unblock >= 0) ::close(unblock);

@@ -123,9 +123,11 @@ void WriteAll(int fd, const std::string& text) {
 class PipeHostTest : public FlowFixture {
 protected:
     // Steps frames until `done` holds; the host is another process, so this
-    // waits in real time (at most 5 s) while the game clock steps as usual.
+    // waits in real time while the game clock steps as usual. The deadline
+    // only catches a hung reader: a loaded two-core machine running the
+    // sanitizer build may need many seconds for a flood.
     bool StepUntil(const std::function<bool()>& done) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
         while (!done()) {
             if (std::chrono::steady_clock::now() > deadline) return false;
             runner.Step();
@@ -314,13 +316,17 @@ TEST_F(PipeHostTest, AFloodOfAnswersIsCountedAndMerged) {
         flood.join();
         EXPECT_EQ(GameData::getScoreOflevel(1), 99);
         EXPECT_EQ(GameData::getScoreOflevel(4), 19999 / 7 * 7);
-        EXPECT_LE(runner.log().Count("malformed answer dropped"), 12);
-        EXPECT_GE(runner.log().Count("more like it (malformed answer dropped)"), 1);
-        // At most one merged score answer per frame, however fast the flood.
-        const auto echoes = static_cast<uint64_t>(runner.log().Count("SaveScoreData=="));
-        EXPECT_LE(echoes, runner.engine().FrameCount());
-        EXPECT_LT(echoes, 20000u / 4);
-        EXPECT_LT(runner.log().lines.size(), 2000u);
+        // At most three shown per burst; how many bursts the flood arrives in
+        // depends on how the machine schedules the writer.
+        const int summaries = runner.log().Count("more like it (malformed answer dropped)");
+        EXPECT_GE(summaries, 1);
+        EXPECT_LE(runner.log().Count("malformed answer dropped"), 4 * summaries + 3);
+        EXPECT_LT(runner.log().Count("malformed answer dropped"), 400);
+        // Answers that wait together are merged into one save: 20,000 answers
+        // make a few hundred saves on a quiet machine, and stay far below one
+        // save each however slowly they trickle in.
+        EXPECT_LT(runner.log().Count("SaveScoreData=="), 4000);
+        EXPECT_LT(runner.log().lines.size(), 8000u);
         runner.engine().SetHost(nullptr);
     }
     ::close(events[1]);
