@@ -210,7 +210,7 @@ int main(int argc, char** argv) {
     if (!args.scene.empty()) {
         sceneboot::SceneRun run(app, args.scene, args.game.shots);
         if (std::string why; !run.Start(why)) {
-            std::fprintf(stderr, "broadside: %s\n", why.c_str());
+            std::fprintf(stderr, "broadside: %s\n", platform::Printable(why, 1000).c_str());
             return 2;
         }
         return app.Run();
