@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 
 #include "content/LevelSelectLayout.h"
 #include "flow/GameConfig.h"
@@ -23,6 +24,7 @@
 #include "gameplay/Levels.h"
 #include "gameplay/MainPage.h"
 #include "platform/Engine.h"
+#include "platform/Numbers.h"
 #include "platform/desktop/DesktopApp.h"
 #include "platform/host/DesktopHost.h"
 #include "platform/host/PipeHost.h"
@@ -44,15 +46,11 @@ namespace {
 
 constexpr double kStep = platform::desktop::DesktopApp::kFixedStep;
 
-bool ToInt(const std::string& s, long long& out, long long lo, long long hi) {
-    auto r = std::from_chars(s.data(), s.data() + s.size(), out);
-    return !s.empty() && r.ec == std::errc() && r.ptr == s.data() + s.size() && out >= lo && out <= hi;
-}
+// Numbers go through the engine's one number test (all of the text, decimal, finite).
+bool ToInt(const std::string& s, long long& out, long long lo, long long hi) { return platform::ParseWholeIn(s, out, lo, hi); }
 
 bool ToDouble(const std::string& s, double& out) {
-    char* end = nullptr;
-    out = std::strtod(s.c_str(), &end);
-    return !s.empty() && end && *end == '\0' && std::isfinite(out);
+    return platform::ParseWholeIn(s, out, -std::numeric_limits<double>::max(), std::numeric_limits<double>::max());
 }
 
 bool DescriptorOpen(int fd) { return ::fcntl(fd, F_GETFD) != -1; }
@@ -182,7 +180,9 @@ std::string Prepare(GameArgs& args, platform::desktop::DesktopConfig& desktop, b
 void RegisterGameLayers(platform::Engine& engine) {
     std::vector<std::string> layers = {"page_bg", "page", "page_top"};
     for (std::string_view name : kPageLayerNames) layers.emplace_back(name);
-    for (const char* name : {"window", "testwin", "Effect", "particle"}) layers.emplace_back(name);
+    // Effects of the play area (explosions, score pop-ups, blast particles)
+    // stay under the dimming veil and the windows.
+    for (const char* name : {"Effect", "particle", "window", "testwin"}) layers.emplace_back(name);
     engine.sortingLayers().Register(layers);
 }
 

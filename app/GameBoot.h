@@ -87,8 +87,8 @@ std::string Prepare(GameArgs& args, platform::desktop::DesktopConfig& desktop, b
 // --- Set-up
 
 // The game's sorting layers, bottom first: the menu and map pages, the
-// gameplay page's fifteen layers, the dialog windows, the popup and the
-// effects on top. Call before any subsystem registers its own (theirs are
+// gameplay page's fifteen layers, the effects (under the windows' veil),
+// the dialog windows and the popup on top. Call before any subsystem registers its own (theirs are
 // then already known and keep this order).
 void RegisterGameLayers(platform::Engine& engine);
 // The templates of every subsystem, in the order they rely on: effects

@@ -72,10 +72,17 @@ public:
 
 
 // Background picture sizes in pixels (1 px per design unit), by bgIndex.
-constexpr int kBgSize[26][2] = {{808, 588}, {818, 528}, {818, 538}, {820, 492}, {818, 538}, {992, 546}, {856, 536},
-                                {808, 532}, {808, 536}, {812, 526}, {808, 538}, {860, 536}, {824, 488}, {808, 538},
-                                {868, 548}, {854, 536}, {820, 528}, {1044, 528}, {808, 528}, {822, 536}, {856, 544},
-                                {816, 524}, {846, 538}, {808, 548}, {812, 528}, {808, 488}};
+// The backgrounds' sizes in design units (the art baker's pictures, one pixel
+// per unit): centred on their map's bgPos and reaching 176 units beyond the
+// page at the sides and 32 above and below, so that every screen shape from
+// 4:3 to 2.4:1 is covered.
+constexpr int kBgSize[26][2] = {{1160, 652}, {1170, 592}, {1170, 602}, {1172, 556}, {1170, 602}, {1344, 610},
+                                {1208, 600}, {1160, 596}, {1160, 600}, {1164, 590}, {1160, 602}, {1212, 600},
+                                {1176, 552}, {1160, 602}, {1220, 612}, {1206, 600}, {1172, 592}, {1396, 592},
+                                {1160, 592}, {1174, 600}, {1208, 608}, {1168, 588}, {1198, 602}, {1160, 612},
+                                {1164, 592}, {1160, 552}};
+// Full-screen pictures (the loading screen): the 800 x 480 page and its bleed.
+constexpr float kScreenArtW = 800 + 2 * 176, kScreenArtH = 480 + 2 * 32;
 
 void RegisterLayers(platform::SortingLayers& layers) {
     std::vector<std::string> missing;
@@ -92,7 +99,9 @@ void RegisterLayers(platform::SortingLayers& layers) {
 // each frame's number area is centred 30 units right of the frame's centre.
 void MakeHeader(GameObject& page, MainPage& p) {
     constexpr float kY = 25 - 240;   // design y 25, as an offset from the page centre
-    ui::AddPicture(page, "HeaderBar", "header_bar", 800, 50, 0, kY, "header_l_mc", 0);
+    // The beam runs on past the page to the screen's edges at every shape
+    // (176 units at each side, 32 above): its lower edge stays at y 50.
+    ui::AddPicture(page, "HeaderBar", "header_bar", 1152, 82, 0, kY - 16, "header_l_mc", 0);
     ui::AddPicture(page, "LevelBg", "frame_level", 140, 36, 80 - 400, kY, "header_l_mc", 1);
     p.LevelNum = ui::AddNumberDisplay(page, "LevelNum", "LevelNum", 2, "center", 110 - 400, kY, "")
                      .SelfRef<GameScoreScript>();
@@ -178,11 +187,12 @@ void RegisterGameplayTemplates(platform::Engine& engine) {
     t.Register("Loading", [](GameObject& o) {
         auto* l = o.AddComponent<Loading>();
         l->loadAnim_link = "LoadingWheel";
-        Quad(o, "loading_bg", 800, 480, "free_l_mc", 10);
+        Quad(o, "loading_bg", kScreenArtW, kScreenArtH, "free_l_mc", 10);
     });
     t.Register("LoadingWheel", [](GameObject& o) {
-        Quad(o, "loading_wheel", 80, 80, "free_l_mc", 11).uv = Cell(0, 4, 2);
-        o.SetLocalPosition({0, -1.2f, 0});
+        // In the open parchment above the words, clear of both lines.
+        Quad(o, "loading_wheel", 120, 120, "free_l_mc", 11).uv = Cell(0, 4, 2);
+        o.SetLocalPosition({0, 0.45f, 0});
         o.AddComponent<platform::Animator>()->states.push_back(Frames("turn", "loading_wheel", 0, 7, 4, 2, 16, true));
     });
 

@@ -21,6 +21,7 @@
 #include <string>
 
 #include "platform/Engine.h"
+#include "platform/Files.h"
 #include "platform/desktop/CurlPictureDownloader.h"
 #include "platform/desktop/DesktopLog.h"
 #include "platform/desktop/FilePreferences.h"
@@ -103,6 +104,7 @@ private:
 
     DesktopConfig config_;
     DesktopLog log_;
+    FolderLock folderLock_;   // held for the whole run
     std::unique_ptr<FilePreferences> prefs_;
     std::unique_ptr<SdlAudio> audio_;
     SDL_Window* window_ = nullptr;
