@@ -13,10 +13,10 @@ using namespace gamerun;
 
 const char* const kScenes[] = {"idle", "scores", "bursts", "trails", "windows", "hints", "digits", "balls", "maps"};
 
-// Seconds between pictures (fewer under AddressSanitizer, where each costs several times as much).
-constexpr double kStep = kSanitized ? 0.5 : 0.25;
+constexpr double kStep = 0.25;    // seconds between pictures
 constexpr double kRun = 10;
-constexpr double kAfter = 0.2;    // how long after a play its picture is looked at
+constexpr double kAfter = 0.2;    // how long after a play its picture is looked at, at least
+constexpr double kLatest = 0.45;  // ... and at most
 
 // Pixels of a box of screen points that changed by more than 30 in a channel,
 // leaving out the scene's own cross-hair on the point: what the item drew.
@@ -55,7 +55,7 @@ TEST_P(Scenes, EveryItemPlaysWhereItsCaptionSays) {
         const double x = std::stod((*it)[2]), y = std::stod((*it)[3]), t = std::stod((*it)[4]);
         const int before = static_cast<int>(std::floor((t - 1e-6) / kStep));
         const int after = static_cast<int>(std::ceil((t + kAfter) / kStep));
-        if (before < 1 || after > shots) continue;
+        if (before < 1 || after > shots || after * kStep - t > kLatest) continue;
         SCOPED_TRACE(item + " at " + std::to_string(t) + " s");
         Picture a, b;
         ASSERT_TRUE(a.Load(Shot("s" + std::to_string(before))));
