@@ -63,6 +63,7 @@ AimGuide::Path AimGuide::Trace(const Level& level, float startX, float startY, f
 }
 
 void AimGuide::Build(platform::GameObject& layer) {
+    if (!dots_.empty()) return;
     auto quad = [&](const char* name, const char* texture, float size, float alpha) -> platform::GameObject& {
         platform::GameObject& o = layer.scene().Create(name, &layer);
         auto* r = o.AddComponent<platform::SpriteRenderer>();
@@ -99,6 +100,8 @@ void AimGuide::Update() {
         Hide();
         return;
     }
+    // The dots are made the first time the guide shows.
+    Build(gameObject());
     path_ = Trace(*level, loaded->x(), loaded->y(), cannon->rotation());
     showing_ = true;
     const float dx = path_.x1 - path_.x0, dy = path_.y1 - path_.y0;

@@ -40,7 +40,8 @@ public:
     MainPage* page = nullptr;
     bool enabled = true;           // the setting for this level
 
-    // Makes the dots and the ring (children of `layer`).
+    // Makes the dots and the ring (children of `layer`), once; Update does
+    // it on the first show, so a page nobody aims on makes none.
     void Build(platform::GameObject& layer);
     void Update() override;
 

@@ -168,7 +168,6 @@ void MainPage::MakePlayerAids() {
     AimGuide* guide = o.AddComponent<AimGuide>();
     guide->page = this;
     guide->enabled = PlayerAids::AimGuideOn(stageStart + 1);
-    guide->Build(o);
     aimGuide = guide->SelfRef<AimGuide>();
 
     platform::GameObject& bar = scene().Create("TargetBar", &gameObject());
