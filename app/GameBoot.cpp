@@ -357,6 +357,15 @@ int GameBoot::Finish(int runResult) {
                       n, wallMed, wallP99, cpuMed, cpuP99);
         engine_.log().Write(buf);
     }
+    if (args_.frameStats && !tickGaps_.empty()) {
+        size_t two = 0;
+        for (int g : tickGaps_) two += g == 2 ? 1 : 0;
+        char buf[200];
+        std::snprintf(buf, sizeof buf,
+                      "boot: level ticks: %zu intervals, %.1f %% of them not two frames apart",
+                      tickGaps_.size(), 100.0 * static_cast<double>(tickGaps_.size() - two) / static_cast<double>(tickGaps_.size()));
+        engine_.log().Write(buf);
+    }
     return code;
 }
 
@@ -518,6 +527,18 @@ void GameBoot::WatchProgress() {
 }
 
 void GameBoot::NoteFrameTime() {
+    // Frames between level ticks, while a level is playable (the cadence).
+    if (MainPage* page = playingPage(); page && page->level && page->level->levelLoaded) {
+        const long ticks = page->level->ticks;
+        const long frame = static_cast<long>(engine_.FrameCount());
+        if (lastTickCount_ >= 0 && ticks != lastTickCount_) {
+            if (lastTickFrame_ >= 0 && ticks == lastTickCount_ + 1) tickGaps_.push_back(static_cast<int>(frame - lastTickFrame_));
+            lastTickFrame_ = frame;
+        }
+        lastTickCount_ = ticks;
+    } else {
+        lastTickCount_ = lastTickFrame_ = -1;
+    }
     const auto now = std::chrono::steady_clock::now();
     const double cpu = ThreadCpuMs();
     if (lastCpuMs_ >= 0 && frameWallMs_.size() < frameWallMs_.capacity()) {
