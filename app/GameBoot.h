@@ -73,6 +73,7 @@ struct GameArgs {
     };
     std::vector<Resize> resizes;
     bool frameStats = false;        // --frame-stats: log frame times at the end
+    int platform = 0;               // --platform: GameConfig::IPHONE or ANDROID (0 = the stored setting)
 };
 
 struct GameOption {
@@ -140,6 +141,7 @@ private:
     void TakeShots();
     void ApplyResizes();
     void WatchProgress();
+    void NotePopup(GameControl& c, const char* when);
     void NoteFrameTime();
     double MsSinceStart() const;
 
@@ -166,6 +168,7 @@ private:
     bool lastSliding_ = false;
     platform::ObjectRef notedPage_;
     bool notedPlayable_ = false, notedEnd_ = false, notedWindow_ = false;
+    platform::ObjectRef notedPopup_;     // the rate / recommend / thanks popup last noted open
     long firstPointsFrame_ = -1;
 
     // Frame times (--frame-stats): wall time between frames and the game

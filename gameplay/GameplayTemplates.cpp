@@ -7,6 +7,7 @@
 #include "foundation/IntervalTimer.h"
 #include "foundation/StopWatch.h"
 #include "gameplay/Ball.h"
+#include "effects/Explosion.h"
 #include "gameplay/BoomEffect.h"
 #include "gameplay/Connon.h"
 #include "gameplay/FlyCoin.h"
@@ -146,6 +147,7 @@ void RegisterGameplayTemplates(platform::Engine& engine) {
     t.Register(std::string(kMainPageTemplate), [](GameObject& o) {
         auto* page = o.AddComponent<MainPage>();
         for (int k = 0; k < 26; ++k) page->Bg_link.push_back("Bg_" + std::to_string(k));
+        for (int k = 0; k < 26; ++k) page->BgBg_link.push_back("BgBg_" + std::to_string(k));
         for (int k = 0; k < 8; ++k) page->Exp_link.push_back("Exp_" + std::to_string(k));
         page->emptyObj_link = "GameplayLayer";
         page->Load_Link = "Loading";
@@ -294,6 +296,8 @@ void RegisterGameplayTemplates(platform::Engine& engine) {
     });
     if (!t.Has("BombExplosion"))
         t.Register("BombExplosion", [](GameObject& o) {
+            // Sparks, fire and smoke; the emitters stay when their particles
+            // have died and RemoveExplision takes the whole blast after 1.5 s.
             auto* e = o.AddComponent<platform::ParticleEmitter>();
             e->settings.texture = "blast_spark";
             e->settings.burstCount = 30;
@@ -303,6 +307,27 @@ void RegisterGameplayTemplates(platform::Engine& engine) {
             e->settings.startSize = 0.16f;
             e->settings.endSize = 0.04f;
             e->settings.sortingLayer = "particle";
+            e->settings.destroyWhenDone = false;
+            auto emitter = [&o](const char* name, const char* texture, int count, float speed, float life, float size,
+                                float endSize, platform::Color start, float rise) {
+                auto* p = o.scene().Create(name, &o).AddComponent<platform::ParticleEmitter>();
+                p->settings.texture = texture;
+                p->settings.burstCount = count;
+                p->settings.speedMin = speed * 0.3f;
+                p->settings.speedMax = speed;
+                p->settings.lifetime = life;
+                p->settings.lifetimeJitter = life * 0.3f;
+                p->settings.startSize = size;
+                p->settings.endSize = endSize;
+                p->settings.startColor = start;
+                p->settings.endColor = {start.r, start.g, start.b, 0};
+                p->settings.gravity = {0, rise, 0};
+                p->settings.sortingLayer = "particle";
+                p->settings.destroyWhenDone = false;
+            };
+            emitter("Fire", "blast_fire", 14, 1.4f, 0.45f, 0.5f, 0.15f, {1, 0.85f, 0.6f, 1}, 0);
+            emitter("Smoke", "blast_smoke", 10, 0.6f, 1.2f, 0.4f, 0.9f, {0.8f, 0.8f, 0.8f, 0.7f}, 0.6f);
+            o.AddComponent<RemoveExplision>();
         });
     // The header's digits and buttons and the page's windows.
     RegisterUiTemplates(engine);

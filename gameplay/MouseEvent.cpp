@@ -11,7 +11,11 @@ void MouseEvent::Init(MainPage* _rootMovie) {
 }
 
 void MouseEvent::Update() {
-    if (!Runing || PauseRuning) return;
+    if (!Runing) {
+        SleepUpdate();
+        return;
+    }
+    if (PauseRuning) return;
     if (cadence_.Due(engine().Now(), DalayTime)) CallEnterHandler();
 }
 

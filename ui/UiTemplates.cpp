@@ -418,11 +418,54 @@ void RegisterHints(platform::Templates& t) {
     t.Register("TipEx", [](GameObject& o) { o.AddComponent<TipEx>(); });
 }
 
-// --- Gameplay background extras: a BgBg without pieces of its own; background
-// templates with pieces fill its fields.
+// --- Gameplay background extras: "BgBg" without pieces, and "BgBg_0" ...
+// "BgBg_25", one per background index, whose pieces keep to the edges of the
+// play area (under the balls): gulls over the top that bob, a palm in the
+// top-right corner, a powder barrel at the bottom right, a rope along the
+// bottom. Four arrangements take turns by index.
 
 void RegisterBackgroundExtras(platform::Templates& t) {
     t.Register("BgBg", [](GameObject& o) { o.AddComponent<BgBg>(); });
+    constexpr int kBackgrounds = 26;
+    for (int k = 0; k < kBackgrounds; ++k) {
+        t.Register("BgBg_" + std::to_string(k), [k](GameObject& o) {
+            auto* bg = o.AddComponent<BgBg>();
+            const char* layer = "background_l_mc";
+            auto gulls = [&](const char* name, float w, float dx, float dy, float lift) {
+                GameObject& g = ui::AddPicture(o, name, "deco_gulls", w, w / 2, dx, dy, layer, 1);
+                g.AddComponent<BaseSpriteAnim>()->init(
+                    platform::Params{{"Type", 1}, {"UpDis", lift}, {"DownDis", lift}, {"UpTime", 1.6f},
+                                     {"DownTime", 1.6f}});
+                return g.ref();
+            };
+            auto palm = [&] { return ui::AddPicture(o, "r_top", "deco_palm", 100, 134, 366, -196, layer, 2).ref(); };
+            auto barrel = [&] { return ui::AddPicture(o, "r_buttom", "deco_barrel", 60, 70, 368, 202, layer, 2).ref(); };
+            auto rope = [&] { return ui::AddPicture(o, "m_buttom", "deco_rope", 200, 50, -40, 224, layer, 1).ref(); };
+            switch (k % 4) {
+                case 0:
+                    bg->m_top = gulls("m_top", 100, -120, -165, 0.06f);
+                    bg->r_top = palm();
+                    bg->r_buttom = barrel();
+                    break;
+                case 1:
+                    bg->m_buttom = rope();
+                    bg->r_top = palm();
+                    bg->c_01 = gulls("c_01", 80, 150, -150, 0.05f);
+                    break;
+                case 2:
+                    bg->m_top = gulls("m_top", 100, 60, -170, 0.06f);
+                    bg->r_buttom = barrel();
+                    bg->m_buttom = rope();
+                    break;
+                default:
+                    bg->r_center = gulls("r_center", 90, 330, -40, 0.05f);
+                    bg->r_top = palm();
+                    bg->m_buttom = rope();
+                    bg->c_02 = gulls("c_02", 64, -200, -175, 0.04f);
+                    break;
+            }
+        });
+    }
 }
 
 void RegisterControl(platform::Templates& t) {

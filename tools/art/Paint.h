@@ -64,6 +64,7 @@ void AddBackgrounds(Pictures& out);
 void AddInterface(Pictures& out);
 void AddMenus(Pictures& out);
 void AddEffects(Pictures& out);
+void AddScenes(Pictures& out);   // the test scenes' caption font
 
 // --- Sheets: calls cell(cr, k, cw, ch) once per cell, translated and clipped
 // to the cell, cells counted row by row from the top-left.
