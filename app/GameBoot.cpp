@@ -198,10 +198,15 @@ std::string Prepare(GameArgs& args, platform::desktop::DesktopConfig& desktop, b
 
 void RegisterGameLayers(platform::Engine& engine) {
     std::vector<std::string> layers = {"page_bg", "page", "page_top"};
-    for (std::string_view name : kPageLayerNames) layers.emplace_back(name);
-    // Effects of the play area (explosions, score pop-ups, blast particles)
-    // stay under the dimming veil and the windows.
-    for (const char* name : {"Effect", "particle", "window", "testwin"}) layers.emplace_back(name);
+    for (std::string_view name : kPageLayerNames) {
+        layers.emplace_back(name);
+        // Effects of the play area (explosions, score pop-ups, blast
+        // particles) draw over the header but under the dimming veil and the
+        // windows: the gameplay page's in its dialog layer, the others'.
+        if (name == "header_l_mc")
+            for (const char* effect : {"Effect", "particle"}) layers.emplace_back(effect);
+    }
+    for (const char* name : {"window", "testwin"}) layers.emplace_back(name);
     engine.sortingLayers().Register(layers);
 }
 
