@@ -194,6 +194,10 @@ private:
     // Frame times (--frame-stats): wall time between frames and the game
     // thread's CPU time per frame, milliseconds.
     std::vector<float> frameWallMs_, frameCpuMs_;
+    // Level ticks (--frame-stats): the frame of the last one and the number
+    // of frames between ticks, counted over the run.
+    long lastTickCount_ = -1, lastTickFrame_ = -1;
+    std::vector<int> tickGaps_;
     std::chrono::steady_clock::time_point lastWall_;
     double lastCpuMs_ = -1;
 };

@@ -125,6 +125,13 @@ const std::vector<Option>& Options() {
              a.desktop.quitAfter = t;
              return std::string();
          }},
+        {"--frame-jitter", "MS", "window: move each frame up to MS milliseconds early or late (cadence measurements)",
+         [](Args& a, const std::string& v) {
+             double t = 0;
+             if (!ToDouble(v, t) || t < 0 || t > 8) return "expects milliseconds from 0 to 8, got '" + v + "'";
+             a.desktop.frameJitterMs = t;
+             return std::string();
+         }},
         {"--no-vsync", "", "window: pace frames by sleeping only",
          [](Args& a, const std::string&) { a.desktop.vsync = false; return std::string(); }},
         {"--silent", "", "do not open the sound card",

@@ -464,7 +464,8 @@ void MainPage::ShowPoints(float xx, float yy, int Score, const std::string& poin
     if (Score > 0 && templates.Has(PopScore_link2)) {
         platform::GameObject& obj = templates.Instantiate(PopScore_link2, &gameObject());
         if (auto* number = obj.GetComponent<PopScore_style>()) {
-            number->SetFlashPostion(xx, yy);
+            const float y = ClearPopUpPlace(xx, yy, Score, obj.ref());
+            number->SetFlashPostion(xx, y);
             number->init(Score);
         }
     }
@@ -476,6 +477,30 @@ void MainPage::ShowPoints(float xx, float yy, int Score, const std::string& poin
         }
     }
     if (onShowPoints) onShowPoints(pop);
+}
+
+float MainPage::ClearPopUpPlace(float x, float y, int score, platform::ObjectRef popUp) {
+    // The balls of one run pay together, 36 units apart, and their numbers
+    // (18 units a digit, more while they pop in) would run into one another
+    // ("121212"): a number that would overlap one still shown goes up above
+    // it instead, so a run's numbers rise as a little stair.
+    constexpr double kLife = 0.7;            // seconds a number stays in the way
+    constexpr float kDigitW = 18 * 1.15f, kRowH = 28;
+    const double now = engine().Now();
+    std::erase_if(recentPops_, [&](const RecentPopUp& r) { return !r.object || now - r.shownAt > kLife; });
+    int digits = 1;
+    for (int v = score; v >= 10; v /= 10) ++digits;
+    const float halfW = digits * kDigitW * 0.5f;
+    for (int tries = 0; tries < 6; ++tries) {
+        const auto hit = std::find_if(recentPops_.begin(), recentPops_.end(), [&](const RecentPopUp& r) {
+            return std::fabs(r.x - x) < r.halfW + halfW && std::fabs(r.y - y) < kRowH;
+        });
+        if (hit == recentPops_.end()) break;
+        y = hit->y - kRowH;
+    }
+    y = std::max(y, 60.0f);  // below the header
+    recentPops_.push_back({popUp, x, y, halfW, now});
+    return y;
 }
 
 // --- Frame and touch

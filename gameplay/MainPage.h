@@ -258,6 +258,9 @@ public:
     // the track's start.
     void AddTrackEntry(const BallLine& line);
     std::string TrackEntry_link = "TrackEntry";
+    // Where a number pop-up of `score` at design (x, y) is shown: moved up
+    // above any number still shown there, so neighbours stay readable.
+    float ClearPopUpPlace(float x, float y, int score, platform::ObjectRef popUp);
     void Start() override;
 
     // --- End
@@ -266,6 +269,12 @@ public:
     void OnDestroy() override;
 
 private:
+    struct RecentPopUp {
+        platform::ObjectRef object;
+        float x = 0, y = 0, halfW = 0;
+        double shownAt = 0;
+    };
+    std::vector<RecentPopUp> recentPops_;  // number pop-ups shown lately
     float laidOutShift_ = 0;  // the crop (design units) the play was laid out for
     bool prepared_ = false;   // PrepareSlide has set up the header and the loading screen
     void InitHeader();

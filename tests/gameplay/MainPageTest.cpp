@@ -350,3 +350,30 @@ TEST(MainPageBackground, TheBackgroundBringsItsExtrasAndTheBlastsParticlesGo) {
 }
 
 }  // namespace
+
+// The three balls of a run pay together, 36 units apart: their numbers do
+// not run into one another ("121212") but rise as a stair, each clear of
+// the others; a number elsewhere keeps its place.
+TEST(MainPagePopups, NeighbouringNumbersStayReadable) {
+    platform::HeadlessRunner run;
+    RegisterGameplayTemplates(run.engine());
+    RegisterUiTemplates(run.engine());
+    MainPage& page = MainPage::Create(run.engine(), "1-1", [](std::string_view) { return gameplay_test::StraightMap(); });
+    ASSERT_TRUE(run.RunUntil([&] { return page.level->levelLoaded; }, 5));
+    for (float x : {300.0f, 336.0f, 372.0f}) page.ShowPoints(x, 200, 12, "", 0, 0);
+    page.ShowPoints(600, 300, 12, "", 0, 0);
+    run.Step();
+    std::vector<platform::Vec3> at;
+    for (platform::GameObject* o : page.gameObject().children())
+        if (o->name() == "PopScore_style2") at.push_back(o->position());
+    ASSERT_EQ(at.size(), 4u);
+    for (size_t i = 0; i < 3; ++i)
+        for (size_t j = i + 1; j < 3; ++j) {
+            // Two digits of 18 units, and their spacing and the pop-in's overshoot.
+            const bool apartX = std::fabs(at[i].x - at[j].x) * 100 >= 2 * 18 * 1.15;
+            const bool apartY = std::fabs(at[i].y - at[j].y) * 100 >= 26;
+            EXPECT_TRUE(apartX || apartY) << i << " and " << j << " overlap";
+        }
+    EXPECT_NEAR(at[0].y, (240 - 200) / 100.0f, 1e-4);   // the first keeps its place
+    EXPECT_NEAR(at[3].y, (240 - 300) / 100.0f, 1e-4);   // so does one far away
+}
