@@ -20,5 +20,6 @@ ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
 # the unit tests and the simulator under node, the game in headless Chromium
 # as a phone, installed and offline (tests/web; pictures and figures in
 # build-web/web-test-output/).
+# Chromium is installed by then, so its tests may not skip.
 bash scripts/web.sh
-ctest --test-dir build-web --output-on-failure -j "$jobs"
+BROADSIDE_WEB_REQUIRE_BROWSER=1 ctest --test-dir build-web --output-on-failure -j "$jobs"
