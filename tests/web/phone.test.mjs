@@ -114,6 +114,8 @@ try {
             // A busy moment of the machine should not decide it: one more cold
             // first visit, in a fresh browser context (no cache, worker or storage).
             console.log(`  first menu frame after ${menuMs} ms; once more on a fresh context`);
+            // Alone: the first page goes blank meanwhile (and comes back below).
+            await page.navigate('about:blank');
             const { browserContextId } = await browser.conn.send('Target.createBrowserContext', { disposeOnDetach: true });
             const { targetId } = await browser.conn.send('Target.createTarget', { url: 'about:blank', browserContextId });
             const { sessionId } = await browser.conn.send('Target.attachToTarget', { targetId, flatten: true });
@@ -128,6 +130,10 @@ try {
             await browser.conn.send('Target.closeTarget', { targetId });
             await browser.conn.send('Target.disposeBrowserContext', { browserContextId }).catch(() => {});
             if (typeof again === 'number') menuMs = Math.min(menuMs, again);
+            const back = page.lines.length;
+            await page.navigate(`${server.origin}/`);
+            await seen(game.line.menu, 20000, back);
+            await sleep(800);
         }
         run.check(typeof menuMs === 'number' && menuMs < 3000, 'the first menu frame within 3 s of opening the page', `${menuMs} ms`);
     });
@@ -268,6 +274,12 @@ try {
         await sleep(1000);
         const hidden = await page.evaluate('document.visibilityState');
         run.check(hidden === 'hidden', 'the page is hidden behind another tab', hidden);
+        const h1 = await game.stats(page);
+        await sleep(700);
+        const h2 = await game.stats(page);
+        run.check(h1?.hidden === true && h1?.paused === true, 'the page counts itself hidden and paused', JSON.stringify({ hidden: h1?.hidden, paused: h1?.paused }));
+        run.check(h1 && h2 && h1.gameTime === h2.gameTime && h1.ticks === h2.ticks, 'the game clock and the level stand while hidden',
+            `${h1?.gameTime} -> ${h2?.gameTime}`);
         await browser.conn.send('Target.activateTarget', { targetId: page.targetId });
         await browser.conn.send('Target.closeTarget', { targetId: other.targetId });
         await sleep(1000);
