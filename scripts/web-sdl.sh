@@ -35,7 +35,7 @@ done
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/broadside-web-sdl.XXXXXX")
 trap 'rm -rf "$work"' EXIT
-jobs=$(nproc)
+jobs=${BROADSIDE_JOBS:-$(nproc)}
 start=$(date +%s)
 
 # --- Source packages -------------------------------------------------------

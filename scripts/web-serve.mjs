@@ -29,8 +29,20 @@ const types = {
   ".ogg": "audio/ogg", ".wav": "audio/wav", ".txt": "text/plain; charset=utf-8", ".svg": "image/svg+xml",
   ".ico": "image/x-icon",
 };
-const compressible = new Set([".html", ".js", ".mjs", ".css", ".json", ".webmanifest", ".wasm", ".txt", ".svg", ".data"]);
+// (assets.data holds JPEG, PNG and Ogg: gzip would gain 2 %.)
+const compressible = new Set([".html", ".js", ".mjs", ".css", ".json", ".webmanifest", ".wasm", ".txt", ".svg"]);
 const gzipped = new Map();   // file -> {mtimeMs, body}; kept only when it saves a tenth or more
+
+function compressed(file, st) {
+  let cached = gzipped.get(file);
+  if (!cached || cached.mtimeMs !== st.mtimeMs) {
+    const raw = fs.readFileSync(file);
+    const body = zlib.gzipSync(raw, { level: 9 });
+    cached = { mtimeMs: st.mtimeMs, body: body.length < raw.length * 0.9 ? body : null };
+    gzipped.set(file, cached);
+  }
+  return cached;
+}
 
 function send(req, res) {
   let url;
@@ -60,13 +72,7 @@ function send(req, res) {
     };
     const acceptsGzip = /\bgzip\b/.test(req.headers["accept-encoding"] || "");
     if (acceptsGzip && compressible.has(ext)) {
-      let cached = gzipped.get(file);
-      if (!cached || cached.mtimeMs !== st.mtimeMs) {
-        const raw = fs.readFileSync(file);
-        const body = zlib.gzipSync(raw, { level: 9 });
-        cached = { mtimeMs: st.mtimeMs, body: body.length < raw.length * 0.9 ? body : null };
-        gzipped.set(file, cached);
-      }
+      const cached = compressed(file, st);
       if (cached.body) {
         headers["Content-Encoding"] = "gzip";
         headers["Content-Length"] = cached.body.length;
@@ -81,6 +87,13 @@ function send(req, res) {
     if (req.method === "HEAD") res.end();
     else fs.createReadStream(file).pipe(res);
   });
+}
+
+// Compressed once before the first visitor, so the first visit is not slower.
+for (const name of fs.readdirSync(root)) {
+  const file = path.join(root, name);
+  const st = fs.statSync(file);
+  if (st.isFile() && compressible.has(path.extname(file).toLowerCase())) compressed(file, st);
 }
 
 const server = http.createServer(send);

@@ -31,7 +31,7 @@ while [ $# -gt 0 ]; do
 done
 
 export NODE_PATH=/usr/share/nodejs
-jobs=$(nproc)
+jobs=${BROADSIDE_JOBS:-$(nproc)}
 native=build
 site=build-web/site
 

@@ -98,6 +98,7 @@ private:
     struct Texture {
         bool ok = false;                  // false: could not be loaded (logged once)
         bool fromFile = true;             // false: added at run time, never let go
+        bool opaque = false;              // every pixel fully opaque: drawn without blending when it can be
         int w = 0, h = 0;
         SDL_Texture* texture = nullptr;   // GPU path
         RasterTexture raster;             // rasteriser path
@@ -112,7 +113,8 @@ private:
     void LetGoIdleTextures();
     void DrawGpu(const ViewInfo& view, const std::vector<DrawItem>& items);
     void DrawRaster(const ViewInfo& view, const std::vector<DrawItem>& items);
-    void Flush(SDL_Texture* texture);
+    // Sends the batch; `blend` false when every item in it is opaque.
+    void Flush(SDL_Texture* texture, bool blend = true);
     bool EnsureCanvas();
 
     SDL_Renderer* renderer_;              // nullptr: the rasteriser draws
@@ -145,6 +147,7 @@ private:
     SDL_Surface* lastScreen_ = nullptr;   // the window surface the canvas was last shown on
     struct GpuItem {
         SDL_Texture* texture;
+        bool opaque;              // the texture has no transparent pixel
         DrawItem item;
     };
     void PaintGpu(const ViewInfo& view, const std::vector<GpuItem>& items);

@@ -205,11 +205,12 @@ std::string WebApp::Stats() const {
     std::snprintf(buf, sizeof buf,
                   "{\"firstFrameMs\": %.1f, \"frames\": %llu, \"fps\": %.1f, \"medianFrameMs\": %.2f, "
                   "\"p99FrameMs\": %.2f, \"frameMsP99\": %.2f, \"frameSamples\": %zu, \"width\": %d, \"height\": %d, \"hidden\": %s, "
-                  "\"portrait\": %s, \"paused\": %s, \"textureBytes\": %zu, \"heapBytes\": %.0f, \"gameTime\": %.3f, \"workMedianMs\": %.2f, \"workP99Ms\": %.2f",
+                  "\"portrait\": %s, \"paused\": %s, \"textureBytes\": %zu, \"heapBytes\": %.0f, \"gameTime\": %.3f, \"workMedianMs\": %.2f, \"workP99Ms\": %.2f, \"drawItems\": %d, \"drawBatches\": %d",
                   firstFrameMs_, static_cast<unsigned long long>(frames_), fps, at(0.5), at(0.99), at(0.99), n, w, h,
                   hidden_ ? "true" : "false", portrait_ ? "true" : "false", paused_ ? "true" : "false",
                   renderer_ ? renderer_->textureBytes() : size_t{0}, broadside_heap_bytes(),
-                  engine_ ? engine_->Now() : 0.0, quantile(work, 0.5), quantile(work, 0.99));
+                  engine_ ? engine_->Now() : 0.0, quantile(work, 0.5), quantile(work, 0.99),
+                  renderer_ ? renderer_->lastItemCount() : 0, renderer_ ? renderer_->lastBatchCount() : 0);
     std::string json = buf;
     if (gameStats) gameStats(json);
     json += "}";

@@ -18,9 +18,9 @@ import { readFileSync } from 'node:fs';
 import { dirname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
 
-import { Browser, skip, sleep, newProfile } from './lib/browser.mjs';
+import { Browser, Page, skip, sleep, newProfile } from './lib/browser.mjs';
 import { serve } from './lib/serve.mjs';
-import { Picture, rgb } from './lib/picture.mjs';
+import { Fit, Picture, rgb } from './lib/picture.mjs';
 import * as game from './lib/game.mjs';
 import { Run } from './lib/run.mjs';
 
@@ -114,10 +114,11 @@ try {
             // A busy moment of the machine should not decide it: one more cold
             // first visit, in a fresh browser context (no cache, worker or storage).
             console.log(`  first menu frame after ${menuMs} ms; once more on a fresh context`);
+            // Alone: the first page goes blank meanwhile (and comes back below).
+            await page.navigate('about:blank');
             const { browserContextId } = await browser.conn.send('Target.createBrowserContext', { disposeOnDetach: true });
             const { targetId } = await browser.conn.send('Target.createTarget', { url: 'about:blank', browserContextId });
             const { sessionId } = await browser.conn.send('Target.attachToTarget', { targetId, flatten: true });
-            const { Page } = await import('./lib/browser.mjs');
             const cold = new Page(browser.conn, sessionId, targetId);
             await cold.init();
             await cold.emulatePhone(W, H);
@@ -128,6 +129,10 @@ try {
             await browser.conn.send('Target.closeTarget', { targetId });
             await browser.conn.send('Target.disposeBrowserContext', { browserContextId }).catch(() => {});
             if (typeof again === 'number') menuMs = Math.min(menuMs, again);
+            const back = page.lines.length;
+            await page.navigate(`${server.origin}/`);
+            await seen(game.line.menu, 20000, back);
+            await sleep(800);
         }
         run.check(typeof menuMs === 'number' && menuMs < 3000, 'the first menu frame within 3 s of opening the page', `${menuMs} ms`);
     });
@@ -224,7 +229,7 @@ try {
         run.check(pic.w === H * 2 && pic.h === W * 2, 'the picture is portrait', `${pic.w}x${pic.h}`);
         // The map is not drawn squeezed into the portrait screen: no thumb
         // faces where a fitted map would show them.
-        const fit = new (await import('./lib/picture.mjs')).Fit(pic.w, pic.h);
+        const fit = new Fit(pic.w, pic.h);
         run.check(fit.vh < pic.h * 0.5, 'a fitted landscape game would fill less than half of it');
         const s = await game.stats(page);
         run.check(s?.portrait === true || page.has(/turn/i), 'the page says the turn screen is up', JSON.stringify(s));
@@ -268,6 +273,12 @@ try {
         await sleep(1000);
         const hidden = await page.evaluate('document.visibilityState');
         run.check(hidden === 'hidden', 'the page is hidden behind another tab', hidden);
+        const h1 = await game.stats(page);
+        await sleep(700);
+        const h2 = await game.stats(page);
+        run.check(h1?.hidden === true && h1?.paused === true, 'the page counts itself hidden and paused', JSON.stringify({ hidden: h1?.hidden, paused: h1?.paused }));
+        run.check(h1 && h2 && h1.gameTime === h2.gameTime && h1.ticks === h2.ticks, 'the game clock and the level stand while hidden',
+            `${h1?.gameTime} -> ${h2?.gameTime}`);
         await browser.conn.send('Target.activateTarget', { targetId: page.targetId });
         await browser.conn.send('Target.closeTarget', { targetId: other.targetId });
         await sleep(1000);
@@ -281,8 +292,8 @@ try {
 
     // --- The host bridge in the page.
     await run.step('host answers through Module.broadsideAnswer', async () => {
-        await page.evaluate(`(() => { window.__events = []; window.broadsideHost = window.broadsideHost || {};
-            window.__hostDefault = window.broadsideHost.onEvent;
+        // An embedding page takes the host's part: its own onEvent.
+        await page.evaluate(`(() => { window.__events = [];
             window.broadsideHost.onEvent = (e, a) => { window.__events.push([e, a]); }; return true; })()`);
         const from = page.lines.length;
         // Malformed: another object, an unknown method, not strings.
@@ -325,9 +336,8 @@ try {
             'the embedding page\'s broadsideHost.onEvent receives the game\'s events ("HideAds", "wyrn")', JSON.stringify(events));
         run.check(!page.lines.slice(lvl).some((l) => /^host: advert request/.test(l.text)), 'the built-in host is out of the way once replaced');
     });
-} catch (e) {
+} catch {
     // Reported by the step.
-    void e;
 } finally {
     run.figures.consoleTail = page ? page.lines.slice(-40).map((l) => l.text) : [];
     await browser.close();

@@ -115,6 +115,10 @@
         }
         if (line === undefined) line = "";
       }
+      if (!started) {
+        console.log("page host: the game has not started yet; answer dropped");
+        return;
+      }
       withString(line, (ptr, len) => call("broadside_host_answer", ptr, len));
     },
     broadsideStats: function () {
@@ -148,6 +152,12 @@
       portrait = nowPortrait;
       show(turn, portrait);
       console.log(portrait ? "web: turn screen shown" : "web: turn screen hidden");
+    }
+    if (!portrait) {
+      // The canvas's CSS size is the visible viewport (on phones 100vh can
+      // include the address bar); its pixels follow at the device's ratio.
+      canvas.style.width = w + "px";
+      canvas.style.height = h + "px";
     }
     if (!started) return;
     call("broadside_set_portrait", portrait ? 1 : 0);

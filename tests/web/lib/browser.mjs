@@ -12,8 +12,14 @@ import { SmallWebSocket } from './websocket.mjs';
 
 export const SKIP = 77;   // the exit code ctest takes as "skipped"
 
-// Ends the test run as skipped with one clear line.
+// Ends the test run as skipped with one clear line; a failure instead where
+// the browser must run ($BROADSIDE_WEB_REQUIRE_BROWSER set, as the test
+// command does: it installs Chromium itself).
 export function skip(why) {
+    if (process.env.BROADSIDE_WEB_REQUIRE_BROWSER) {
+        console.log(`FAILED: ${why} (BROADSIDE_WEB_REQUIRE_BROWSER is set: the browser tests must run here)`);
+        process.exit(1);
+    }
     console.log(`SKIPPED: ${why}`);
     process.exit(SKIP);
 }
@@ -109,7 +115,7 @@ export class Browser {
                 }
             });
             proc.on('error', (e) => { stderr += String(e); clearTimeout(timer); resolve(null); });
-            proc.on('exit', () => { clearTimeout(timer); resolve(null); });
+            proc.on('exit', (code, signal) => { stderr += ` (exit ${code ?? signal})`; clearTimeout(timer); resolve(null); });
         });
         if (!wsUrl) {
             proc.kill('SIGKILL');
