@@ -131,18 +131,16 @@ bool ParseTouchLog(std::string_view text, std::string_view source, std::vector<T
 }
 
 std::string FormatTouch(const TouchEvent& e) {
-    char buf[96];
-    char* p = buf;
-    char* end = buf + sizeof buf;
-    p = std::to_chars(p, end, e.frame).ptr;
-    *p++ = ' ';
-    for (const char* k = TouchKindName(e.kind); *k; ++k) *p++ = *k;
-    *p++ = ' ';
-    p = platform::FormatNumber(p, end, e.x);
-    *p++ = ' ';
-    p = platform::FormatNumber(p, end, e.y);
-    *p++ = '\n';
-    return std::string(buf, p);
+    char number[48];
+    std::string line = std::to_string(e.frame);
+    line += ' ';
+    line += TouchKindName(e.kind);
+    line += ' ';
+    line.append(number, platform::FormatNumber(number, number + sizeof number, e.x));
+    line += ' ';
+    line.append(number, platform::FormatNumber(number, number + sizeof number, e.y));
+    line += '\n';
+    return line;
 }
 
 // --- Setup
