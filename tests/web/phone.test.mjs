@@ -320,7 +320,7 @@ try {
             await game.waitStats(page, 's.levelPaused', 5000).catch(() => null);
             await sleep(600);
         }
-        await tapMap({ x: 400, y: 310 });
+        await tapMap({ x: 460, y: 310 });   // Menu, beside Restart under Resume
         await seen(game.line.map, 10000, back);
         await sleep(800);
         await shot('13-map-after-menu');
