@@ -13,9 +13,14 @@ class MainPage;
 class TargetBar : public platform::Component {
     BROADSIDE_NO_HANDLERS(TargetBar, platform::Component)
 public:
-    // Design size and place of the slot (its centre, header strip).
+    // Design size and place of the slot (its centre, header strip) on a 5:3
+    // screen. On a narrower one the best-score frame moves in from the right
+    // and the slot shortens from its right end (its left end stays).
     static constexpr float kX = 218, kY = 28, kWidth = 120, kHeight = 12;
     static constexpr float kMarkSize = 26;
+    static constexpr float kMinWidth = 50;
+    // The slot's width for a crop of `clipWidth` scene units (ScreenAdaptation).
+    static float WidthFor(float clipWidth);
 
     MainPage* page = nullptr;
 
@@ -32,7 +37,9 @@ public:
 
 private:
     void ShowFill(float share);
-    platform::ObjectRef fillObj_, markObj_;
+    void Layout(float width);
+    platform::ObjectRef trackObj_, fillObj_, socketObj_, markObj_;
+    float width_ = 0;
     float fill_ = -1;
     bool lit_ = false;
 };
