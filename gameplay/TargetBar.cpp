@@ -33,8 +33,8 @@ float TargetBar::Share(int points, float target) {
 float TargetBar::WidthFor(float clipWidth) {
     // The best frame's left edge is at 360 on 5:3 and moves left by two crops;
     // the slot keeps 8 units and its end mark clear of it.
-    constexpr float kBestLeft = 360, kGap = 8, kMarkReach = kMarkSize / 2 + 4;
-    const float room = kBestLeft - 200 * clipWidth - kGap - kMarkReach - (kX - kWidth / 2);
+    constexpr float kBestLeft = 360, kGap = 10;
+    const float room = kBestLeft - 200 * clipWidth - kGap - (kX - kWidth / 2);
     return std::clamp(room, kMinWidth, kWidth);
 }
 
@@ -49,7 +49,7 @@ void TargetBar::Layout(float width) {
     }
     if (platform::GameObject* o = fillObj_.Get()) o->SetLocalPosition({left / 100, 0, 0});
     for (const auto& ref : {socketObj_, markObj_})
-        if (platform::GameObject* o = ref.Get()) o->SetLocalPosition({(left + width + 4) / 100, 0, 0});
+        if (platform::GameObject* o = ref.Get()) o->SetLocalPosition({(left + width - kMarkSize / 2 - 1) / 100, 0, 0});
     const float share = fill_;
     fill_ = -1;
     ShowFill(std::max(0.0f, share));
@@ -65,7 +65,7 @@ void TargetBar::Build() {
     platform::GameObject& socket = Quad(o, "BarSocket", "win_star", kMarkSize, kMarkSize, kWidth / 2 + 4, 3);
     socket.GetComponent<platform::SpriteRenderer>()->uv = {0, 0, 0.5f, 1};
     socketObj_ = socket.ref();
-    platform::GameObject& mark = Quad(o, "BarMark", "bar_mark", kMarkSize + 6, kMarkSize + 6, kWidth / 2 + 4, 4);
+    platform::GameObject& mark = Quad(o, "BarMark", "bar_mark", kMarkSize + 1, kMarkSize + 1, kWidth / 2, 4);
     mark.SetLocalScale({0, 0, 0});
     markObj_ = mark.ref();
     ShowFill(0);
