@@ -31,6 +31,7 @@ class AimGuide;
 class FirstHints;
 class TargetBar;
 class Ball;
+class BallLine;
 class BoomEffect;
 class Connon;
 class Level;
@@ -160,6 +161,9 @@ public:
     // in place; `game` may be null when the page runs on its own). A second
     // call does nothing.
     void OnInit(GameControl* game) override;
+    // The page sliding in shows the level's loading screen and its header
+    // with the level number and the saved best, right from the first frame.
+    void PrepareSlide(GameControl* game) override;
     void initLevel();
     // The sound-effects player: the controller's, or one of the page's own
     // when it runs without a controller.
@@ -210,6 +214,11 @@ public:
     void PauseHandle();
     // The pause window's reply: "Resume" plays on, "Menu" leaves for the map.
     void PauseWinCloseHandle(const std::string& type);
+    // The player left the game (another app or tab, the screen locked): a
+    // level in play pauses with its pause window open, as from the pause
+    // button but without its sound and offers, and stays paused when the
+    // player comes back.
+    void OnApplicationPause(bool paused) override;
 
     // --- Score
     int score() const { return _score; }
@@ -238,6 +247,20 @@ public:
     // Keeps the header's right-hand items at the visible right edge (once on
     // the first frame, again whenever the camera is refitted).
     void Adaptation() override;
+    // After a refit to another crop: every piece of play placed from map
+    // coordinates (tracks, balls and shots, cannons, markers, holes, the
+    // background, coins and their places, pop-ups) moves `dx` design units
+    // to the right, so the whole page is laid out for the new shape as if
+    // it had loaded on it. The header and open windows follow the screen on
+    // their own.
+    void Relayout(float dx);
+    // The culvert a track's balls come out of, where a screen shape shows
+    // the track's start.
+    void AddTrackEntry(const BallLine& line);
+    std::string TrackEntry_link = "TrackEntry";
+    // Where a number pop-up of `score` at design (x, y) is shown: moved up
+    // above any number still shown there, so neighbours stay readable.
+    float ClearPopUpPlace(float x, float y, int score, platform::ObjectRef popUp);
     void Start() override;
 
     // --- End
@@ -246,6 +269,15 @@ public:
     void OnDestroy() override;
 
 private:
+    struct RecentPopUp {
+        platform::ObjectRef object;
+        float x = 0, y = 0, halfW = 0;
+        double shownAt = 0;
+    };
+    std::vector<RecentPopUp> recentPops_;  // number pop-ups shown lately
+    float laidOutShift_ = 0;  // the crop (design units) the play was laid out for
+    bool prepared_ = false;   // PrepareSlide has set up the header and the loading screen
+    void InitHeader();
     platform::GameObject* Layer(const platform::ObjectRef& layer);
     platform::GameObject& Make(const std::string& templateName, platform::GameObject* parent, std::string_view fallbackName);
     // Make, and the component of type T the template carries. A template

@@ -145,10 +145,11 @@ void GameControl::MoveScene(const std::string& direct) {
         ChangeScene(false, "Come");
         return;
     }
-    const float W = CoordinateSystem::Game_Width;
+    const float W = ScreenAdaptation::SlideDistance();
     const float side = direct == "Come" ? W : -W;
     platform::GameObject& page = CurGameView->gameObject();
     page.SetPosition({side, 0, page.position().z});
+    CurGameView->PrepareSlide(this);
     platform::GameObject& camera = engine().cameraObject();
     const platform::Vec3 c = camera.position();
     platform::TweenArgs a;

@@ -247,7 +247,7 @@ void RegisterPopup(platform::Templates& t) {
     };
     t.Register("wintop", [names](GameObject& o) { o.AddComponent<wintop>()->title = names("popup_title_", 3); });
     t.Register("wintopMess", [names](GameObject& o) { o.AddComponent<wintopMess>()->message = names("popup_message_", 3); });
-    t.Register("wincenterbutton", [names](GameObject& o) {
+    t.Register("wincenterbutton", [](GameObject& o) {
         auto* row = o.AddComponent<wincenterbutton>();
         // Label 3 is the recommendation's "view" answer: it shows "Download".
         row->title = {"popup_button_0", "popup_button_1", "popup_button_3", "popup_button_2"};

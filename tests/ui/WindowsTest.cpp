@@ -344,6 +344,26 @@ TEST_F(PopupTest, NoLikeIsRememberedAndThanked) {
     EXPECT_FALSE(page->PopupObj);
 }
 
+// Unlike the dialog windows, the popup's buttons answer during the pop-in;
+// once one has started the pop-out, a second one does not report.
+TEST_F(PopupTest, ButtonsAnswerDuringThePopInAndOnlyTheFirstCounts) {
+    page->ShowPopUpRate(true);
+    ASSERT_TRUE(page->PopupObj);
+    runner.RunFor(0.15);   // still popping in
+    GameButton* like = nullptr;
+    GameButton* nolike = nullptr;
+    for (auto& r : page->PopupObj->Rows())
+        if (auto* b = dynamic_cast<wincenterbutton*>(r.Get())) (b->Name() == "like" ? like : nolike) = b->ButtonBG.Get();
+    ASSERT_TRUE(like && nolike);
+    EXPECT_TRUE(like->TouchEnabled());
+    Tap(like->gameObject());
+    EXPECT_FALSE(nolike->TouchEnabled()) << "the pop-out has started";
+    Tap(nolike->gameObject());
+    runner.RunFor(0.6);
+    EXPECT_EQ(GameData::Rated, 1);
+    EXPECT_FALSE(page->PopupObj) << "\"like\" brings no thanks note";
+}
+
 TEST_F(PopupTest, ViewRetiresOnlyThatApp) {
     page->showTuijianApp(true);
     Answer("view");

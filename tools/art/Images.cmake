@@ -17,10 +17,14 @@ endforeach()
 foreach(i RANGE 0 11)
   list(APPEND BROADSIDE_IMAGES hint_${i})
 endforeach()
+# The game's icon: the window, the desktop entry and the browser build's manifest.
+foreach(size 16 32 48 64 128 192 256 512)
+  list(APPEND BROADSIDE_IMAGES icon_${size})
+endforeach()
 list(APPEND BROADSIDE_IMAGES
   power_0 power_1 power_2
   cannon cannon_base cannon_fire cannon_active
-  hole_0 hole_1
+  hole_0 hole_1 track_entry
   coin coin_particle
   intro_arrow intro_dot intro_star
   blast_flash blast_spark blast_smoke blast_fire

@@ -267,7 +267,8 @@ void PaintLoadingBg(cairo_t* cr, int w, int h) {
         double n = Fbm(x / 200, y / 200, 71, 5);
         Rgb c = Mix(Hex(0x08203a), Hex(0x1a4a6a), Clamp01(n * 1.4 - 0.2));
         double dx = (x - w / 2.0) / w, dy = (y - h / 2.0) / h;
-        c = Darker(c, Clamp01((dx * dx + dy * dy) * 1.6));
+        // Darker towards the edges, never to black (wide screens show far out).
+        c = Darker(c, std::min(0.6, (dx * dx + dy * dy) * 1.6));
         return {c.r, c.g, c.b, 1};
     });
     Panel(cr, w / 2.0 - 220, h / 2.0 - 150, 440, 300, 24, 72);
