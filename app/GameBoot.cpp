@@ -442,16 +442,20 @@ void GameBoot::TakeShots() {
 void GameBoot::WatchProgress() {
     GameControl* c = control();
     if (!c || engine_.FrameCount() == 0) return;
-    char when[80];
-    std::snprintf(when, sizeof when, " at %.3f s (frame %llu, %.0f ms after start)", engine_.Now(),
-                  static_cast<unsigned long long>(engine_.FrameCount() - 1), MsSinceStart());
+    // Formatted only for a line that is written (this runs every frame).
+    auto when = [this] {
+        char text[80];
+        std::snprintf(text, sizeof text, " at %.3f s (frame %llu, %.0f ms after start)", engine_.Now(),
+                      static_cast<unsigned long long>(engine_.FrameCount() - 1), MsSinceStart());
+        return std::string(text);
+    };
     const int state = GameControl::GAME_STATE;
     const bool sliding = c->Sliding();
     if (state != lastState_ || sliding != lastSliding_) {
         if (!sliding)
-            engine_.log().Write(std::string("boot: ") + PageTitle(state) + " shown" + when);
+            engine_.log().Write(std::string("boot: ") + PageTitle(state) + " shown" + when());
         else
-            engine_.log().Write(std::string("boot: sliding to the ") + PageTitle(state) + when);
+            engine_.log().Write(std::string("boot: sliding to the ") + PageTitle(state) + when());
         lastState_ = state;
         lastSliding_ = sliding;
     }
@@ -463,24 +467,24 @@ void GameBoot::WatchProgress() {
         firstPointsFrame_ = -1;
     }
     const Level& level = *page->level;
-    const std::string name = "level " + page->levelName;
+    auto name = [page] { return "level " + page->levelName; };
     if (!notedPlayable_ && level.levelLoaded && level.ticks > 0) {
         notedPlayable_ = true;
-        engine_.log().Write("boot: " + name + " playable, first tick" + when);
+        engine_.log().Write("boot: " + name() + " playable, first tick" + when());
     }
     if (firstPointsFrame_ < 0 && level.levelPoints > 0) {
         firstPointsFrame_ = static_cast<long>(engine_.FrameCount()) - 1;
-        engine_.log().Write("boot: " + name + " first points" + when);
+        engine_.log().Write("boot: " + name() + " first points" + when());
     }
     if (!notedEnd_ && (level.youWin || level.loseLevel)) {
         notedEnd_ = true;
-        engine_.log().Write("boot: " + name + (level.youWin ? " won" : " lost") + ", points " +
-                            std::to_string(level.levelPoints) + ", ticks " + std::to_string(level.ticks) + when);
+        engine_.log().Write("boot: " + name() + (level.youWin ? " won" : " lost") + ", points " +
+                            std::to_string(level.levelPoints) + ", ticks " + std::to_string(level.ticks) + when());
     }
     if (!notedWindow_ && (page->completedShown > 0 || page->gameOverShown > 0)) {
         notedWindow_ = true;
-        engine_.log().Write("boot: " + name + (page->completedShown > 0 ? " level-complete" : " game-over") +
-                            " window asked for" + when);
+        engine_.log().Write("boot: " + name() + (page->completedShown > 0 ? " level-complete" : " game-over") +
+                            " window asked for" + when());
     }
 }
 

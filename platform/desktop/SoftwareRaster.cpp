@@ -270,6 +270,9 @@ void RasterRedraw::BuildStill(const ViewInfo& view, size_t count) {
 
 void RasterRedraw::Dirty(const RasterRect& box) {
     if (box.empty()) return;
+    dirtyBounds_ = dirtyBounds_.empty() ? box
+                                        : RasterRect{std::min(dirtyBounds_.x0, box.x0), std::min(dirtyBounds_.y0, box.y0),
+                                                     std::max(dirtyBounds_.x1, box.x1), std::max(dirtyBounds_.y1, box.y1)};
     const int tx0 = box.x0 / kTile, tx1 = (box.x1 - 1) / kTile, ty0 = box.y0 / kTile, ty1 = (box.y1 - 1) / kTile;
     for (int ty = ty0; ty <= ty1; ++ty)
         std::fill(tiles_.begin() + ty * tilesX_ + tx0, tiles_.begin() + ty * tilesX_ + tx1 + 1, uint8_t{1});
@@ -328,6 +331,7 @@ int RasterRedraw::DrawPlaced(const RasterCanvas& canvas, const ViewInfo& view) {
 
     // Walk the two lists side by side; what does not pair up is damage.
     tiles_.assign(static_cast<size_t>(tilesX_) * tilesY_, 0);
+    dirtyBounds_ = {};
     auto same_at = [&](size_t i, size_t j) {
         return old_[i].texture == new_[j].texture && SameItem(old_[i].item, new_[j].item);
     };
@@ -389,8 +393,11 @@ int RasterRedraw::DrawPlaced(const RasterCanvas& canvas, const ViewInfo& view) {
                 }
                 int end = tx;
                 while (end < tilesX_ && row[end]) ++end;
-                RasterRect r{std::max(tx * kTile, clip_.x0), std::max(ty * kTile, clip_.y0),
-                             std::min(end * kTile, clip_.x1), std::min((ty + 1) * kTile, clip_.y1)};
+                // Tiles cut to the bounds of all the damage (one small change
+                // repaints its own box, not the tiles around it).
+                const RasterRect& d = dirtyBounds_;
+                RasterRect r{std::max({tx * kTile, clip_.x0, d.x0}), std::max({ty * kTile, clip_.y0, d.y0}),
+                             std::min({end * kTile, clip_.x1, d.x1}), std::min({(ty + 1) * kTile, clip_.y1, d.y1})};
                 tx = end;
                 if (r.empty()) continue;
                 bool grown = false;

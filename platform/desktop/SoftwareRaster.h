@@ -7,10 +7,11 @@
 // Per pixel it costs a few nanoseconds, where the general-purpose software
 // paths cost several times that for scaled, turned or tinted sprites.
 //
-// Figures (one core of an AMD EPYC, 800 x 480, draw lists taken from real
-// frames and replayed offscreen): level 15-7 mid-intro, 754 items, 0.89 ms a
-// frame (2.08 ms before upright sprites and four-pixel blending); the main
-// menu 0.25 ms (1.10); the sandbox with 200 balls 0.53 ms (0.77).
+// Figures (one core of an AMD EPYC, benchmarks/raster: frames of real play
+// replayed in order through SdlRenderer::Draw): level 15-7 played by the bot,
+// about 920 quads a frame, 0.24 ms a frame at 1280 x 800 and 0.14 ms at
+// 800 x 480 (2.4 ms and 0.8 ms when every frame was painted whole); the main
+// menu at 1280 x 800, 0.04 ms (0.8 ms). See RasterRedraw below.
 #include <cstdint>
 #include <vector>
 
@@ -128,6 +129,7 @@ private:
     std::vector<Placed> old_, new_;
     std::vector<RasterRect> changed_;
     std::vector<uint8_t> tiles_;
+    RasterRect dirtyBounds_;
     int tilesX_ = 0, tilesY_ = 0;
     bool valid_ = false;
     RasterCanvas lastCanvas_;
