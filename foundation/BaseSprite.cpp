@@ -53,6 +53,8 @@ void BaseSprite::Dispose() { foundation_detail::DisposeSprite(*this); }
 
 void BaseSprite::DoEnterEvent() { handler_.Step(*this, LastTime, DalayTime, UpdatePara); }
 
+void BaseSprite::CallEnterHandler() { handler_.Call(*this, UpdatePara); }
+
 // Without a handler there is nothing to do each frame: the sprite leaves the
 // frame pass until onEnterFrame installs one.
 void BaseSprite::Update() {

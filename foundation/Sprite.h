@@ -46,9 +46,10 @@ public:
 
     void DoEnterEvent();
 
-    // Final: per-frame work goes through the handler (a sprite without one
-    // is not called in the frame pass at all).
-    void Update() final;
+    // Per-frame work goes through the handler (a sprite without one is not
+    // called in the frame pass at all). An override that does its own
+    // per-frame work stays in the pass.
+    void Update() override;
 
 private:
     foundation_detail::FrameHandlerState handler_;

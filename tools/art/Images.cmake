@@ -40,4 +40,5 @@ list(APPEND BROADSIDE_IMAGES
   popup_button_0 popup_button_1 popup_button_2 popup_button_3
   popup_bg popup_bottom popup_icon_frame
   hint_bg hint_arrow
+  scene_font
 )
