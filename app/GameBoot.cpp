@@ -507,19 +507,19 @@ void GameBoot::WatchProgress() {
 
 // The popups of the other platform: which one opened over which page, and
 // when it went (answered or not).
-void GameBoot::NotePopup(GameControl& c, const char* when) {
+void GameBoot::NotePopup(GameControl& c, const std::function<std::string()>& when) {
     PageInterface* page = c.CurGameView.Get();
     Popup* popup = page ? page->PopupObj.Get() : nullptr;
     const platform::ObjectRef now = popup ? popup->gameObject().ref() : platform::ObjectRef{};
     if (now == notedPopup_) return;
-    if (notedPopup_ && !notedPopup_.Get()) engine_.log().Write(std::string("boot: popup closed") + when);
+    if (notedPopup_ && !notedPopup_.Get()) engine_.log().Write(std::string("boot: popup closed") + when());
     notedPopup_ = now;
     if (!popup) return;
     const char* kind = "thanks";
     for (const auto& row : popup->Rows())
         if (dynamic_cast<winImageload*>(row.Get())) kind = "recommend";
     if (std::string_view(kind) == "thanks" && popup->Rows().size() >= 5) kind = "rate";
-    engine_.log().Write(std::string("boot: ") + kind + " popup open over the " + PageTitle(GameControl::GAME_STATE) + when);
+    engine_.log().Write(std::string("boot: ") + kind + " popup open over the " + PageTitle(GameControl::GAME_STATE) + when());
 }
 
 void GameBoot::NoteFrameTime() {

@@ -133,7 +133,7 @@ private:
     void Observe();
     void TakeShots();
     void WatchProgress();
-    void NotePopup(GameControl& c, const char* when);
+    void NotePopup(GameControl& c, const std::function<std::string()>& when);
     void NoteFrameTime();
     double MsSinceStart() const;
 
