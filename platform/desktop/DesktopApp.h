@@ -44,6 +44,7 @@ struct DesktopConfig {
     std::optional<uint64_t> seed;    // none: fixed-step runs use 1, window runs the time
     std::optional<double> quitAfter; // window mode: leave after this many seconds of wall time
     bool vsync = true;
+    double frameJitterMs = 0;        // window mode: each frame comes up to this much early or late (measurements)
     bool silent = false;             // no audio device even when one exists
     std::string title = "Broadside";
     // When the process started (start-up time figures); default: construction.
@@ -122,6 +123,7 @@ private:
     bool fingerDown_ = false;
     int64_t finger_ = 0;
     bool focusLost_ = false, minimised_ = false, paused_ = false;
+    Random jitter_{12345};           // the frame jitter's own stream (never the game's)
 };
 
 }  // namespace platform::desktop

@@ -176,6 +176,22 @@ bool SdlRenderer::EnsureCanvas() {
     return true;
 }
 
+bool SdlRenderer::ResizeOffscreen(int w, int h) {
+    if (window_ || renderer_ || !canvas_) {
+        log_.Write("render: only the offscreen rasteriser can be resized in place");
+        return false;
+    }
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!surface) {
+        log_.Write(std::string("render: cannot create a ") + std::to_string(w) + "x" + std::to_string(h) +
+                   " offscreen surface: " + SDL_GetError());
+        return false;
+    }
+    SDL_FreeSurface(canvas_);
+    canvas_ = surface;
+    return true;
+}
+
 void SdlRenderer::OutputSize(int& w, int& h) const {
     w = h = 0;
     if (renderer_) {
@@ -235,7 +251,10 @@ bool SdlRenderer::Load(const std::string& name, Texture& t) const {
         log_.Write("render: texture name \"" + name + "\" is not an asset name; not drawn");
         return false;
     }
+    // Opaque pictures may come as JPEG (the browser build packs them so).
     std::string path = assetsDir_ + "/images/" + name + ".png";
+    if (::access(path.c_str(), R_OK) != 0 && ::access((assetsDir_ + "/images/" + name + ".jpg").c_str(), R_OK) == 0)
+        path = assetsDir_ + "/images/" + name + ".jpg";
     SDL_Surface* loaded = IMG_Load(path.c_str());
     // ARGB8888 is the rasteriser's layout and every GPU renderer takes it.
     SDL_Surface* s = loaded ? SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0) : nullptr;
@@ -247,6 +266,19 @@ bool SdlRenderer::Load(const std::string& name, Texture& t) const {
     bool ok = false;
     t.w = s->w;
     t.h = s->h;
+    // Opaque pictures (backgrounds, map pages) are drawn without blending,
+    // which is the same picture for less work (much less on a software GPU).
+    t.opaque = renderer_ != nullptr;
+    SDL_LockSurface(s);
+    for (int y = 0; y < s->h && t.opaque; ++y) {
+        const uint32_t* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s->pixels) + y * s->pitch);
+        for (int x = 0; x < s->w; ++x)
+            if ((row[x] >> 24) != 0xff) {
+                t.opaque = false;
+                break;
+            }
+    }
+    SDL_UnlockSurface(s);
     if (renderer_) {
         t.texture = SDL_CreateTextureFromSurface(renderer_, s);
         if (t.texture) {
@@ -284,6 +316,11 @@ const SdlRenderer::Texture& SdlRenderer::Find(std::string_view name, bool draw) 
     }
     if (draw) it->second.lastDrawn = draws_;
     return it->second;
+}
+
+void SdlRenderer::Forget(std::string_view name) {
+    auto it = textures_.find(name);
+    if (it != textures_.end() && !it->second.ok && it->second.fromFile) textures_.erase(it);
 }
 
 bool SdlRenderer::TextureSize(std::string_view texture, int& w, int& h) const {
@@ -434,8 +471,9 @@ void SdlRenderer::DrawRaster(const ViewInfo& view, const std::vector<DrawItem>& 
         pending_.insert(pending_.end(), changed.begin(), changed.end());
 }
 
-void SdlRenderer::Flush(SDL_Texture* texture) {
+void SdlRenderer::Flush(SDL_Texture* texture, bool blend) {
     if (indices_.empty()) return;
+    if (texture) SDL_SetTextureBlendMode(texture, blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
     SDL_RenderGeometryRaw(renderer_, texture, xy_.data(), 2 * sizeof(float),
                           reinterpret_cast<const SDL_Color*>(rgba_.data()), 4, uv_.data(), 2 * sizeof(float),
                           static_cast<int>(xy_.size() / 2), indices_.data(), static_cast<int>(indices_.size()),
@@ -452,12 +490,14 @@ void SdlRenderer::DrawGpu(const ViewInfo& view, const std::vector<DrawItem>& ite
     for (const DrawItem& item : items) {
         if (item.color.a <= 0) continue;
         SDL_Texture* tex = white_;
+        bool opaque = false;
         if (!item.texture.empty()) {
             const Texture& t = Find(item.texture, true);
             if (!t.ok) continue;
             tex = t.texture;
+            opaque = t.opaque;
         }
-        gpu_.push_back({tex, item});
+        gpu_.push_back({tex, opaque, item});
     }
     // The same list as last time: the picture on screen is already this one.
     auto same = [](const GpuItem& a, const GpuItem& b) {
@@ -500,13 +540,17 @@ void SdlRenderer::PaintGpu(const ViewInfo& view, const std::vector<GpuItem>& ite
 
     std::vector<std::pair<float, float>> uCells, vCells;
     SDL_Texture* current = nullptr;
+    bool blend = false;   // some item of the batch needs blending
     for (const GpuItem& g : items) {
         const DrawItem& item = g.item;
         SDL_Texture* tex = g.texture;
+        const bool opaque = g.opaque;
         if (tex != current) {
-            Flush(current);
+            Flush(current, blend);
             current = tex;
+            blend = false;
         }
+        blend = blend || !opaque || ToByte(item.color.a) != 255;
         ++lastItems_;
 
         // The texture window, normalised to positive extents (a negative
@@ -568,7 +612,7 @@ void SdlRenderer::PaintGpu(const ViewInfo& view, const std::vector<GpuItem>& ite
             }
         }
     }
-    Flush(current);
+    Flush(current, blend);
 }
 
 bool SdlRenderer::SavePng(const std::string& path) {

@@ -68,6 +68,10 @@ public:
     bool SavePng(const std::string& path);
     // The drawing target's size in pixels (the window's drawable size).
     void OutputSize(int& w, int& h) const;
+    // A window-less renderer draws into a new w x h surface from now on (a
+    // run that resizes its screen as a window would be); false (logged) when
+    // there is no such surface or it cannot be made.
+    bool ResizeOffscreen(int w, int h);
     // "raster", or the SDL_Renderer's driver ("opengl", "software", ...).
     const std::string& driverName() const { return driverName_; }
     bool rasterised() const { return renderer_ == nullptr; }
@@ -76,6 +80,10 @@ public:
     // Items drawn and geometry batches sent in the last Draw (figures, tests).
     int lastItemCount() const { return lastItems_; }
     int lastBatchCount() const { return lastBatches_; }
+
+    // A picture that could not be loaded is tried again when next drawn (its
+    // file has arrived since: the browser build loads some pictures later).
+    void Forget(std::string_view name);
 
     // Textures held past `bytes` are let go once not drawn for `idleDraws` Draws.
     void SetTextureBudget(size_t bytes, int idleDraws);
@@ -90,6 +98,7 @@ private:
     struct Texture {
         bool ok = false;                  // false: could not be loaded (logged once)
         bool fromFile = true;             // false: added at run time, never let go
+        bool opaque = false;              // every pixel fully opaque: drawn without blending when it can be
         int w = 0, h = 0;
         SDL_Texture* texture = nullptr;   // GPU path
         RasterTexture raster;             // rasteriser path
@@ -104,7 +113,8 @@ private:
     void LetGoIdleTextures();
     void DrawGpu(const ViewInfo& view, const std::vector<DrawItem>& items);
     void DrawRaster(const ViewInfo& view, const std::vector<DrawItem>& items);
-    void Flush(SDL_Texture* texture);
+    // Sends the batch; `blend` false when every item in it is opaque.
+    void Flush(SDL_Texture* texture, bool blend = true);
     bool EnsureCanvas();
 
     SDL_Renderer* renderer_;              // nullptr: the rasteriser draws
@@ -137,6 +147,7 @@ private:
     SDL_Surface* lastScreen_ = nullptr;   // the window surface the canvas was last shown on
     struct GpuItem {
         SDL_Texture* texture;
+        bool opaque;              // the texture has no transparent pixel
         DrawItem item;
     };
     void PaintGpu(const ViewInfo& view, const std::vector<GpuItem>& items);
