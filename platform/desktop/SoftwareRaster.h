@@ -112,7 +112,9 @@ public:
 
     static constexpr int kTile = 32;                 // damage is tracked in tiles of this many pixels
     static constexpr int kStillFrames = 30;          // unchanged this many frames: the bottom items are kept
-    static constexpr size_t kStillMinItems = 2;      // ... when there are at least this many
+    static constexpr size_t kStillMinItems = 2;      // ... when there are at least this many,
+    static constexpr size_t kStillMaxMoving = 4;     // at most this many of them moving about,
+    static constexpr int kHoleMargin = 8;            // (pixels of room around where they moved)
 
 private:
     struct Placed {
@@ -125,6 +127,7 @@ private:
     void Repaint(const RasterCanvas& canvas, const ViewInfo& view, const RasterRect& rect);
     void Dirty(const RasterRect& box);
     void BuildStill(const ViewInfo& view, size_t count);
+    void KeepStill(const ViewInfo& view);
 
     std::vector<Placed> old_, new_;
     std::vector<RasterRect> changed_;
@@ -135,8 +138,13 @@ private:
     RasterCanvas lastCanvas_;
     ViewInfo lastView_;
     RasterRect clip_;
-    // The still picture: the first stillCount_ items drawn on a cleared canvas.
+    // The still picture: the first stillCount_ items but the moving_ ones,
+    // drawn on a cleared canvas; it holds outside hole_.
     std::vector<uint32_t> still_;
+    std::vector<Placed> stillItems_;
+    std::vector<uint8_t> moving_, obsMoving_;
+    std::vector<RasterRect> obsBoxes_;       // per item of the run: where it moved while watched
+    RasterRect hole_, obsHole_;
     size_t stillCount_ = 0;
     bool stillValid_ = false;
     size_t lastPrefix_ = 0;
