@@ -139,6 +139,14 @@ const std::vector<GameOption>& GameOptions() {
              a.shots.emplace_back(t, v.substr(colon + 1));
              return std::string();
          }},
+        {"--platform", "other|phone", "run as the other platform (its rate and recommend popups open) or as the "
+                                      "phone host (default: the stored \"Platform\" setting, else phone)",
+         [](GameArgs& a, const std::string& v) {
+             if (v == "other") a.platform = GameConfig::IPHONE;
+             else if (v == "phone") a.platform = GameConfig::ANDROID;
+             else return "expects 'other' or 'phone', got '" + v + "'";
+             return std::string();
+         }},
         {"--resize", "SECONDS:WxH", "offscreen: the screen becomes WxH pixels at that game time, as a resized "
                                     "window (repeatable)",
          [](GameArgs& a, const std::string& v) {
@@ -153,14 +161,6 @@ const std::vector<GameOption>& GameOptions() {
              a.resizes.push_back({t, static_cast<int>(w), static_cast<int>(h)});
              return std::string();
          }},
-        {"--platform", "other|phone", "run as the other platform (its rate and recommend popups open) or as the "
-                                      "phone host (default: the stored \"Platform\" setting, else phone)",
-         [](GameArgs& a, const std::string& v) {
-             if (v == "other") a.platform = GameConfig::IPHONE;
-             else if (v == "phone") a.platform = GameConfig::ANDROID;
-             else return "expects 'other' or 'phone', got '" + v + "'";
-             return std::string();
-         }},
         {"--frame-stats", "", "log frame times (median, 99th percentile) when the run ends",
          [](GameArgs& a, const std::string&) { a.frameStats = true; return std::string(); }},
     };
@@ -169,7 +169,7 @@ const std::vector<GameOption>& GameOptions() {
 
 std::string Prepare(GameArgs& args, platform::desktop::DesktopConfig& desktop, bool sandbox) {
     const bool gameOptions = !args.level.empty() || !args.inputPath.empty() || !args.recordPath.empty() || args.bot ||
-                             args.hostPipe || !args.shots.empty();
+                             args.hostPipe || !args.shots.empty() || args.platform;
     if (sandbox && gameOptions) return "--sandbox takes none of the game's options (--level, --input, --bot, ...)";
     if (!args.resizes.empty()) {
         if (!desktop.offscreen) return "--resize needs --offscreen (resize a window with the window manager)";
@@ -198,15 +198,10 @@ std::string Prepare(GameArgs& args, platform::desktop::DesktopConfig& desktop, b
 
 void RegisterGameLayers(platform::Engine& engine) {
     std::vector<std::string> layers = {"page_bg", "page", "page_top"};
-    for (std::string_view name : kPageLayerNames) {
-        layers.emplace_back(name);
-        // Effects of the play area (explosions, score pop-ups, blast
-        // particles) draw over the header but under the dimming veil and the
-        // windows: the gameplay page's in its dialog layer, the others'.
-        if (name == "header_l_mc")
-            for (const char* effect : {"Effect", "particle"}) layers.emplace_back(effect);
-    }
-    for (const char* name : {"window", "testwin"}) layers.emplace_back(name);
+    for (std::string_view name : kPageLayerNames) layers.emplace_back(name);
+    // Effects of the play area (explosions, score pop-ups, blast particles)
+    // stay under the dimming veil and the windows.
+    for (const char* name : {"Effect", "particle", "window", "testwin"}) layers.emplace_back(name);
     engine.sortingLayers().Register(layers);
 }
 
@@ -249,15 +244,34 @@ public:
     }
 };
 
-GameBoot::GameBoot(platform::desktop::DesktopApp& app, GameArgs args)
-    : app_(app), engine_(app.engine()), args_(std::move(args)) {}
+namespace {
+
+RunContext DesktopContext(platform::desktop::DesktopApp& app) {
+    RunContext c;
+    c.engine = &app.engine();
+    c.dataDir = std::filesystem::path(app.prefs().path()).parent_path().string();
+    c.startedAt = app.config().startedAt;
+    c.seed = app.config().seed;
+    c.exactReplay = app.config().screenshot == "/dev/null";
+    c.savePng = [&app](const std::string& file) { return app.renderer().SavePng(file); };
+    c.resizeOffscreen = [&app](int w, int h) { return app.renderer().ResizeOffscreen(w, h); };
+    c.setBeforeFrame = [&app](std::function<void(platform::Engine&)> hook) { app.beforeFrame = std::move(hook); };
+    return c;
+}
+
+}  // namespace
+
+GameBoot::GameBoot(platform::desktop::DesktopApp& app, GameArgs args) : GameBoot(DesktopContext(app), std::move(args)) {}
+
+GameBoot::GameBoot(RunContext context, GameArgs args)
+    : context_(std::move(context)), engine_(*context_.engine), args_(std::move(args)) {}
 
 GameBoot::~GameBoot() {
     // The host goes before the engine: nothing may reach it afterwards.
     engine_.SetHost(nullptr);
     if (platform::GameObject* o = recorderObject_.Get())
         if (auto* r = o->GetComponent<Recorder>()) r->boot = nullptr;
-    app_.beforeFrame = nullptr;
+    if (context_.setBeforeFrame) context_.setBeforeFrame(nullptr);
     host_.reset();
 }
 
@@ -273,7 +287,7 @@ MainPage* GameBoot::playingPage() const {
 }
 
 double GameBoot::MsSinceStart() const {
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - app_.config().startedAt).count();
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - context_.startedAt).count();
 }
 
 bool GameBoot::Start(std::string& error) {
@@ -303,9 +317,11 @@ bool GameBoot::Start(std::string& error) {
             }
         }
         host_ = std::make_unique<platform::PipeHost>(engine_, args_.hostAnswerFd, args_.hostEventFd);
+    } else if (context_.makeHost) {
+        host_ = context_.makeHost(engine_);
     } else {
-        const std::filesystem::path prefs(app_.prefs().path());
-        host_ = std::make_unique<platform::DesktopHost>(engine_, (prefs.parent_path() / "host-cloud.txt").string());
+        host_ = std::make_unique<platform::DesktopHost>(engine_,
+                                                        (std::filesystem::path(context_.dataDir) / "host-cloud.txt").string());
     }
     engine_.SetHost(host_.get());
 
@@ -337,14 +353,14 @@ bool GameBoot::Start(std::string& error) {
     }
     recorded_.reserve(4096);
     scratch_.reserve(16);
-    app_.beforeFrame = [this](platform::Engine&) { BeforeFrame(); };
+    if (context_.setBeforeFrame) context_.setBeforeFrame([this](platform::Engine&) { BeforeFrame(); });
 
     std::string how = args_.level.empty() ? "the main menu" : "level " + args_.level;
     if (!args_.inputPath.empty()) how += ", touches from " + args_.inputPath;
     if (args_.bot) how += ", the bot playing";
     if (GameData::Platform == GameConfig::IPHONE) how += ", as the other platform";
-    if (app_.config().screenshot == "/dev/null") how += ", on the fixed 1/60 s clock for an exact replay";
-    engine_.log().Write("boot: starting " + how + (args_.hostPipe ? "; host on descriptors" : "; desktop host"));
+    if (context_.exactReplay) how += ", on the fixed 1/60 s clock for an exact replay";
+    engine_.log().Write("boot: starting " + how + (args_.hostPipe ? "; host on descriptors" : "; " + context_.hostName));
     return true;
 }
 
@@ -354,7 +370,7 @@ int GameBoot::Finish(int runResult) {
         std::ofstream out(args_.recordPath, std::ios::binary | std::ios::trunc);
         out << "# broadside touch log: FRAME down|drag|up X Y (design coordinates)";
         if (!args_.level.empty()) out << ", level " << args_.level;
-        if (app_.config().seed) out << ", seed " << *app_.config().seed;
+        if (context_.seed) out << ", seed " << *context_.seed;
         out << '\n';
         for (const sim::TouchEvent& t : recorded_) out << sim::FormatTouch(t);
         out.flush();
@@ -374,15 +390,6 @@ int GameBoot::Finish(int runResult) {
                       "boot: frame times over %zu frames: interval median %.2f ms, 99th percentile %.2f ms; "
                       "game-thread CPU per frame median %.2f ms, 99th percentile %.2f ms",
                       n, wallMed, wallP99, cpuMed, cpuP99);
-        engine_.log().Write(buf);
-    }
-    if (args_.frameStats && !tickGaps_.empty()) {
-        size_t two = 0;
-        for (int g : tickGaps_) two += g == 2 ? 1 : 0;
-        char buf[200];
-        std::snprintf(buf, sizeof buf,
-                      "boot: level ticks: %zu intervals, %.1f %% of them not two frames apart",
-                      tickGaps_.size(), 100.0 * static_cast<double>(tickGaps_.size() - two) / static_cast<double>(tickGaps_.size()));
         engine_.log().Write(buf);
     }
     return code;
@@ -419,7 +426,7 @@ void GameBoot::FeedTouches(long logFrame) {
     if (!page) return;
     if (!bot_ || bot_->page != page->gameObject().ref()) {
         sim::Bot::Settings settings;
-        settings.seed = app_.config().seed.value_or(1);
+        settings.seed = context_.seed.value_or(1);
         bot_ = std::make_unique<Bot>(Bot{page->gameObject().ref(), sim::Bot(settings)});
     }
     scratch_.clear();
@@ -482,7 +489,7 @@ void GameBoot::TakeShots() {
         char buf[64];
         std::snprintf(buf, sizeof buf, " at %.3f s (frame %llu)", engine_.Now(),
                       static_cast<unsigned long long>(engine_.FrameCount() - 1));
-        if (app_.renderer().SavePng(file)) engine_.log().Write("shot: " + file + buf);
+        if (context_.savePng && context_.savePng(file)) engine_.log().Write("shot: " + file + buf);
         ++nextShot_;
     }
 }
@@ -490,7 +497,7 @@ void GameBoot::TakeShots() {
 void GameBoot::ApplyResizes() {
     while (nextResize_ < args_.resizes.size() && engine_.Now() >= args_.resizes[nextResize_].at - 1e-9) {
         const GameArgs::Resize& r = args_.resizes[nextResize_++];
-        if (!app_.renderer().ResizeOffscreen(r.w, r.h)) continue;
+        if (!context_.resizeOffscreen || !context_.resizeOffscreen(r.w, r.h)) continue;
         engine_.SetScreenSize(r.w, r.h);
         char buf[96];
         std::snprintf(buf, sizeof buf, "boot: screen resized to %dx%d at %.3f s", r.w, r.h, engine_.Now());
@@ -553,7 +560,7 @@ void GameBoot::NotePopup(GameControl& c, const char* when) {
     Popup* popup = page ? page->PopupObj.Get() : nullptr;
     const platform::ObjectRef now = popup ? popup->gameObject().ref() : platform::ObjectRef{};
     if (now == notedPopup_) return;
-    if (notedPopup_ && !notedPopup_.Get()) engine_.log().Write(std::string("boot: popup closed") + when);
+    if (!notedPopup_.IsEmpty() && !notedPopup_.Get()) engine_.log().Write(std::string("boot: popup closed") + when);
     notedPopup_ = now;
     if (!popup) return;
     const char* kind = "thanks";
@@ -564,18 +571,6 @@ void GameBoot::NotePopup(GameControl& c, const char* when) {
 }
 
 void GameBoot::NoteFrameTime() {
-    // Frames between level ticks, while a level is playable (the cadence).
-    if (MainPage* page = playingPage(); page && page->level && page->level->levelLoaded) {
-        const long ticks = page->level->ticks;
-        const long frame = static_cast<long>(engine_.FrameCount());
-        if (lastTickCount_ >= 0 && ticks != lastTickCount_) {
-            if (lastTickFrame_ >= 0 && ticks == lastTickCount_ + 1) tickGaps_.push_back(static_cast<int>(frame - lastTickFrame_));
-            lastTickFrame_ = frame;
-        }
-        lastTickCount_ = ticks;
-    } else {
-        lastTickCount_ = lastTickFrame_ = -1;
-    }
     const auto now = std::chrono::steady_clock::now();
     const double cpu = ThreadCpuMs();
     if (lastCpuMs_ >= 0 && frameWallMs_.size() < frameWallMs_.capacity()) {

@@ -32,6 +32,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -110,9 +111,28 @@ void PixelsToDesign(platform::Engine& engine, float px, float py, float& x, floa
 
 // --- The run
 
+// What the run needs of the backend that shows it (a desktop window or
+// surface, or the browser page).
+struct RunContext {
+    platform::Engine* engine = nullptr;
+    std::string dataDir;            // the desktop host keeps its cloud copy here
+    std::chrono::steady_clock::time_point startedAt = std::chrono::steady_clock::now();
+    std::optional<uint64_t> seed;   // the run's seed, when one was given
+    bool exactReplay = false;       // on the fixed 1/60 s clock for an exact replay
+    std::function<bool(const std::string& file)> savePng;
+    // Offscreen: gives the drawing surface a new size (false: it could not).
+    std::function<bool(int w, int h)> resizeOffscreen;
+    // Installs the hook called before every frame (null removes it).
+    std::function<void(std::function<void(platform::Engine&)>)> setBeforeFrame;
+    // The host the bridge talks to, when not the desktop host or the pipe host.
+    std::function<std::unique_ptr<platform::HostActivity>(platform::Engine&)> makeHost;
+    std::string hostName = "desktop host";
+};
+
 class GameBoot {
 public:
     GameBoot(platform::desktop::DesktopApp& app, GameArgs args);
+    GameBoot(RunContext context, GameArgs args);
     ~GameBoot();
     GameBoot(const GameBoot&) = delete;
     GameBoot& operator=(const GameBoot&) = delete;
@@ -145,7 +165,7 @@ private:
     void NoteFrameTime();
     double MsSinceStart() const;
 
-    platform::desktop::DesktopApp& app_;
+    RunContext context_;
     platform::Engine& engine_;
     GameArgs args_;
     std::unique_ptr<platform::HostActivity> host_;

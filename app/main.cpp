@@ -18,6 +18,7 @@
 #include "app/GameBoot.h"
 #include "app/Sandbox.h"
 #include "app/SceneBoot.h"
+#include "platform/Files.h"
 #include "platform/Numbers.h"
 #include "platform/desktop/DesktopApp.h"
 
@@ -195,7 +196,7 @@ int main(int argc, char** argv) {
     Args args;
     args.desktop.startedAt = startedAt;
     if (std::string why = Parse(argc, argv, args); !why.empty()) {
-        std::fprintf(stderr, "broadside: %s\n", why.c_str());
+        std::fprintf(stderr, "broadside: %s\n", platform::Printable(why, 1000).c_str());
         return 2;
     }
     if (args.help) {
@@ -216,14 +217,14 @@ int main(int argc, char** argv) {
     if (!args.scene.empty()) {
         sceneboot::SceneRun run(app, args.scene, args.game.shots);
         if (std::string why; !run.Start(why)) {
-            std::fprintf(stderr, "broadside: %s\n", why.c_str());
+            std::fprintf(stderr, "broadside: %s\n", platform::Printable(why, 1000).c_str());
             return 2;
         }
         return app.Run();
     }
     boot::GameBoot game(app, args.game);
     if (std::string why; !game.Start(why)) {
-        std::fprintf(stderr, "broadside: %s\n", why.c_str());
+        std::fprintf(stderr, "broadside: %s\n", platform::Printable(why, 1000).c_str());
         return 2;
     }
     return game.Finish(app.Run());

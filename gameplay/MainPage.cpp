@@ -7,11 +7,13 @@
 #include "content/baseleveldata.h"
 #include "flow/GameConfig.h"
 #include "flow/GameData.h"
+#include "flow/PlayerAids.h"
 #include "flow/SoundManage.h"
 #include "foundation/CoordinateSystem.h"
 #include "foundation/ScreenAdaptation.h"
 #include "foundation/StopWatch.h"
 #include "foundation/Utility.h"
+#include "gameplay/AimGuide.h"
 #include "gameplay/Ball.h"
 #include "gameplay/BallLine.h"
 #include "gameplay/BoomEffect.h"
@@ -20,8 +22,11 @@
 #include "gameplay/GameplayTemplates.h"
 #include "gameplay/Hole.h"
 #include "gameplay/Level.h"
+#include "gameplay/FirstHints.h"
+#include "gameplay/LevelStars.h"
 #include "gameplay/Levels.h"
 #include "gameplay/Loading.h"
+#include "gameplay/TargetBar.h"
 #include "content/MapRules.h"
 #include "content/MapText.h"
 #include "gameplay/MouseEvent.h"
@@ -123,6 +128,7 @@ void MainPage::OnInit(GameControl* game) {
     mouse->Init(this);
     mouseEventObj = mouse->SelfRef<MouseEvent>();
     initLevel();
+    MakePlayerAids();
     GameData::HideAd();
 }
 
@@ -155,6 +161,31 @@ void MainPage::PrepareSlide(GameControl* game) {
     Loading& still = MakeWith<Loading>(Load_Link, &gameObject(), "Loading");
     LoadingObj = still.SelfRef<Loading>();
     still.ShowStill();
+}
+
+void MainPage::MakePlayerAids() {
+    platform::GameObject& o = scene().Create("AimGuide", Layer(arrow_l_mc));
+    AimGuide* guide = o.AddComponent<AimGuide>();
+    guide->page = this;
+    guide->enabled = PlayerAids::AimGuideOn(stageStart + 1);
+    aimGuide = guide->SelfRef<AimGuide>();
+
+    platform::GameObject& bar = scene().Create("TargetBar", &gameObject());
+    bar.SetLocalPosition({(TargetBar::kX - 400) / 100, (240 - TargetBar::kY) / 100, 0});
+    TargetBar* target = bar.AddComponent<TargetBar>();
+    target->page = this;
+    target->Build();
+    targetBar = target->SelfRef<TargetBar>();
+
+    if (FirstHints::Wanted(*this)) {
+        FirstHints* hints = gameObject().AddComponent<FirstHints>();
+        hints->page = this;
+        firstHints = hints->SelfRef<FirstHints>();
+    }
+}
+
+void MainPage::CloseTipHandle() {
+    if (FirstHints* hints = firstHints.Get()) hints->CloseHint();
 }
 
 void MainPage::initLevel() {
@@ -593,6 +624,17 @@ void MainPage::PauseHandle() {
     }
 }
 
+void MainPage::OnApplicationPause(bool paused) {
+    if (!paused || PausewinsObj || isPaused || completedObj || overObj) return;
+    if (!level || !level->levelLoaded || level->youWin || level->loseLevel) return;
+    if (GameButton* pause = PauseMc.Get()) pause->SetTouchEnabled(false);
+    Pause();
+    if (WindowsBase* w = OpenWindow(PauseWin_link)) {
+        PausewinsObj = w->SelfRef<WindowsBase>();
+        w->init();
+    }
+}
+
 void MainPage::PauseWinCloseHandle(const std::string& type) {
     if (WindowsBase* w = PausewinsObj.Get()) w->Dispose();
     PausewinsObj = nullptr;
@@ -602,6 +644,8 @@ void MainPage::PauseWinCloseHandle(const std::string& type) {
         if (GameButton* pause = PauseMc.Get()) pause->SetTouchEnabled(true);
     } else if (type == "Menu") {
         BackToMap();
+    } else if (type == "Restart") {
+        PlayAgain();
     }
 }
 
@@ -626,6 +670,11 @@ void MainPage::OfferPopup() {
 
 void MainPage::BackToMap() {
     if (Control) Control->BackChangePage("level");
+}
+
+void MainPage::PlayAgain() {
+    playAgainAsked += 1;
+    if (Control) Control->ReplayLevel(levelName.empty() ? TmpLevelName : levelName);
 }
 
 // --- Score
@@ -689,7 +738,8 @@ void MainPage::CloseNewScordWindows(const platform::Params& para) {
 void MainPage::showCompleted() {
     const int id = level ? level->levelId : topLevel;
     if (!GameData::ShowMainAd || id < GameData::AdMinLevel) GameData::ShowAd();
-    GameData::SaveLevelStar(id + 1, 0);
+    starsWon = LevelStars::ForWin(_score, level ? static_cast<long long>(level->stopScore) : 0);
+    GameData::SaveLevelStar(id + 1, starsWon);
     GameData::saveLevelScore(id + 1, _score);
     completedShown += 1;
     if (onShowCompleted) onShowCompleted();
@@ -698,7 +748,10 @@ void MainPage::showCompleted() {
     if (GameButton* pause = PauseMc.Get()) pause->SetTouchEnabled(false);
     if (WindowsBase* w = OpenWindow(Complete_Link)) {
         completedObj = w->SelfRef<WindowsBase>();
-        if (auto* done = dynamic_cast<LevelCompleted*>(w)) done->init(_score, GameData::getScoreOflevel(id + 1));
+        if (auto* done = dynamic_cast<LevelCompleted*>(w)) {
+            done->Stars = starsWon;
+            done->init(_score, GameData::getScoreOflevel(id + 1));
+        }
         else w->init();
     }
     if (id > 10) {
@@ -711,6 +764,7 @@ void MainPage::CompletedCloseHandle(const std::string& type) {
     if (WindowsBase* w = completedObj.Get()) w->Dispose();
     completedObj = nullptr;
     if (type == "next") BackToMap();
+    else if (type == "replay") PlayAgain();
 }
 
 void MainPage::showGameOverWin() {
@@ -730,6 +784,7 @@ void MainPage::OverWinsCloseHandle(const std::string& type) {
     if (WindowsBase* w = overObj.Get()) w->Dispose();
     overObj = nullptr;
     if (type == "Back") BackToMap();
+    else if (type == "Retry") PlayAgain();
 }
 
 // --- End

@@ -27,6 +27,9 @@
 #include "platform/Engine.h"
 #include "platform/Handle.h"
 
+class AimGuide;
+class FirstHints;
+class TargetBar;
 class Ball;
 class BallLine;
 class BoomEffect;
@@ -59,7 +62,8 @@ class MainPage : public PageInterface {
         Handler("CloseNewScordWindows", &MainPage::CloseNewScordWindows),
         Handler("PauseWinCloseHandle", &MainPage::PauseWinCloseHandle),
         Handler("CompletedCloseHandle", &MainPage::CompletedCloseHandle),
-        Handler("OverWinsCloseHandle", &MainPage::OverWinsCloseHandle));
+        Handler("OverWinsCloseHandle", &MainPage::OverWinsCloseHandle),
+        Handler("CloseTipHandle", &MainPage::CloseTipHandle));
 
 public:
     MainPage();
@@ -142,6 +146,11 @@ public:
     std::function<void()> onNewRecord;
     int completedShown = 0;     // times the level-complete hand-over ran
     int gameOverShown = 0;      // times the game-over hand-over ran
+    platform::Ref<AimGuide> aimGuide;   // the dotted line of fire while aiming
+    platform::Ref<TargetBar> targetBar; // the points against the score target, in the header
+    platform::Ref<FirstHints> firstHints;   // the first hints (first plays of 1-1 only)
+    int starsWon = 0;           // stars of this play once won (1 ... 3)
+    int playAgainAsked = 0;     // times a window asked for the level again
 
     // --- Creation and start
     // Registers the gameplay templates (once per engine), makes a page for
@@ -205,6 +214,11 @@ public:
     void PauseHandle();
     // The pause window's reply: "Resume" plays on, "Menu" leaves for the map.
     void PauseWinCloseHandle(const std::string& type);
+    // The player left the game (another app or tab, the screen locked): a
+    // level in play pauses with its pause window open, as from the pause
+    // button but without its sound and offers, and stays paused when the
+    // player comes back.
+    void OnApplicationPause(bool paused) override;
 
     // --- Score
     int score() const { return _score; }
@@ -221,9 +235,13 @@ public:
     // --- Hand-over points
     void showCompleted();
     void showGameOverWin();
-    // Replies of the level-complete ("next") and game-over ("Back") windows.
+    // Replies of the level-complete ("next", "replay") and game-over ("Back",
+    // "Retry") windows; the pause window's "Restart" goes the same way: the
+    // controller starts this level again on a fresh page.
     void CompletedCloseHandle(const std::string& type);
     void OverWinsCloseHandle(const std::string& type);
+    // The close control of an open hint window.
+    void CloseTipHandle();
 
     // --- Screen shape
     // Keeps the header's right-hand items at the visible right edge (once on
@@ -267,12 +285,15 @@ private:
     template <class T>
     T& MakeWith(const std::string& templateName, platform::GameObject* parent, std::string_view fallbackName);
     void FireAt(float x, float y);
+    // The aim guide (and, on the very first play of 1-1, the first hints).
+    void MakePlayerAids();
     // Opens a dialog window from its template over the page, replying to it.
     WindowsBase* OpenWindow(const std::string& templateName);
     // After a won level and on pausing: the rate or the recommend offer, half and half.
     void OfferPopup();
     // Leaves for the level-select map (or, without a controller, stays).
     void BackToMap();
+    void PlayAgain();
     ScreenShift shift_;
     platform::Ref<SoundManage> sound_;   // the page's own player (no controller)
 };

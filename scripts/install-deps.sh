@@ -10,7 +10,15 @@ packages=(
   libcairo2-dev libcurl4-openssl-dev
   fonts-dejavu-core fontconfig
   xvfb xdotool valgrind
+  clang-14 libclang-rt-14-dev   # test: the libFuzzer targets of tests/fuzz (scripts/fuzz.sh)
 )
+
+# `install-deps.sh web`: also what the browser build needs (scripts/web.sh):
+# the emscripten toolchain, node and Chromium for its tests, stb and vorbis
+# for the web's JPEG and Ogg assets, ninja, and dpkg-source for SDL's sources.
+if [ "${1:-}" = web ]; then
+  packages+=(emscripten binaryen nodejs chromium libstb-dev libvorbis-dev ninja-build dpkg-dev)
+fi
 
 missing=()
 for p in "${packages[@]}"; do

@@ -100,6 +100,12 @@ void GameControl::LevelSelectHandle(const std::string& Name) {
     GoToPage(MAINVIEW);
 }
 
+void GameControl::ReplayLevel(const std::string& Name) {
+    if (sliding_ || Name.empty()) return;
+    LevelPage::TmpLevelName = Name;
+    GoToPage(MAINVIEW);
+}
+
 // --- Switching
 
 void GameControl::ChangeScene(bool move, const std::string& MoveDirect) {

@@ -317,7 +317,12 @@ void DesktopApp::HandleEvent(const SDL_Event& e) {
         break;
     case SDL_WINDOWEVENT:
         switch (e.window.event) {
+        case SDL_WINDOWEVENT_EXPOSED:
+            // Uncovered: the next frame shows the whole picture, changed or not.
+            renderer_->Invalidate();
+            break;
         case SDL_WINDOWEVENT_SIZE_CHANGED: {
+            renderer_->Invalidate();
             int w = 0, h = 0;
             renderer_->OutputSize(w, h);
             if (w > 0 && h > 0 && (w != engine_->ScreenWidth() || h != engine_->ScreenHeight()))

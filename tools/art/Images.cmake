@@ -17,6 +17,10 @@ endforeach()
 foreach(i RANGE 0 11)
   list(APPEND BROADSIDE_IMAGES hint_${i})
 endforeach()
+# The game's icon: the window, the desktop entry and the browser build's manifest.
+foreach(size 16 32 48 64 128 192 256 512)
+  list(APPEND BROADSIDE_IMAGES icon_${size})
+endforeach()
 list(APPEND BROADSIDE_IMAGES
   power_0 power_1 power_2
   cannon cannon_base cannon_fire cannon_active
@@ -41,4 +45,12 @@ list(APPEND BROADSIDE_IMAGES
   popup_bg popup_bottom popup_icon_frame
   hint_bg hint_arrow
   scene_font
+)
+# Helping the player: playing a level again, the stars of a win, the aim
+# guide, the progress to the target and its switch in the settings window.
+list(APPEND BROADSIDE_IMAGES
+  btn_retry btn_restart btn_replay win_star
+  guide_dot guide_ring
+  bar_track bar_fill bar_mark
+  btn_aimguide label_aimguide btn_menu_short
 )

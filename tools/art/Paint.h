@@ -65,6 +65,7 @@ void AddInterface(Pictures& out);
 void AddMenus(Pictures& out);
 void AddEffects(Pictures& out);
 void AddScenes(Pictures& out);   // the test scenes' caption font
+void AddIcons(Pictures& out);   // the game's icon, icon_16 ... icon_512
 
 // --- Sheets: calls cell(cr, k, cw, ch) once per cell, translated and clipped
 // to the cell, cells counted row by row from the top-left.

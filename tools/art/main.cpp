@@ -44,6 +44,7 @@ int main(int argc, char** argv) {
     art::AddMenus(pictures);
     art::AddEffects(pictures);
     art::AddScenes(pictures);
+    art::AddIcons(pictures);
 
     std::set<std::string> names;
     for (const auto& p : pictures) {
