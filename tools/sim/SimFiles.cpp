@@ -114,18 +114,17 @@ bool ParseTouchLog(std::string_view text, std::string_view source, std::vector<T
 }
 
 std::string FormatTouch(const TouchEvent& e) {
-    char buf[96];
-    char* p = buf;
-    char* end = buf + sizeof buf;
-    p = std::to_chars(p, end, e.frame).ptr;
-    *p++ = ' ';
-    for (const char* k = TouchKindName(e.kind); *k; ++k) *p++ = *k;
-    *p++ = ' ';
-    p = platform::FormatNumber(p, end, e.x);
-    *p++ = ' ';
-    p = platform::FormatNumber(p, end, e.y);
-    *p++ = '\n';
-    return std::string(buf, p);
+    char num[64];
+    std::string out;
+    out.append(num, platform::FormatNumber(num, num + sizeof num, e.frame));
+    out += ' ';
+    out += TouchKindName(e.kind);
+    out += ' ';
+    out.append(num, platform::FormatNumber(num, num + sizeof num, e.x));
+    out += ' ';
+    out.append(num, platform::FormatNumber(num, num + sizeof num, e.y));
+    out += '\n';
+    return out;
 }
 
 // --- Setup
