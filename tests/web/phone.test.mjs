@@ -143,6 +143,8 @@ try {
         await tapMap(game.kPlay);
         await seen(game.line.map, 10000, from);
         await sleep(400);
+        // Noted, not checked: whether headless Chromium granted full screen on the first touch.
+        run.figures.fullScreenAfterFirstTouch = await page.evaluate('document.fullscreenElement !== null');
         const map = await shot('02-map');
         run.check(game.unlocked(map, game.kThumb[1]), 'level 1 is open on the map');
         run.check(!game.unlocked(map, game.kThumb[2]), 'level 2 is locked on a first visit');
