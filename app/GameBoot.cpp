@@ -11,8 +11,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 
 #include "content/LevelSelectLayout.h"
+#include "flow/GameConfig.h"
+#include "flow/GameData.h"
 #include "effects/EffectsTemplates.h"
 #include "foundation/CoordinateSystem.h"
 #include "foundation/ScreenAdaptation.h"
@@ -21,6 +24,7 @@
 #include "gameplay/Levels.h"
 #include "gameplay/MainPage.h"
 #include "platform/Engine.h"
+#include "platform/Numbers.h"
 #include "platform/desktop/DesktopApp.h"
 #include "platform/host/DesktopHost.h"
 #include "platform/host/PipeHost.h"
@@ -28,6 +32,7 @@
 #include "ui/GameControl.h"
 #include "ui/LevelPage.h"
 #include "ui/PageInterface.h"
+#include "ui/Popup.h"
 #include "ui/UiTemplates.h"
 
 // --- Sections
@@ -41,15 +46,11 @@ namespace {
 
 constexpr double kStep = platform::desktop::DesktopApp::kFixedStep;
 
-bool ToInt(const std::string& s, long long& out, long long lo, long long hi) {
-    auto r = std::from_chars(s.data(), s.data() + s.size(), out);
-    return !s.empty() && r.ec == std::errc() && r.ptr == s.data() + s.size() && out >= lo && out <= hi;
-}
+// Numbers go through the engine's one number test (all of the text, decimal, finite).
+bool ToInt(const std::string& s, long long& out, long long lo, long long hi) { return platform::ParseWholeIn(s, out, lo, hi); }
 
 bool ToDouble(const std::string& s, double& out) {
-    char* end = nullptr;
-    out = std::strtod(s.c_str(), &end);
-    return !s.empty() && end && *end == '\0' && std::isfinite(out);
+    return platform::ParseWholeIn(s, out, -std::numeric_limits<double>::max(), std::numeric_limits<double>::max());
 }
 
 bool DescriptorOpen(int fd) { return ::fcntl(fd, F_GETFD) != -1; }
@@ -138,6 +139,28 @@ const std::vector<GameOption>& GameOptions() {
              a.shots.emplace_back(t, v.substr(colon + 1));
              return std::string();
          }},
+        {"--platform", "other|phone", "run as the other platform (its rate and recommend popups open) or as the "
+                                      "phone host (default: the stored \"Platform\" setting, else phone)",
+         [](GameArgs& a, const std::string& v) {
+             if (v == "other") a.platform = GameConfig::IPHONE;
+             else if (v == "phone") a.platform = GameConfig::ANDROID;
+             else return "expects 'other' or 'phone', got '" + v + "'";
+             return std::string();
+         }},
+        {"--resize", "SECONDS:WxH", "offscreen: the screen becomes WxH pixels at that game time, as a resized "
+                                    "window (repeatable)",
+         [](GameArgs& a, const std::string& v) {
+             const size_t colon = v.find(':');
+             const size_t x = v.find('x', colon == std::string::npos ? 0 : colon);
+             double t = 0;
+             long long w = 0, h = 0;
+             if (colon == std::string::npos || x == std::string::npos || !ToDouble(v.substr(0, colon), t) || t < 0 ||
+                 t > 86400 || !ToInt(v.substr(colon + 1, x - colon - 1), w, 16, 16384) ||
+                 !ToInt(v.substr(x + 1), h, 16, 16384))
+                 return "expects SECONDS:WIDTHxHEIGHT, got '" + v + "'";
+             a.resizes.push_back({t, static_cast<int>(w), static_cast<int>(h)});
+             return std::string();
+         }},
         {"--frame-stats", "", "log frame times (median, 99th percentile) when the run ends",
          [](GameArgs& a, const std::string&) { a.frameStats = true; return std::string(); }},
     };
@@ -146,8 +169,13 @@ const std::vector<GameOption>& GameOptions() {
 
 std::string Prepare(GameArgs& args, platform::desktop::DesktopConfig& desktop, bool sandbox) {
     const bool gameOptions = !args.level.empty() || !args.inputPath.empty() || !args.recordPath.empty() || args.bot ||
-                             args.hostPipe || !args.shots.empty();
+                             args.hostPipe || !args.shots.empty() || args.platform;
     if (sandbox && gameOptions) return "--sandbox takes none of the game's options (--level, --input, --bot, ...)";
+    if (!args.resizes.empty()) {
+        if (!desktop.offscreen) return "--resize needs --offscreen (resize a window with the window manager)";
+        std::stable_sort(args.resizes.begin(), args.resizes.end(),
+                         [](const GameArgs::Resize& a, const GameArgs::Resize& b) { return a.at < b.at; });
+    }
     if (!args.shots.empty()) {
         if (!desktop.offscreen) return "--shot needs --offscreen";
         std::stable_sort(args.shots.begin(), args.shots.end(),
@@ -171,7 +199,9 @@ std::string Prepare(GameArgs& args, platform::desktop::DesktopConfig& desktop, b
 void RegisterGameLayers(platform::Engine& engine) {
     std::vector<std::string> layers = {"page_bg", "page", "page_top"};
     for (std::string_view name : kPageLayerNames) layers.emplace_back(name);
-    for (const char* name : {"window", "testwin", "Effect", "particle"}) layers.emplace_back(name);
+    // Effects of the play area (explosions, score pop-ups, blast particles)
+    // stay under the dimming veil and the windows.
+    for (const char* name : {"Effect", "particle", "window", "testwin"}) layers.emplace_back(name);
     engine.sortingLayers().Register(layers);
 }
 
@@ -224,6 +254,7 @@ RunContext DesktopContext(platform::desktop::DesktopApp& app) {
     c.seed = app.config().seed;
     c.exactReplay = app.config().screenshot == "/dev/null";
     c.savePng = [&app](const std::string& file) { return app.renderer().SavePng(file); };
+    c.resizeOffscreen = [&app](int w, int h) { return app.renderer().ResizeOffscreen(w, h); };
     c.setBeforeFrame = [&app](std::function<void(platform::Engine&)> hook) { app.beforeFrame = std::move(hook); };
     return c;
 }
@@ -294,6 +325,10 @@ bool GameBoot::Start(std::string& error) {
     }
     engine_.SetHost(host_.get());
 
+    // The platform decides which bridge the controller makes: before it starts.
+    GameData::Bind(engine_);
+    GameData::Platform = args_.platform ? args_.platform : GameData::PlatformSetting(engine_.prefs(), GameData::Platform);
+
     RegisterGameLayers(engine_);
     RegisterGameTemplates(engine_);
     Levels table;
@@ -323,6 +358,7 @@ bool GameBoot::Start(std::string& error) {
     std::string how = args_.level.empty() ? "the main menu" : "level " + args_.level;
     if (!args_.inputPath.empty()) how += ", touches from " + args_.inputPath;
     if (args_.bot) how += ", the bot playing";
+    if (GameData::Platform == GameConfig::IPHONE) how += ", as the other platform";
     if (context_.exactReplay) how += ", on the fixed 1/60 s clock for an exact replay";
     engine_.log().Write("boot: starting " + how + (args_.hostPipe ? "; host on descriptors" : "; " + context_.hostName));
     return true;
@@ -365,6 +401,7 @@ void GameBoot::BeforeFrame() {
     const long k = static_cast<long>(engine_.FrameCount());
     if (args_.frameStats) NoteFrameTime();
     TakeShots();
+    ApplyResizes();
     if (k >= 1 && !restoredMenuLink_) {
         // The start sequence has run (engine frame 0): the menu is the menu again.
         restoredMenuLink_ = true;
@@ -457,6 +494,17 @@ void GameBoot::TakeShots() {
     }
 }
 
+void GameBoot::ApplyResizes() {
+    while (nextResize_ < args_.resizes.size() && engine_.Now() >= args_.resizes[nextResize_].at - 1e-9) {
+        const GameArgs::Resize& r = args_.resizes[nextResize_++];
+        if (!context_.resizeOffscreen || !context_.resizeOffscreen(r.w, r.h)) continue;
+        engine_.SetScreenSize(r.w, r.h);
+        char buf[96];
+        std::snprintf(buf, sizeof buf, "boot: screen resized to %dx%d at %.3f s", r.w, r.h, engine_.Now());
+        engine_.log().Write(buf);
+    }
+}
+
 // One log line per step a player would notice: the page shown, the level
 // playable, the first points, won or lost, the window.
 void GameBoot::WatchProgress() {
@@ -475,6 +523,7 @@ void GameBoot::WatchProgress() {
         lastState_ = state;
         lastSliding_ = sliding;
     }
+    NotePopup(*c, when);
     MainPage* page = playingPage();
     if (!page || !page->level) return;
     if (notedPage_ != page->gameObject().ref()) {
@@ -502,6 +551,23 @@ void GameBoot::WatchProgress() {
         engine_.log().Write("boot: " + name + (page->completedShown > 0 ? " level-complete" : " game-over") +
                             " window asked for" + when);
     }
+}
+
+// The popups of the other platform: which one opened over which page, and
+// when it went (answered or not).
+void GameBoot::NotePopup(GameControl& c, const char* when) {
+    PageInterface* page = c.CurGameView.Get();
+    Popup* popup = page ? page->PopupObj.Get() : nullptr;
+    const platform::ObjectRef now = popup ? popup->gameObject().ref() : platform::ObjectRef{};
+    if (now == notedPopup_) return;
+    if (!notedPopup_.IsEmpty() && !notedPopup_.Get()) engine_.log().Write(std::string("boot: popup closed") + when);
+    notedPopup_ = now;
+    if (!popup) return;
+    const char* kind = "thanks";
+    for (const auto& row : popup->Rows())
+        if (dynamic_cast<winImageload*>(row.Get())) kind = "recommend";
+    if (std::string_view(kind) == "thanks" && popup->Rows().size() >= 5) kind = "rate";
+    engine_.log().Write(std::string("boot: ") + kind + " popup open over the " + PageTitle(GameControl::GAME_STATE) + when);
 }
 
 void GameBoot::NoteFrameTime() {

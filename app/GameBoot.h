@@ -66,7 +66,15 @@ struct GameArgs {
     int hostEventFd = -1;           //   events are written to this one
     // --shot: pictures taken during one fixed-step run, (game seconds, PNG file).
     std::vector<std::pair<double, std::string>> shots;
+    // --resize: offscreen, the screen changes to w x h at that game time, as
+    // a resized window would.
+    struct Resize {
+        double at = 0;
+        int w = 0, h = 0;
+    };
+    std::vector<Resize> resizes;
     bool frameStats = false;        // --frame-stats: log frame times at the end
+    int platform = 0;               // --platform: GameConfig::IPHONE or ANDROID (0 = the stored setting)
 };
 
 struct GameOption {
@@ -87,8 +95,8 @@ std::string Prepare(GameArgs& args, platform::desktop::DesktopConfig& desktop, b
 // --- Set-up
 
 // The game's sorting layers, bottom first: the menu and map pages, the
-// gameplay page's fifteen layers, the dialog windows, the popup and the
-// effects on top. Call before any subsystem registers its own (theirs are
+// gameplay page's fifteen layers, the effects (under the windows' veil),
+// the dialog windows and the popup on top. Call before any subsystem registers its own (theirs are
 // then already known and keep this order).
 void RegisterGameLayers(platform::Engine& engine);
 // The templates of every subsystem, in the order they rely on: effects
@@ -112,6 +120,8 @@ struct RunContext {
     std::optional<uint64_t> seed;   // the run's seed, when one was given
     bool exactReplay = false;       // on the fixed 1/60 s clock for an exact replay
     std::function<bool(const std::string& file)> savePng;
+    // Offscreen: gives the drawing surface a new size (false: it could not).
+    std::function<bool(int w, int h)> resizeOffscreen;
     // Installs the hook called before every frame (null removes it).
     std::function<void(std::function<void(platform::Engine&)>)> setBeforeFrame;
     // The host the bridge talks to, when not the desktop host or the pipe host.
@@ -149,7 +159,9 @@ private:
     void Feed(const sim::TouchEvent& t);
     void Observe();
     void TakeShots();
+    void ApplyResizes();
     void WatchProgress();
+    void NotePopup(GameControl& c, const char* when);
     void NoteFrameTime();
     double MsSinceStart() const;
 
@@ -168,6 +180,7 @@ private:
     float obsX_ = -1, obsY_ = -1;
     platform::ObjectRef recorderObject_;
     size_t nextShot_ = 0;
+    size_t nextResize_ = 0;
     bool restoredMenuLink_ = false;
 
     // Progress notes (one log line each).
@@ -175,11 +188,16 @@ private:
     bool lastSliding_ = false;
     platform::ObjectRef notedPage_;
     bool notedPlayable_ = false, notedEnd_ = false, notedWindow_ = false;
+    platform::ObjectRef notedPopup_;     // the rate / recommend / thanks popup last noted open
     long firstPointsFrame_ = -1;
 
     // Frame times (--frame-stats): wall time between frames and the game
     // thread's CPU time per frame, milliseconds.
     std::vector<float> frameWallMs_, frameCpuMs_;
+    // Level ticks (--frame-stats): the frame of the last one and the number
+    // of frames between ticks, counted over the run.
+    long lastTickCount_ = -1, lastTickFrame_ = -1;
+    std::vector<int> tickGaps_;
     std::chrono::steady_clock::time_point lastWall_;
     double lastCpuMs_ = -1;
 };

@@ -5,6 +5,7 @@
 
 #include "content/baseleveldata.h"
 #include "foundation/Utility.h"
+#include "platform/Files.h"
 
 namespace content {
 namespace {
@@ -19,6 +20,18 @@ std::optional<MapPoint> ReadPoint(std::string_view text) {
     return MapPoint{x, y};
 }
 
+// Map text in a log line: control bytes as '?', cut short.
+std::string Shown(std::string_view text) { return platform::Printable(text, 48); }
+
+const char* const kOutside = " lies outside -10000 ... 10000";
+
+double Length(const std::vector<MapPoint>& corners) {
+    double total = 0;
+    for (size_t i = 1; i < corners.size(); ++i)
+        total += std::hypot(corners[i].x - corners[i - 1].x, corners[i].y - corners[i - 1].y);
+    return total;
+}
+
 }  // namespace
 
 // --- Reading the texts
@@ -31,7 +44,7 @@ void ReadPaths(const std::string& text, const std::string& mapName, const MapLog
         const auto fields = MapText::Split(entry, ',');
         int track = 0;
         if (!MapText::ParseInt(fields[0], track)) {
-            Say(log, "map " + mapName + ": path entry \"" + std::string(entry) + "\" has no track number; skipped");
+            Say(log, "map " + mapName + ": path entry \"" + Shown(entry) + "\" has no track number; skipped");
             ++parsed.skippedPathEntries;
             continue;
         }
@@ -40,7 +53,7 @@ void ReadPaths(const std::string& text, const std::string& mapName, const MapLog
             continue;
         }
         if (track < 0 || track >= kMaxTracks || track > static_cast<int>(parsed.tracks.size())) {
-            Say(log, "map " + mapName + ": path entry \"" + std::string(entry) + "\" names track " +
+            Say(log, "map " + mapName + ": path entry \"" + Shown(entry) + "\" names track " +
                          std::to_string(track) + " out of order; skipped");
             parsed.trackOrderOk = false;
             ++parsed.skippedPathEntries;
@@ -52,14 +65,24 @@ void ReadPaths(const std::string& text, const std::string& mapName, const MapLog
         }
         const std::string corner = std::string(fields[1]) + "," + std::string(fields[2]);
         const auto point = ReadPoint(corner);
-        if (!point) {
-            Say(log, "map track " + std::to_string(track) + ": corner point \"" + corner +
-                         "\" is not two numbers; skipped");
+        if (!point || !MapText::InBounds(static_cast<float>(point->x), static_cast<float>(point->y))) {
+            Say(log, "map track " + std::to_string(track) + ": corner point \"" + Shown(corner) + "\"" +
+                         (point ? kOutside : " is not two numbers") + "; skipped");
             ++parsed.skippedPathEntries;
             continue;
         }
         parsed.tracks[static_cast<size_t>(track)].push_back(*point);
         parsed.cornerTexts[static_cast<size_t>(track)].push_back(corner);
+    }
+    // A track far longer than any map's would cost the walk gigabytes.
+    for (size_t i = 0; i < parsed.tracks.size(); ++i) {
+        const double length = Length(parsed.tracks[i]);
+        if (length <= MapText::kMaxTrackLength) continue;
+        Say(log, "map track " + std::to_string(i) + ": " + std::to_string(static_cast<long long>(length)) +
+                     " units long, more than 100000; the track stays empty");
+        parsed.skippedPathEntries += static_cast<int>(parsed.tracks[i].size());
+        parsed.tracks[i].clear();
+        parsed.cornerTexts[i].clear();
     }
 }
 
@@ -72,7 +95,8 @@ void ReadCannons(const std::string& text, const MapLog& log, ParsedMap& parsed) 
         float x = 0, y = 0, rotation = 0;
         int index = -1;
         if (f.size() != 4 || !MapText::ParseNumber(f[0], x) || !MapText::ParseNumber(f[1], y) ||
-            !MapText::ParseNumber(f[2], rotation) || !MapText::ParseInt(f[3], index) || index < 0 ||
+            !MapText::ParseNumber(f[2], rotation) || !MapText::InBounds(x, y) ||
+            std::fabs(rotation) > MapText::kMaxRotation || !MapText::ParseInt(f[3], index) || index < 0 ||
             index >= static_cast<int>(slots.size()) || slots[static_cast<size_t>(index)]) {
             Say(log, "cannons Point Error================");
             ++parsed.badCannonEntries;
@@ -87,11 +111,14 @@ void ReadCannons(const std::string& text, const MapLog& log, ParsedMap& parsed) 
     }
 }
 
-void ReadCoins(const std::string& text, ParsedMap& parsed) {
+void ReadCoins(const std::string& text, const std::string& mapName, const MapLog& log, ParsedMap& parsed) {
     if (text.empty()) return;
     for (std::string_view entry : MapText::Split(text, '|')) {
         ++parsed.coinEntries;
-        if (const auto coin = ReadPoint(entry)) parsed.coins.push_back(*coin);
+        const auto coin = ReadPoint(entry);
+        if (!coin) continue;
+        if (MapText::InBounds(static_cast<float>(coin->x), static_cast<float>(coin->y))) parsed.coins.push_back(*coin);
+        else Say(log, "map " + mapName + ": coin place \"" + Shown(entry) + "\"" + kOutside + "; skipped");
     }
 }
 
@@ -99,10 +126,16 @@ void ReadCoins(const std::string& text, ParsedMap& parsed) {
 
 ParsedMap ParseMap(const baseleveldata& map, std::string_view name, const MapLog& log) {
     ParsedMap parsed;
-    ReadPaths(map.paths, std::string(name), log, parsed);
+    const std::string mapName(name);
+    ReadPaths(map.paths, mapName, log, parsed);
     ReadCannons(map.cannons, log, parsed);
-    ReadCoins(map.coins, parsed);
+    ReadCoins(map.coins, std::string(name), log, parsed);
     parsed.bgPos = ReadPoint(map.bgPos);
+    if (parsed.bgPos && !MapText::InBounds(static_cast<float>(parsed.bgPos->x), static_cast<float>(parsed.bgPos->y))) {
+        Say(log, "map " + std::string(name) + ": background position \"" + Shown(map.bgPos) + "\"" + kOutside +
+                     "; ignored");
+        parsed.bgPos.reset();
+    }
     return parsed;
 }
 
@@ -110,6 +143,7 @@ ParsedMap ParseMap(const baseleveldata& map, std::string_view name, const MapLog
 std::vector<TrackPoint> WalkTrack(const std::vector<TrackPoint>& corners) {
     std::vector<TrackPoint> points;
     if (corners.size() < 2) return points;
+    if (MapText::PolylineLength(corners) > MapText::kMaxTrackLength) return points;
     points.reserve(static_cast<size_t>(MapText::PolylineLength(corners)) + 8);
     float x = corners[0].x, y = corners[0].y;
     size_t k = 1;

@@ -44,6 +44,9 @@ struct MapCannon {
 //    already taken is logged ("cannons Point Error================").
 //  - coins: "x,y"; other shapes are skipped.
 //  - bgPos: used only as exactly "x,y".
+//  - bounds (MapText.h): a corner, cannon, coin place or background outside
+//    -10000 ... 10000, or a cannon turned more than 3600 degrees, is logged
+//    and skipped; a track longer than 100000 units is logged and left empty.
 // Numbers are read as the game holds them (single precision), so the values
 // here are exactly the game's.
 constexpr int kMaxTracks = 4;
@@ -78,7 +81,8 @@ ParsedMap ParseMap(const baseleveldata& map, std::string_view name = {}, const M
 // corner lying on the current point has no bearing: the walk keeps its
 // heading and turns at the next). Waypoint 0 is one unit past corner 0; the
 // last lies within a unit of the last corner. Fewer than two corners give no
-// waypoints. The walk runs in single precision, as the chains hold it.
+// waypoints, and so does a track longer than MapText::kMaxTrackLength. The
+// walk runs in single precision, as the chains hold it.
 std::vector<TrackPoint> WalkTrack(const std::vector<TrackPoint>& corners);
 // The same walk for corners read by ParseMap (exact single-precision values),
 // as the measures take them.

@@ -184,4 +184,18 @@ char* FormatNumber(char* first, char* last, T value) {
     }
 }
 
+// ParseWhole, finite, and within lo ... hi (both included): the test for
+// numbers with a stated range (command-line options, setup values).
+template <class T>
+bool ParseWholeIn(std::string_view text, T& out, T lo, T hi) {
+    T value{};
+    if (!ParseWhole(text, value)) return false;
+    if constexpr (std::is_floating_point_v<T>) {
+        if (!std::isfinite(value)) return false;
+    }
+    if (value < lo || value > hi) return false;
+    out = value;
+    return true;
+}
+
 }  // namespace platform

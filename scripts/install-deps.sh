@@ -10,6 +10,7 @@ packages=(
   libcairo2-dev libcurl4-openssl-dev
   fonts-dejavu-core fontconfig
   xvfb xdotool valgrind
+  clang-14 libclang-rt-14-dev   # test: the libFuzzer targets of tests/fuzz (scripts/fuzz.sh)
 )
 
 # `install-deps.sh web`: also what the browser build needs (scripts/web.sh):

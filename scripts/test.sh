@@ -16,6 +16,10 @@ cmake --build build-asan -j "$jobs"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --test-dir build-asan --output-on-failure -j "$jobs"
 
+# The readers of outside text under libFuzzer (tests/fuzz): every seed
+# replayed, then each target fuzzed for a short bounded time.
+bash scripts/fuzz.sh
+
 # The browser version (scripts/web.sh: build-web/, the site in build-web/site/):
 # the unit tests and the simulator under node, the game in headless Chromium
 # as a phone, installed and offline (tests/web; pictures and figures in

@@ -5,9 +5,10 @@
 #include "ui/PageInterface.h"
 
 void Pausewins::init() {
-    closeButtons_ = {Resume, Menu};
+    closeButtons_ = {Resume, Menu, Restart};
     if (Resume) Resume->SetTouchEnabled(false);
     if (Menu) Menu->SetTouchEnabled(false);
+    if (Restart) Restart->SetTouchEnabled(false);
     WindowsBase::init();
 }
 
@@ -21,6 +22,10 @@ void Pausewins::WindowsIn() {
         Menu->addEventListener(Event::EVENT_MOUSE_UP, EventHandlerFunction(this, &Pausewins::MenuHandle));
         Menu->SetTouchEnabled(true);
     }
+    if (Restart) {
+        Restart->addEventListener(Event::EVENT_MOUSE_UP, EventHandlerFunction(this, &Pausewins::RestartHandle));
+        Restart->SetTouchEnabled(true);
+    }
 }
 
 void Pausewins::ResumeHandle() {
@@ -33,6 +38,12 @@ void Pausewins::MenuHandle() {
     if (Closing()) return;
     PlayClick();
     Hide("Menu");
+}
+
+void Pausewins::RestartHandle() {
+    if (Closing()) return;
+    PlayClick();
+    Hide("Restart");
 }
 
 void Pausewins::WindowsOut(const std::string& Type) {

@@ -2,6 +2,7 @@
 
 #include "flow/GameData.h"
 #include "foundation/Events.h"
+#include "ui/AimGuideSwitch.h"
 #include "ui/GameButton.h"
 #include "ui/PageInterface.h"
 
@@ -12,6 +13,11 @@ void SetWins::init() {
     // It would do nothing before its listener is added anyway; switched off
     // so that, scaled down during the pop-in, it cannot take other touches.
     if (SoundSelect) SoundSelect->SetTouchEnabled(false);
+    if (AimGuideSwitch* aim = AimGuide.Get(); aim && aim->Button) {
+        aim->window = this;
+        aim->Show();
+        aim->Button->SetTouchEnabled(false);
+    }
     WindowsBase::init();
 }
 
@@ -24,6 +30,10 @@ void SetWins::WindowsIn() {
     if (SoundSelect) {
         SoundSelect->addEventListener(Event::EVENT_MOUSE_UP, EventHandlerFunction(this, &SetWins::SoundHandle));
         SoundSelect->SetTouchEnabled(true);
+    }
+    if (AimGuideSwitch* aim = AimGuide.Get(); aim && aim->Button) {
+        aim->Wire();
+        aim->Button->SetTouchEnabled(true);
     }
 }
 

@@ -5,6 +5,7 @@
 #include "platform/Handle.h"
 #include "ui/WindowsBase.h"
 
+class AimGuideSwitch;
 class GameButton;
 
 class SetWins : public WindowsBase {
@@ -13,6 +14,7 @@ public:
     platform::Ref<GameButton> Close;
     platform::Ref<GameButton> SoundSelect;
     platform::ObjectRef SoundOk;        // tick mark shown while sound is on
+    platform::Ref<AimGuideSwitch> AimGuide;   // optional: the aim-guide setting
 
     void init() override;
     void WindowsIn() override;
@@ -20,4 +22,6 @@ public:
     void SoundHandle();
     void MoreHandle();
     void WindowsOut(const std::string& Type) override;
+    // The button click, for the window's own extra switches.
+    void Click() const { PlayClick(); }
 };

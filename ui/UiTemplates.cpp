@@ -13,6 +13,7 @@
 #include "ui/Pausewins.h"
 #include "ui/Popup.h"
 #include "ui/SetWins.h"
+#include "ui/AimGuideSwitch.h"
 #include "effects/BaseSpriteAnim.h"
 #include "effects/FlyScore_style.h"
 #include "effects/PopScore_style.h"
@@ -109,7 +110,7 @@ namespace {
 
 void RegisterLayers(platform::SortingLayers& layers) {
     std::vector<std::string> missing;
-    for (std::string_view n : {"page_bg", "page", "page_top", "window", "testwin", "Effect", "particle"})
+    for (std::string_view n : {"page_bg", "page", "page_top", "Effect", "particle", "window", "testwin"})
         if (layers.IndexOf(n) == 0) missing.emplace_back(n);
     if (!missing.empty()) layers.Register(missing);
 }
@@ -160,12 +161,25 @@ void WindowBackdrop(GameObject& o, const char* texture, float w, float h) {
     o.AddComponent<platform::Collider2D>()->size = {w / 100, h / 100, 0};
 }
 
+// The settings window's aim-guide row: its label and the switch, in the
+// window's lower part.
+void AddAimGuideRow(GameObject& o, SetWins& w) {
+    ui::AddPicture(o, "AimGuideLabel", "label_aimguide", 140, 32, -88, 76, "window", 1);
+    GameButton& b = ui::AddButton(o, "AimGuideSwitch", "btn_aimguide", 150, 44, 72, 76, "window", 1);
+    b.gameObject().GetComponent<platform::SpriteRenderer>()->uv = {0, 0, 1.0f / 3.0f, 1};
+    auto* aim = b.gameObject().AddComponent<AimGuideSwitch>();
+    aim->Button = b.SelfRef<GameButton>();
+    w.AimGuide = aim->SelfRef<AimGuideSwitch>();
+}
+
 void RegisterWindows(platform::Templates& t) {
     t.Register("Pausewins", [](GameObject& o) {
         WindowBackdrop(o, "win_pause", 360, 280);
         auto* w = o.AddComponent<Pausewins>();
         w->Resume = ui::AddButton(o, "Resume", "btn_resume", 200, 56, 0, -10, "window", 1).SelfRef<GameButton>();
-        w->Menu = ui::AddButton(o, "Menu", "btn_menu", 200, 56, 0, 70, "window", 1).SelfRef<GameButton>();
+        // Restart and Menu share the lower row.
+        w->Restart = ui::AddButton(o, "Restart", "btn_restart", 112, 52, -60, 70, "window", 1).SelfRef<GameButton>();
+        w->Menu = ui::AddButton(o, "Menu", "btn_menu_short", 112, 52, 60, 70, "window", 1).SelfRef<GameButton>();
     });
     t.Register("GameOver", [](GameObject& o) {
         WindowBackdrop(o, "win_gameover", 400, 300);
@@ -173,6 +187,8 @@ void RegisterWindows(platform::Templates& t) {
         w->ScoreNum = ui::AddNumberDisplay(o, "ScoreNum", "WinNum", 7, "center", 40, -10, "ChangeTweenNum")
                           .SelfRef<GameScoreScript>();
         w->Back = ui::AddButton(o, "Back", "btn_back", 200, 56, 0, 95, "window", 1).SelfRef<GameButton>();
+        // Retry: the round "again" button beside Back.
+        w->Retry = ui::AddButton(o, "Retry", "btn_retry", 60, 60, -142, 95, "window", 1).SelfRef<GameButton>();
     });
     t.Register("LevelCompleted", [](GameObject& o) {
         WindowBackdrop(o, "win_complete", 440, 320);
@@ -182,6 +198,18 @@ void RegisterWindows(platform::Templates& t) {
         w->levelbest = ui::AddNumberDisplay(o, "levelbest", "WinNum", 7, "center", 40, 15, "ChangeTweenNum")
                            .SelfRef<GameScoreScript>();
         w->Next = ui::AddButton(o, "Next", "btn_next", 200, 56, 0, 105, "window", 1).SelfRef<GameButton>();
+        // Replay: the round "again" button beside Next.
+        w->Replay = ui::AddButton(o, "Replay", "btn_replay", 60, 60, -150, 105, "window", 1).SelfRef<GameButton>();
+        // Three stars under the banner: the empty socket, and the lit face
+        // over it that grows in as a star is won.
+        for (int k = 0; k < 3; ++k) {
+            const float x = static_cast<float>(k - 1) * 50, y = k == 1 ? -89 : -84;
+            ui::AddPicture(o, "StarSocket" + std::to_string(k + 1), "win_star", 42, 42, x, y, "window", 2)
+                .GetComponent<platform::SpriteRenderer>()->uv = {0, 0, 0.5f, 1};
+            GameObject& lit = ui::AddPicture(o, "Star" + std::to_string(k + 1), "win_star", 42, 42, x, y, "window", 3);
+            lit.GetComponent<platform::SpriteRenderer>()->uv = {0.5f, 0, 0.5f, 1};
+            w->StarLit[static_cast<size_t>(k)] = lit.ref();
+        }
     });
     t.Register("SetWins", [](GameObject& o) {
         WindowBackdrop(o, "win_settings", 360, 260);
@@ -189,6 +217,7 @@ void RegisterWindows(platform::Templates& t) {
         w->SoundSelect = ui::AddButton(o, "SoundSelect", "btn_sound", 56, 56, 70, 10, "window", 1).SelfRef<GameButton>();
         w->SoundOk = ui::AddPicture(o, "SoundOk", "tick", 56, 56, 70, 10, "window", 2).ref();
         w->Close = ui::AddButton(o, "Close", "btn_close", 44, 44, 155, -105, "window", 1).SelfRef<GameButton>();
+        AddAimGuideRow(o, *w);
     });
 }
 
@@ -276,12 +305,16 @@ platform::Animator& TwoCellArt(GameObject& o, const char* texture, float w, floa
     return *anim;
 }
 
+// Full-screen pictures (menu and map backdrops, the page lock): the 800 x 480
+// page and the bleed that fills screens from 4:3 to 2.4:1.
+constexpr float kScreenArtW = 800 + 2 * 176, kScreenArtH = 480 + 2 * 32;
+
 void RegisterPages(platform::Templates& t) {
     t.Register("empty", [](GameObject&) {});
 
     t.Register("MenuPage", [](GameObject& o) {
         auto* page = o.AddComponent<MenuPage>();
-        ui::AddPicture(o, "menu_bg", "menu_bg", 800, 480, 0, 0, "page_bg", 0);
+        ui::AddPicture(o, "menu_bg", "menu_bg", kScreenArtW, kScreenArtH, 0, 0, "page_bg", 0);
         page->Icon = ui::AddPicture(o, "Icon", "menu_icon", 120, 120, -300, -150, "page", 1).ref();
         page->Part2 = ui::AddPicture(o, "Part2", "menu_part2", 240, 180, -250, 120, "page", 1).ref();
         page->Part3 = ui::AddPicture(o, "Part3", "menu_part3", 140, 120, 300, 60, "page", 1).ref();
@@ -289,7 +322,8 @@ void RegisterPages(platform::Templates& t) {
         GameButton& play = ui::AddButton(o, "PlayButton", "btn_play", 160, 160, 20, 90, "page", 4);
         page->PlayButton = play.SelfRef<GameButton>();
         // The title rides with the play button, so it stays centred over it on narrow screens.
-        ui::AddPicture(play.gameObject(), "menu_title", "menu_title", 460, 170, -40, -210, "page", 2);
+        // Its picture has 30 units of sky above the cutlass tips.
+        ui::AddPicture(play.gameObject(), "menu_title", "menu_title", 460, 200, -40, -225, "page", 2);
         // The glow behind the play button, pulsed by its idle animation.
         GameObject& glow = ui::AddPicture(play.gameObject(), "Play_Anim", "menu_play_glow", 200, 200, 0, 0, "page", 3);
         page->Play_Anim = glow.AddComponent<BaseSpriteAnim>()->SelfRef<BaseSpriteAnim>();
@@ -302,14 +336,14 @@ void RegisterPages(platform::Templates& t) {
         t.Register("MapBg_" + std::to_string(k), [texture](GameObject& o) {
             auto* r = o.AddComponent<platform::SpriteRenderer>();
             r->texture = texture;
-            r->size = {8, 4.8f, 0};
+            r->size = {kScreenArtW / 100, kScreenArtH / 100, 0};
             r->sortingLayer = "page_bg";
         });
     }
     t.Register("PageLock", [](GameObject& o) {
         auto* r = o.AddComponent<platform::SpriteRenderer>();
         r->texture = "page_lock";
-        r->size = {8, 4.8f, 0};
+        r->size = {kScreenArtW / 100, kScreenArtH / 100, 0};
         r->sortingLayer = "page";
         r->sortingOrder = 20;
     });
@@ -413,11 +447,54 @@ void RegisterHints(platform::Templates& t) {
     t.Register("TipEx", [](GameObject& o) { o.AddComponent<TipEx>(); });
 }
 
-// --- Gameplay background extras: a BgBg without pieces of its own; background
-// templates with pieces fill its fields.
+// --- Gameplay background extras: "BgBg" without pieces, and "BgBg_0" ...
+// "BgBg_25", one per background index, whose pieces keep to the edges of the
+// play area (under the balls): gulls over the top that bob, a palm in the
+// top-right corner, a powder barrel at the bottom right, a rope along the
+// bottom. Four arrangements take turns by index.
 
 void RegisterBackgroundExtras(platform::Templates& t) {
     t.Register("BgBg", [](GameObject& o) { o.AddComponent<BgBg>(); });
+    constexpr int kBackgrounds = 26;
+    for (int k = 0; k < kBackgrounds; ++k) {
+        t.Register("BgBg_" + std::to_string(k), [k](GameObject& o) {
+            auto* bg = o.AddComponent<BgBg>();
+            const char* layer = "background_l_mc";
+            auto gulls = [&](const char* name, float w, float dx, float dy, float lift) {
+                GameObject& g = ui::AddPicture(o, name, "deco_gulls", w, w / 2, dx, dy, layer, 1);
+                g.AddComponent<BaseSpriteAnim>()->init(
+                    platform::Params{{"Type", 1}, {"UpDis", lift}, {"DownDis", lift}, {"UpTime", 1.6f},
+                                     {"DownTime", 1.6f}});
+                return g.ref();
+            };
+            auto palm = [&] { return ui::AddPicture(o, "r_top", "deco_palm", 100, 134, 366, -196, layer, 2).ref(); };
+            auto barrel = [&] { return ui::AddPicture(o, "r_buttom", "deco_barrel", 60, 70, 368, 202, layer, 2).ref(); };
+            auto rope = [&] { return ui::AddPicture(o, "m_buttom", "deco_rope", 200, 50, -40, 224, layer, 1).ref(); };
+            switch (k % 4) {
+                case 0:
+                    bg->m_top = gulls("m_top", 100, -120, -165, 0.06f);
+                    bg->r_top = palm();
+                    bg->r_buttom = barrel();
+                    break;
+                case 1:
+                    bg->m_buttom = rope();
+                    bg->r_top = palm();
+                    bg->c_01 = gulls("c_01", 80, 150, -150, 0.05f);
+                    break;
+                case 2:
+                    bg->m_top = gulls("m_top", 100, 60, -170, 0.06f);
+                    bg->r_buttom = barrel();
+                    bg->m_buttom = rope();
+                    break;
+                default:
+                    bg->r_center = gulls("r_center", 90, 330, -40, 0.05f);
+                    bg->r_top = palm();
+                    bg->m_buttom = rope();
+                    bg->c_02 = gulls("c_02", 64, -200, -175, 0.04f);
+                    break;
+            }
+        });
+    }
 }
 
 void RegisterControl(platform::Templates& t) {

@@ -10,6 +10,8 @@
 #include <cstring>
 #include <thread>
 
+#include "platform/Files.h"
+
 // --- Sections
 // --- Clock
 // --- Start-up
@@ -106,7 +108,7 @@ bool DesktopApp::Init() {
     // Preferences and the log file live together in the per-user data folder.
     std::string dir = config_.prefsDir;
     if (dir.empty()) {
-        if (char* p = SDL_GetPrefPath("", "broadside")) {
+        if (char* p = SDL_GetPrefPath("", config_.prefsFolder.c_str())) {
             dir = p;
             SDL_free(p);
         } else {
@@ -118,6 +120,21 @@ bool DesktopApp::Init() {
     if (!MakeDirectories(dir)) {
         log_.Write("desktop: cannot create the preferences folder " + dir + ": " + std::strerror(errno));
         return false;
+    }
+    // One copy of the game per data folder: a second one would write over
+    // the first one's progress and rotate its log. It leaves instead of
+    // playing without saving, so no one plays a level whose result is lost.
+    std::string holder;
+    switch (folderLock_.Take(dir, holder)) {
+    case FolderLock::Result::Taken: break;
+    case FolderLock::Result::Busy:
+        log_.Write("desktop: another Broadside" + (holder.empty() ? std::string() : " (" + holder + ")") +
+                   " is using this data folder (" + Printable(dir) +
+                   "); this copy exits so that it cannot overwrite that one's progress");
+        return false;
+    case FolderLock::Result::Failed:
+        log_.Write("desktop: " + holder + "; going on without the lock on the data folder");
+        break;
     }
     log_.OpenFile(dir + "/broadside.log");
     prefs_ = std::make_unique<FilePreferences>(dir + "/prefs.txt", log_);
@@ -239,11 +256,15 @@ int DesktopApp::RunWindow() {
             due = clock::now();
             continue;
         }
-        // Sleep until the next frame is due.
+        // Sleep until the next frame is due (moved by the jitter asked for).
         due += period;
         auto now = clock::now();
-        if (due > now)
-            std::this_thread::sleep_until(due);
+        auto wake = due;
+        if (config_.frameJitterMs > 0)
+            wake += std::chrono::duration_cast<clock::duration>(std::chrono::duration<double, std::milli>(
+                (jitter_.Value() * 2 - 1) * config_.frameJitterMs));
+        if (wake > now)
+            std::this_thread::sleep_until(wake);
         else if (now - due > 2 * period)
             due = now;  // far behind (a stall): do not race to catch up
         if (fixedStep_) manualClock_.Advance(kFixedStep);
@@ -296,7 +317,12 @@ void DesktopApp::HandleEvent(const SDL_Event& e) {
         break;
     case SDL_WINDOWEVENT:
         switch (e.window.event) {
+        case SDL_WINDOWEVENT_EXPOSED:
+            // Uncovered: the next frame shows the whole picture, changed or not.
+            renderer_->Invalidate();
+            break;
         case SDL_WINDOWEVENT_SIZE_CHANGED: {
+            renderer_->Invalidate();
             int w = 0, h = 0;
             renderer_->OutputSize(w, h);
             if (w > 0 && h > 0 && (w != engine_->ScreenWidth() || h != engine_->ScreenHeight()))

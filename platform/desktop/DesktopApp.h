@@ -21,6 +21,7 @@
 #include <string>
 
 #include "platform/Engine.h"
+#include "platform/Files.h"
 #include "platform/desktop/CurlPictureDownloader.h"
 #include "platform/desktop/DesktopLog.h"
 #include "platform/desktop/FilePreferences.h"
@@ -38,10 +39,12 @@ struct DesktopConfig {
     std::string screenshot;          // PNG written at `at` seconds of game time, then the run ends
     std::optional<double> at;        // game time of the screenshot / end of an offscreen run
     std::string prefsDir;            // "" = the per-user data folder
+    std::string prefsFolder = "broadside";   // name of that per-user folder
     std::string assetsDir;           // "" = $BROADSIDE_ASSETS, else "assets" beside the executable
     std::optional<uint64_t> seed;    // none: fixed-step runs use 1, window runs the time
     std::optional<double> quitAfter; // window mode: leave after this many seconds of wall time
     bool vsync = true;
+    double frameJitterMs = 0;        // window mode: each frame comes up to this much early or late (measurements)
     bool silent = false;             // no audio device even when one exists
     std::string title = "Broadside";
     // When the process started (start-up time figures); default: construction.
@@ -102,6 +105,7 @@ private:
 
     DesktopConfig config_;
     DesktopLog log_;
+    FolderLock folderLock_;   // held for the whole run
     std::unique_ptr<FilePreferences> prefs_;
     std::unique_ptr<SdlAudio> audio_;
     SDL_Window* window_ = nullptr;
@@ -119,6 +123,7 @@ private:
     bool fingerDown_ = false;
     int64_t finger_ = 0;
     bool focusLost_ = false, minimised_ = false, paused_ = false;
+    Random jitter_{12345};           // the frame jitter's own stream (never the game's)
 };
 
 }  // namespace platform::desktop

@@ -2,6 +2,13 @@
 // The log of a desktop run: every line goes to stderr and, once a file is
 // opened, to that file too (one run per file; the previous run's log is kept
 // as "<file>.old"). Safe to call from any thread.
+//
+// A flood cannot fill the disk or drown the log: the same line written again
+// and again is shown kRepeatShown times, then counted, and the count is
+// written ("… and 9,999 more like it") when another line comes or the log
+// closes; and a file that reaches kMaxFileBytes is moved to "<file>.old" and
+// the run goes on in a fresh one, so a run's log never takes more than twice
+// that.
 #include <cstdio>
 #include <mutex>
 #include <string>
@@ -12,6 +19,9 @@ namespace platform::desktop {
 
 class DesktopLog : public Log {
 public:
+    static constexpr long kMaxFileBytes = 4L << 20;
+    static constexpr int kRepeatShown = 3;
+
     DesktopLog() = default;
     ~DesktopLog() override;
     DesktopLog(const DesktopLog&) = delete;
@@ -24,9 +34,17 @@ public:
     void SetEcho(bool toStderr) { echo_ = toStderr; }
 
 private:
+    void Emit(std::string_view line);
+    void EndRepeat();
+
     std::mutex mutex_;
     std::FILE* file_ = nullptr;
+    std::string path_;
+    long fileBytes_ = 0;
     bool echo_ = true;
+    std::string last_;
+    int lastShown_ = 0;
+    long long lastMore_ = 0;
 };
 
 }  // namespace platform::desktop

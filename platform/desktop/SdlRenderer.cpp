@@ -176,6 +176,22 @@ bool SdlRenderer::EnsureCanvas() {
     return true;
 }
 
+bool SdlRenderer::ResizeOffscreen(int w, int h) {
+    if (window_ || renderer_ || !canvas_) {
+        log_.Write("render: only the offscreen rasteriser can be resized in place");
+        return false;
+    }
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!surface) {
+        log_.Write(std::string("render: cannot create a ") + std::to_string(w) + "x" + std::to_string(h) +
+                   " offscreen surface: " + SDL_GetError());
+        return false;
+    }
+    SDL_FreeSurface(canvas_);
+    canvas_ = surface;
+    return true;
+}
+
 void SdlRenderer::OutputSize(int& w, int& h) const {
     w = h = 0;
     if (renderer_) {
@@ -190,16 +206,40 @@ void SdlRenderer::OutputSize(int& w, int& h) const {
 
 void SdlRenderer::Present() {
     if (renderer_) {
-        SDL_RenderPresent(renderer_);
+        if (!unchanged_) SDL_RenderPresent(renderer_);
         return;
     }
     if (!window_) return;
-    if (!drewToScreen_) {
-        SDL_Surface* screen = SDL_GetWindowSurface(window_);
-        if (!screen || !canvas_) return;  // mid-resize: the next frame has a new surface
-        SDL_BlitSurface(canvas_, nullptr, screen, nullptr);
+    SDL_Surface* screen = SDL_GetWindowSurface(window_);
+    if (!screen) return;  // mid-resize: the next frame has a new surface
+    if (screen != lastScreen_) pendingAll_ = true;
+    lastScreen_ = screen;
+    if (!pendingAll_ && pending_.empty()) return;  // not a pixel changed
+    if (!drewToScreen_ && !canvas_) return;
+    if (pendingAll_) {
+        if (!drewToScreen_) SDL_BlitSurface(canvas_, nullptr, screen, nullptr);
+        SDL_UpdateWindowSurface(window_);
+    } else {
+        std::vector<SDL_Rect> rects;
+        rects.reserve(pending_.size());
+        for (const RasterRect& r : pending_) {
+            SDL_Rect rect{r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0};
+            if (!drewToScreen_) {
+                SDL_Rect to = rect;
+                SDL_BlitSurface(canvas_, &rect, screen, &to);
+            }
+            rects.push_back(rect);
+        }
+        SDL_UpdateWindowSurfaceRects(window_, rects.data(), static_cast<int>(rects.size()));
     }
-    SDL_UpdateWindowSurface(window_);
+    pending_.clear();
+    pendingAll_ = false;
+}
+
+void SdlRenderer::Invalidate() {
+    redraw_.Invalidate();
+    gpuValid_ = false;
+    pendingAll_ = true;
 }
 
 // --- Textures
@@ -298,6 +338,9 @@ bool SdlRenderer::TextureHeld(std::string_view name) const {
 }
 
 void SdlRenderer::Release(Texture& t) const {
+    // Its pixels may be in the picture kept from the last frame.
+    redraw_.Invalidate();
+    gpuValid_ = false;
     if (t.texture) SDL_DestroyTexture(t.texture);
     t.texture = nullptr;
     t.raster = RasterTexture{};
@@ -414,11 +457,18 @@ void SdlRenderer::DrawRaster(const ViewInfo& view, const std::vector<DrawItem>& 
     }
     SDL_LockSurface(target);
     const RasterCanvas canvas{static_cast<uint32_t*>(target->pixels), target->w, target->h, target->pitch / 4};
-    lastItems_ = RasterDraw(canvas, view, items, [this](std::string_view name) -> const RasterTexture* {
+    lastItems_ = redraw_.Draw(canvas, view, items, [this](std::string_view name) -> const RasterTexture* {
         const Texture& t = Find(name, true);
         return t.ok ? &t.raster : nullptr;
     });
     SDL_UnlockSurface(target);
+    const auto& changed = redraw_.changed();
+    unchanged_ = changed.empty();
+    // A long list of small pieces is shown whole.
+    if (pending_.size() + changed.size() > 256)
+        pendingAll_ = true;
+    else
+        pending_.insert(pending_.end(), changed.begin(), changed.end());
 }
 
 void SdlRenderer::Flush(SDL_Texture* texture, bool blend) {
@@ -436,6 +486,44 @@ void SdlRenderer::Flush(SDL_Texture* texture, bool blend) {
 }
 
 void SdlRenderer::DrawGpu(const ViewInfo& view, const std::vector<DrawItem>& items) {
+    gpu_.clear();
+    for (const DrawItem& item : items) {
+        if (item.color.a <= 0) continue;
+        SDL_Texture* tex = white_;
+        bool opaque = false;
+        if (!item.texture.empty()) {
+            const Texture& t = Find(item.texture, true);
+            if (!t.ok) continue;
+            tex = t.texture;
+            opaque = t.opaque;
+        }
+        gpu_.push_back({tex, opaque, item});
+    }
+    // The same list as last time: the picture on screen is already this one.
+    auto same = [](const GpuItem& a, const GpuItem& b) {
+        const DrawItem &x = a.item, &y = b.item;
+        return a.texture == b.texture && x.center.x == y.center.x && x.center.y == y.center.y && x.width == y.width &&
+               x.height == y.height && x.rotation == y.rotation && x.uv.u == y.uv.u && x.uv.v == y.uv.v &&
+               x.uv.w == y.uv.w && x.uv.h == y.uv.h && x.color.r == y.color.r && x.color.g == y.color.g &&
+               x.color.b == y.color.b && x.color.a == y.color.a && x.flipX == y.flipX;
+    };
+    unchanged_ = window_ && gpuValid_ && gpu_.size() == lastGpu_.size() && view.left == lastGpuView_.left &&
+                 view.right == lastGpuView_.right && view.bottom == lastGpuView_.bottom && view.top == lastGpuView_.top &&
+                 view.viewportX == lastGpuView_.viewportX && view.viewportY == lastGpuView_.viewportY &&
+                 view.viewportW == lastGpuView_.viewportW && view.viewportH == lastGpuView_.viewportH &&
+                 std::equal(gpu_.begin(), gpu_.end(), lastGpu_.begin(), same);
+    if (unchanged_) {
+        lastItems_ = static_cast<int>(gpu_.size());
+        return;
+    }
+    PaintGpu(view, gpu_);
+    std::swap(lastGpu_, gpu_);
+    lastGpuView_ = view;
+    gpuValid_ = true;
+}
+
+void SdlRenderer::PaintGpu(const ViewInfo& view, const std::vector<GpuItem>& items) {
+    lastItems_ = lastBatches_ = 0;
     SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
@@ -453,16 +541,10 @@ void SdlRenderer::DrawGpu(const ViewInfo& view, const std::vector<DrawItem>& ite
     std::vector<std::pair<float, float>> uCells, vCells;
     SDL_Texture* current = nullptr;
     bool blend = false;   // some item of the batch needs blending
-    for (const DrawItem& item : items) {
-        if (item.color.a <= 0) continue;
-        SDL_Texture* tex = white_;
-        bool opaque = false;
-        if (!item.texture.empty()) {
-            const Texture& t = Find(item.texture, true);
-            if (!t.ok) continue;
-            tex = t.texture;
-            opaque = t.opaque;
-        }
+    for (const GpuItem& g : items) {
+        const DrawItem& item = g.item;
+        SDL_Texture* tex = g.texture;
+        const bool opaque = g.opaque;
         if (tex != current) {
             Flush(current, blend);
             current = tex;
@@ -542,6 +624,8 @@ bool SdlRenderer::SavePng(const std::string& path) {
         }
         return true;
     }
+    // A skipped frame left the drawing target as it was after the last present.
+    if (unchanged_) PaintGpu(lastGpuView_, lastGpu_);
     int w = 0, h = 0;
     OutputSize(w, h);
     SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);

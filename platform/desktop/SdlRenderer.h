@@ -57,11 +57,21 @@ public:
     bool TextureSize(std::string_view texture, int& w, int& h) const override;
     void AddTexture(const std::string& name, int w, int h, const std::vector<uint8_t>& rgba) override;
 
+    // Shows what the last Draw changed (nothing at all when it changed nothing).
     void Present();
+    // The next Draw paints the whole picture again (the window was uncovered,
+    // resized, or its pixels are otherwise not ours any more).
+    void Invalidate();
+    // The last Draw found the picture unchanged and painted nothing.
+    bool lastDrawUnchanged() const { return unchanged_; }
     // Writes what was last drawn as a PNG; false (logged) on failure.
     bool SavePng(const std::string& path);
     // The drawing target's size in pixels (the window's drawable size).
     void OutputSize(int& w, int& h) const;
+    // A window-less renderer draws into a new w x h surface from now on (a
+    // run that resizes its screen as a window would be); false (logged) when
+    // there is no such surface or it cannot be made.
+    bool ResizeOffscreen(int w, int h);
     // "raster", or the SDL_Renderer's driver ("opengl", "software", ...).
     const std::string& driverName() const { return driverName_; }
     bool rasterised() const { return renderer_ == nullptr; }
@@ -129,6 +139,22 @@ private:
     std::vector<float> uv_;
     std::vector<int> indices_;
     int lastItems_ = 0, lastBatches_ = 0;
+    // Frame after frame: the rasteriser repaints what changed; the GPU path
+    // skips a frame whose list is the last one's.
+    mutable RasterRedraw redraw_;
+    std::vector<RasterRect> pending_;     // changed since the last Present
+    bool pendingAll_ = true;              // ... everything
+    SDL_Surface* lastScreen_ = nullptr;   // the window surface the canvas was last shown on
+    struct GpuItem {
+        SDL_Texture* texture;
+        bool opaque;              // the texture has no transparent pixel
+        DrawItem item;
+    };
+    void PaintGpu(const ViewInfo& view, const std::vector<GpuItem>& items);
+    std::vector<GpuItem> lastGpu_, gpu_;
+    ViewInfo lastGpuView_;
+    mutable bool gpuValid_ = false;
+    bool unchanged_ = false;
 };
 
 // Reads a PNG into tightly packed RGBA bytes (tests and tools); false on failure.

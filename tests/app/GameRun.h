@@ -77,13 +77,26 @@ inline bool BallColoured(const Rgb& c) {
 // --- Screen fit, worked out independently of the game
 
 struct Fit {
-    double visibleW = 800, crop = 0, vx = 0, vy = 0, vw = 800, vh = 480;
+    // visibleW x visibleH design units show; the page's point (0, 0) lies
+    // `left` and `top` units right of and below the screen's corner (left is
+    // negative on screens wider than 5:3, top on screens taller than the
+    // fitted shape).
+    double visibleW = 800, visibleH = 480, crop = 0, left = 0, top = 0, vx = 0, vy = 0, vw = 800, vh = 480;
     Fit() = default;
     Fit(int sw, int sh) {
         const double r = double(sh) / sw;
-        visibleW = r <= 0.6 ? 800 : (r > 0.68 ? 480 / 0.68 : 480.0 * sw / sh);
-        crop = (800 - visibleW) / 2;
-        const double aspect = visibleW / 480;
+        const double shape = std::clamp(double(sw) / sh, 4.0 / 3, 2.4);
+        if (r <= 0.6) {
+            visibleW = 480 * shape;
+            visibleH = 480;
+            left = -(visibleW - 800) / 2;
+        } else {
+            visibleW = r > 0.68 ? 480 / 0.68 : 480.0 * sw / sh;
+            visibleH = std::max(480.0, visibleW / shape);
+            crop = (800 - visibleW) / 2;
+        }
+        top = -(visibleH - 480) / 2;
+        const double aspect = visibleW / visibleH;
         vw = sw;
         vh = sw / aspect;
         if (vh > sh) {
@@ -93,8 +106,8 @@ struct Fit {
         vx = std::floor((sw - std::lround(vw)) / 2.0);
         vy = std::floor((sh - std::lround(vh)) / 2.0);
     }
-    double Px(double x) const { return vx + x / visibleW * vw; }
-    double Py(double y) const { return vy + y / 480 * vh; }
+    double Px(double x) const { return vx + (x - left) / visibleW * vw; }
+    double Py(double y) const { return vy + (y - top) / visibleH * vh; }
     double Scale() const { return vw / visibleW; }   // pixels per design unit
 };
 

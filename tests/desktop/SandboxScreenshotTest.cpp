@@ -163,6 +163,24 @@ TEST_F(BroadsideProgram, BadArgumentsGiveOneLineAndExitCodeTwo) {
         "--offscreen --balls many",
         "--offscreen --sandbox=yes",
         "--offscreen --seed -4",
+        // Numbers are all of the text, decimal and within their stated range.
+        "--offscreen --size ' 800x480'",
+        "--offscreen --size '800x 480'",
+        "--offscreen --size 0x320x240",
+        "--offscreen --size 100000x100000",
+        "--offscreen --size 8192x8192",
+        "--offscreen --seed ' 5'",
+        "--offscreen --seed 0x10",
+        "--offscreen --balls 0x10",
+        "--offscreen --balls ' 3'",
+        "--at inf --offscreen",
+        "--at nan --offscreen",
+        "--at ' 1' --offscreen",
+        "--quit-after 1e999",
+        "--quit-after -1",
+        // A value's control bytes never reach the terminal: still one line.
+        "--offscreen --balls \"$(printf 'a\\nb\\033[2J')\"",
+        "--offscreen --level \"$(printf '1-1\\n2-2')\"",
     };
     for (const char* args : cases) {
         SCOPED_TRACE(args);
@@ -170,6 +188,7 @@ TEST_F(BroadsideProgram, BadArgumentsGiveOneLineAndExitCodeTwo) {
         EXPECT_EQ(run.exitCode, 2);
         EXPECT_EQ(run.err.rfind("broadside: ", 0), 0u) << run.err;
         EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+        EXPECT_EQ(run.err.find('\033'), std::string::npos) << run.err;
     }
     RunResult help = Start("--help");
     EXPECT_EQ(help.exitCode, 0);

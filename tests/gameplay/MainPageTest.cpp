@@ -7,6 +7,7 @@
 #include "gameplay/MouseEvent.h"
 #include "ui/GameButton.h"
 #include "ui/GameScoreScript.h"
+#include "ui/BgBg.h"
 #include "ui/UiTemplates.h"
 #include "ui/WindowsBase.h"
 
@@ -277,4 +278,102 @@ TEST(MainPageHeader, RightHandItemsFollowTheVisibleEdgeOnNarrowScreens) {
     EXPECT_NEAR(p.page->ScoreBg.Get()->position().x, 2.45f - 0.95f, 1e-4);
     // The level number stays at the left edge, which no screen crops.
     EXPECT_NEAR(p.page->LevelNum->gameObject().position().x, -2.9f, 1e-4);
+}
+
+// Frame times jittered by up to 1 ms either way around 60 Hz: every level
+// tick still comes two frames after the last (a plain "at least 0.033 s"
+// turned every early frame into a third frame of waiting).
+TEST(MainPageTicks, JitteredFramesKeepTwoFramesPerTick) {
+    Play p;
+    ASSERT_TRUE(p.Load());
+    uint64_t lcg = 12345;
+    auto jitter = [&] {
+        lcg = lcg * 6364136223846793005ULL + 1442695040888963407ULL;
+        return (static_cast<double>(lcg >> 11) / 9007199254740992.0 * 2 - 1) * 0.001;
+    };
+    const double start = p.run.clock().Now();
+    long lastTicks = p.L().ticks, lastTickFrame = -1, off = 0, intervals = 0;
+    for (long f = 1; f <= 600; ++f) {
+        p.run.clock().Set(start + f / 60.0 + jitter());
+        p.run.engine().Frame();
+        if (p.L().ticks == lastTicks) continue;
+        lastTicks = p.L().ticks;
+        if (lastTickFrame >= 0) {
+            ++intervals;
+            if (f - lastTickFrame != 2) ++off;
+        }
+        lastTickFrame = f;
+    }
+    EXPECT_GE(intervals, 290);
+    EXPECT_EQ(off, 0) << off << " of " << intervals << " tick intervals were not two frames";
+}
+
+// The page's offer of a rating or a recommended game draws from the run's
+// seeded source, so a seed replays it with everything else.
+TEST(MainPageReplay, ThePauseOfferDrawsFromTheRunsRandomSource) {
+    Play p;
+    p.LoadStill();
+    const platform::Random before = p.run.engine().random();
+    p.page->TouchDesign(MainPage::Touch::Down, 770, 25);
+    p.page->TouchDesign(MainPage::Touch::Up, 770, 25);
+    p.run.Step();
+    ASSERT_NE(p.page->PausewinsObj.Get(), nullptr);
+    platform::Random copy = before;
+    platform::Random now = p.run.engine().random();
+    EXPECT_NE(copy.Next(), now.Next()) << "the offer roll left the run's random source untouched";
+}
+
+namespace {
+
+// The background's extras come with the background, in its layer, and the
+// bomb blast's particles go 1.5 s after the blast.
+TEST(MainPageBackground, TheBackgroundBringsItsExtrasAndTheBlastsParticlesGo) {
+    gameplay_test::Play play([] { return gameplay_test::MakeMap("0,0,240|0,3000,240", "400,400,0,0", "", "400,240", 7); });
+    ASSERT_TRUE(play.Load());
+    platform::GameObject* layer = play.page->background_l_mc.Get();
+    ASSERT_NE(layer, nullptr);
+    bool extras = false;
+    for (platform::GameObject* c : layer->children())
+        if (c->name() == "BgBg_7" && c->GetComponent<BgBg>()) extras = true;
+    EXPECT_TRUE(extras);
+
+    play.page->AddExplode(300, 200);
+    platform::GameObject* blast = nullptr;
+    for (platform::GameObject* c : play.page->explosion_l_mc.Get()->children())
+        if (c->name() == "BombExplosion") blast = c;
+    ASSERT_NE(blast, nullptr);
+    const platform::ObjectRef ref = blast->ref();
+    play.run.RunFor(1.4);
+    EXPECT_TRUE(ref);
+    play.run.RunFor(0.2);
+    EXPECT_FALSE(ref);
+}
+
+}  // namespace
+
+// The three balls of a run pay together, 36 units apart: their numbers do
+// not run into one another ("121212") but rise as a stair, each clear of
+// the others; a number elsewhere keeps its place.
+TEST(MainPagePopups, NeighbouringNumbersStayReadable) {
+    platform::HeadlessRunner run;
+    RegisterGameplayTemplates(run.engine());
+    RegisterUiTemplates(run.engine());
+    MainPage& page = MainPage::Create(run.engine(), "1-1", [](std::string_view) { return gameplay_test::StraightMap(); });
+    ASSERT_TRUE(run.RunUntil([&] { return page.level->levelLoaded; }, 5));
+    for (float x : {300.0f, 336.0f, 372.0f}) page.ShowPoints(x, 200, 12, "", 0, 0);
+    page.ShowPoints(600, 300, 12, "", 0, 0);
+    run.Step();
+    std::vector<platform::Vec3> at;
+    for (platform::GameObject* o : page.gameObject().children())
+        if (o->name() == "PopScore_style2") at.push_back(o->position());
+    ASSERT_EQ(at.size(), 4u);
+    for (size_t i = 0; i < 3; ++i)
+        for (size_t j = i + 1; j < 3; ++j) {
+            // Two digits of 18 units, and their spacing and the pop-in's overshoot.
+            const bool apartX = std::fabs(at[i].x - at[j].x) * 100 >= 2 * 18 * 1.15;
+            const bool apartY = std::fabs(at[i].y - at[j].y) * 100 >= 26;
+            EXPECT_TRUE(apartX || apartY) << i << " and " << j << " overlap";
+        }
+    EXPECT_NEAR(at[0].y, (240 - 200) / 100.0f, 1e-4);   // the first keeps its place
+    EXPECT_NEAR(at[3].y, (240 - 300) / 100.0f, 1e-4);   // so does one far away
 }

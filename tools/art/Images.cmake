@@ -24,7 +24,7 @@ endforeach()
 list(APPEND BROADSIDE_IMAGES
   power_0 power_1 power_2
   cannon cannon_base cannon_fire cannon_active
-  hole_0 hole_1
+  hole_0 hole_1 track_entry
   coin coin_particle
   intro_arrow intro_dot intro_star
   blast_flash blast_spark blast_smoke blast_fire
@@ -44,4 +44,13 @@ list(APPEND BROADSIDE_IMAGES
   popup_button_0 popup_button_1 popup_button_2 popup_button_3
   popup_bg popup_bottom popup_icon_frame
   hint_bg hint_arrow
+  scene_font
+)
+# Helping the player: playing a level again, the stars of a win, the aim
+# guide, the progress to the target and its switch in the settings window.
+list(APPEND BROADSIDE_IMAGES
+  btn_retry btn_restart btn_replay win_star
+  guide_dot guide_ring
+  bar_track bar_fill bar_mark
+  btn_aimguide label_aimguide btn_menu_short
 )
