@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 
 #include "platform/Files.h"
@@ -71,10 +72,12 @@ const FieldRange kFields[] = {
     {"repeatOdds", 1, 1000000, true},  {"maxBallCount", 0, 10000, true},
 };
 
+// A range bound for an error message: whole bounds without a fraction.
 std::string NumberText(double v) {
-    char buf[32];
-    auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed);
-    return std::string(buf, r.ptr);
+    char buf[48];
+    if (v == std::floor(v) && std::fabs(v) < 1e15) std::snprintf(buf, sizeof buf, "%.0f", v);
+    else std::snprintf(buf, sizeof buf, "%g", v);
+    return buf;
 }
 const char* const kPowers[] = {"BackwardsBall", "BoomBall", "SlowDownBall"};
 
@@ -128,17 +131,16 @@ bool ParseTouchLog(std::string_view text, std::string_view source, std::vector<T
 }
 
 std::string FormatTouch(const TouchEvent& e) {
-    char num[64];
-    std::string out;
-    out.append(num, platform::FormatNumber(num, num + sizeof num, e.frame));
-    out += ' ';
-    out += TouchKindName(e.kind);
-    out += ' ';
-    out.append(num, platform::FormatNumber(num, num + sizeof num, e.x));
-    out += ' ';
-    out.append(num, platform::FormatNumber(num, num + sizeof num, e.y));
-    out += '\n';
-    return out;
+    char number[48];
+    std::string line = std::to_string(e.frame);
+    line += ' ';
+    line += TouchKindName(e.kind);
+    line += ' ';
+    line.append(number, platform::FormatNumber(number, number + sizeof number, e.x));
+    line += ' ';
+    line.append(number, platform::FormatNumber(number, number + sizeof number, e.y));
+    line += '\n';
+    return line;
 }
 
 // --- Setup
