@@ -116,6 +116,7 @@ public:
     static constexpr size_t kStillMinItems = 2;      // ... when there are at least this many,
     static constexpr size_t kStillMaxMoving = 4;     // at most this many of them moving about,
     static constexpr int kHoleMargin = 8;            // (pixels of room around where they moved)
+    static constexpr size_t kStillWorthAbove = 16;   // and this many still ones above each of those
 
 private:
     struct Placed {
