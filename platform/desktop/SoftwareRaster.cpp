@@ -315,14 +315,23 @@ void RasterRedraw::KeepStill(const ViewInfo& view) {
     // The bottom run ends before the moving item that would be one too many,
     // or whose room would make the hole too large.
     const long area = long(clip_.x1 - clip_.x0) * (clip_.y1 - clip_.y0);
-    size_t keep = 0, moving = 0;
+    size_t keep = 0;
     obsHole_ = {};
+    std::vector<std::pair<size_t, RasterRect>> movers;  // where each one left out is, and the hole before it
     for (; keep < lastPrefix_; ++keep) {
         if (!obsMoving_[keep]) continue;
         const RasterRect h = join(obsHole_, obsBoxes_[keep]);
-        if (moving + 1 > kStillMaxMoving || long(h.x1 - h.x0) * (h.y1 - h.y0) * 4 > area) break;
-        ++moving;
+        if (movers.size() + 1 > kStillMaxMoving || long(h.x1 - h.x0) * (h.y1 - h.y0) * 4 > area) break;
+        movers.emplace_back(keep, obsHole_);
         obsHole_ = h;
+    }
+    // Leaving a moving item out pays only with many still ones above it (a
+    // menu's pulsing button over a few others is better kept out of the run:
+    // its repaints then still start from the picture).
+    while (!movers.empty() && keep - movers.back().first - 1 < kStillWorthAbove) {
+        keep = movers.back().first;
+        obsHole_ = movers.back().second;
+        movers.pop_back();
     }
     if (keep < kStillMinItems) {
         prefixFrames_ = 0;

@@ -7,11 +7,12 @@
 // Per pixel it costs a few nanoseconds, where the general-purpose software
 // paths cost several times that for scaled, turned or tinted sprites.
 //
-// Figures (one core of an AMD EPYC, benchmarks/raster: frames of real play
-// replayed in order through SdlRenderer::Draw): level 15-7 played by the bot,
-// about 920 quads a frame, 0.24 ms a frame at 1280 x 800 and 0.14 ms at
-// 800 x 480 (2.4 ms and 0.8 ms when every frame was painted whole); the main
-// menu at 1280 x 800, 0.04 ms (0.8 ms). See RasterRedraw below.
+// Figures (one core of a loaded AMD EPYC, benchmarks/raster: frames of real
+// play replayed in order through SdlRenderer::Draw): level 15-7 played by the
+// bot, about 890 quads a frame, 0.26-0.42 ms a frame at 1280 x 800 and
+// 0.21-0.30 ms at 800 x 480 (2.8-4.9 ms and 1.0-1.4 ms when every frame was
+// painted whole); the main menu at 1280 x 800, 0.06-0.07 ms (1.0-1.3 ms).
+// See RasterRedraw below.
 #include <cstdint>
 #include <vector>
 
@@ -115,6 +116,7 @@ public:
     static constexpr size_t kStillMinItems = 2;      // ... when there are at least this many,
     static constexpr size_t kStillMaxMoving = 4;     // at most this many of them moving about,
     static constexpr int kHoleMargin = 8;            // (pixels of room around where they moved)
+    static constexpr size_t kStillWorthAbove = 16;   // and this many still ones above each of those
 
 private:
     struct Placed {
