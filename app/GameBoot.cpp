@@ -304,7 +304,7 @@ bool GameBoot::Start(std::string& error) {
     if (!args_.inputPath.empty()) how += ", touches from " + args_.inputPath;
     if (args_.bot) how += ", the bot playing";
     if (app_.config().screenshot == "/dev/null") how += ", on the fixed 1/60 s clock for an exact replay";
-    engine_.log().Write("boot: starting " + how + (args_.hostPipe ? "; host on descriptors" : "; desktop host"));
+    engine_.log().Note("boot: starting " + how + (args_.hostPipe ? "; host on descriptors" : "; desktop host"));
     return true;
 }
 
@@ -322,7 +322,7 @@ int GameBoot::Finish(int runResult) {
             engine_.log().Write("boot: --record: writing '" + args_.recordPath + "' failed");
             if (code == 0) code = 1;
         } else {
-            engine_.log().Write("boot: " + std::to_string(recorded_.size()) + " touches written to " + args_.recordPath);
+            engine_.log().Note("boot: " + std::to_string(recorded_.size()) + " touches written to " + args_.recordPath);
         }
     }
     if (args_.frameStats && !frameWallMs_.empty()) {
@@ -334,7 +334,7 @@ int GameBoot::Finish(int runResult) {
                       "boot: frame times over %zu frames: interval median %.2f ms, 99th percentile %.2f ms; "
                       "game-thread CPU per frame median %.2f ms, 99th percentile %.2f ms",
                       n, wallMed, wallP99, cpuMed, cpuP99);
-        engine_.log().Write(buf);
+        engine_.log().Note(buf);
     }
     return code;
 }
@@ -432,7 +432,7 @@ void GameBoot::TakeShots() {
         char buf[64];
         std::snprintf(buf, sizeof buf, " at %.3f s (frame %llu)", engine_.Now(),
                       static_cast<unsigned long long>(engine_.FrameCount() - 1));
-        if (app_.renderer().SavePng(file)) engine_.log().Write("shot: " + file + buf);
+        if (app_.renderer().SavePng(file)) engine_.log().Note("shot: " + file + buf);
         ++nextShot_;
     }
 }
@@ -449,9 +449,9 @@ void GameBoot::WatchProgress() {
     const bool sliding = c->Sliding();
     if (state != lastState_ || sliding != lastSliding_) {
         if (!sliding)
-            engine_.log().Write(std::string("boot: ") + PageTitle(state) + " shown" + when);
+            engine_.log().Note(std::string("boot: ") + PageTitle(state) + " shown" + when);
         else
-            engine_.log().Write(std::string("boot: sliding to the ") + PageTitle(state) + when);
+            engine_.log().Note(std::string("boot: sliding to the ") + PageTitle(state) + when);
         lastState_ = state;
         lastSliding_ = sliding;
     }
@@ -466,20 +466,20 @@ void GameBoot::WatchProgress() {
     const std::string name = "level " + page->levelName;
     if (!notedPlayable_ && level.levelLoaded && level.ticks > 0) {
         notedPlayable_ = true;
-        engine_.log().Write("boot: " + name + " playable, first tick" + when);
+        engine_.log().Note("boot: " + name + " playable, first tick" + when);
     }
     if (firstPointsFrame_ < 0 && level.levelPoints > 0) {
         firstPointsFrame_ = static_cast<long>(engine_.FrameCount()) - 1;
-        engine_.log().Write("boot: " + name + " first points" + when);
+        engine_.log().Note("boot: " + name + " first points" + when);
     }
     if (!notedEnd_ && (level.youWin || level.loseLevel)) {
         notedEnd_ = true;
-        engine_.log().Write("boot: " + name + (level.youWin ? " won" : " lost") + ", points " +
+        engine_.log().Note("boot: " + name + (level.youWin ? " won" : " lost") + ", points " +
                             std::to_string(level.levelPoints) + ", ticks " + std::to_string(level.ticks) + when);
     }
     if (!notedWindow_ && (page->completedShown > 0 || page->gameOverShown > 0)) {
         notedWindow_ = true;
-        engine_.log().Write("boot: " + name + (page->completedShown > 0 ? " level-complete" : " game-over") +
+        engine_.log().Note("boot: " + name + (page->completedShown > 0 ? " level-complete" : " game-over") +
                             " window asked for" + when);
     }
 }

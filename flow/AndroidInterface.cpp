@@ -41,7 +41,7 @@ void AndroidInterface::Submit(std::string_view event) {
 void AndroidInterface::ShowMoreGame() { Send("MoreGame", kNoData); }
 
 void AndroidInterface::ShowLeaderBoard() {
-    engine().log().Write("ShowLeaderBoard");
+    engine().log().Note("ShowLeaderBoard");
     Send("ShowLeaderBoard", kNoData);
 }
 
@@ -59,12 +59,12 @@ void AndroidInterface::RequestGameData() { Send("RequestGameData", kNoData); }
 void AndroidInterface::OpenGooglePlay(const std::string& url) { Send("OpenGooglePlay", url); }
 
 void AndroidInterface::SaveScoreData(const std::string& data) {
-    engine().log().Write("SaveScoreData==" + data);
+    engine().log().Note("SaveScoreData==" + data);
     Send("SaveScoreString", data);
 }
 
 void AndroidInterface::SaveStarData(const std::string& data) {
-    engine().log().Write("SaveStarData==" + data);
+    engine().log().Note("SaveStarData==" + data);
     Send("SaveStarString", data);
 }
 

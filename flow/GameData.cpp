@@ -182,7 +182,7 @@ void GameData::InitGameData() {
     const std::string hintText = prefs.GetString("HintString");
     const std::string starText = prefs.GetString("levelStarString");
     const std::string scoreText = prefs.GetString("levelScoreString");
-    Log(scoreText);
+    if (engine_) engine_->log().Note(scoreText);
 
     RateAppId = prefs.GetString("RateAppId");
     Rated = std::max(prefs.GetInt("Rated"), 0);

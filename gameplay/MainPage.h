@@ -194,6 +194,19 @@ public:
     // The design point of the current touch.
     platform::Vec3 TouchPointDesign() const;
 
+    // --- Keys and pads: the taps and touches a finger would make
+    // Back and Pause tap the pause button; Confirm fires along the cannon's
+    // aim (a touch-down and release there); the cannon keys touch the cannon
+    // to switch to; held keys and the stick drag the aim round. With a window
+    // open its buttons take the keys.
+    void OnCommand(const GameCommand& c) override;
+    void OnSteer(const Steer& s, float dt) override;
+    // Losing the window's focus mid-level taps the pause button.
+    void OnFocusLost() override;
+    // A point along `bearing` from the cannon, in the play area and off
+    // every other cannon, where a touch aims (and fires) that way.
+    platform::Vec3 AimPoint(const Connon& cannon, float bearing) const;
+
     // --- Pause
     void Pause();
     void UnPause();
@@ -236,6 +249,11 @@ private:
     platform::GameObject* Layer(const platform::ObjectRef& layer);
     platform::GameObject& Make(const std::string& templateName, platform::GameObject* parent, std::string_view fallbackName);
     void FireAt(float x, float y);
+    void AimByKeys(float bearing);
+    void FireByKeys();
+    void TouchCannon(int index);
+    // The window keys go to: the popup, else the pause, complete or over window.
+    WindowsBase* KeyWindow() const;
     // Opens a dialog window from its template over the page, replying to it.
     WindowsBase* OpenWindow(const std::string& templateName);
     // After a won level and on pausing: the rate or the recommend offer, half and half.

@@ -50,7 +50,11 @@ private:
 class Log {
 public:
     virtual ~Log() = default;
+    // A line worth a player's eye: the desktop also shows it on the terminal.
     virtual void Write(std::string_view line) = 0;
+    // A detail for the log file only (progress notes, raw saved data): the
+    // desktop keeps it off the terminal. Elsewhere the same as Write.
+    virtual void Note(std::string_view line) { Write(line); }
 };
 
 // Keeps every line (tests read them); optionally echoes to stderr.

@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "platform/Handle.h"
+#include "platform/Input.h"
 #include "platform/Scene.h"
 
 namespace platform {
@@ -89,7 +90,13 @@ public:
     void ShowInterstitial();
 
     void Start() override;
+    // Steers the gameplay page's cannon from the held keys and the stick.
+    void Update() override;
+    // Also: losing the window's focus pauses a level (the page's pause button).
     void OnApplicationPause(bool paused) override;
+    // A key or pad control went down: its command goes to the page shown
+    // (nothing while a slide runs).
+    void KeyHandle(const platform::KeyEvent& e);
 
 private:
     void RequestPage(int Page_id, const char* direct);
@@ -97,4 +104,5 @@ private:
     int leftState_ = 0;                 // GAME_STATE of the page being left
     int queuedPage_ = 0;                // a switch asked for during a slide
     std::string queuedDirect_;
+    bool listening_ = false;
 };

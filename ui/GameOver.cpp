@@ -10,6 +10,7 @@ void GameOver::init() {
     closeButtons_ = {Back};
     if (ScoreNum) ScoreNum->init();
     if (Back) Back->SetTouchEnabled(false);
+    SetKeyTargets({Back.Object()}, Back.Object());
     WindowsBase::init();
 }
 

@@ -15,6 +15,7 @@ void LevelCompleted::init(int score, int best) {
     if (levelscore) levelscore->init();
     if (levelbest) levelbest->init();
     if (Next) Next->SetTouchEnabled(false);
+    SetKeyTargets({Next.Object()}, Next.Object());
     WindowsBase::init();
 }
 

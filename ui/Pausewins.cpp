@@ -8,6 +8,7 @@ void Pausewins::init() {
     closeButtons_ = {Resume, Menu};
     if (Resume) Resume->SetTouchEnabled(false);
     if (Menu) Menu->SetTouchEnabled(false);
+    SetKeyTargets({Resume.Object(), Menu.Object()}, Resume.Object());
     WindowsBase::init();
 }
 

@@ -12,6 +12,7 @@
 #include "ui/LevelCompleted.h"
 #include "ui/Pausewins.h"
 #include "ui/Popup.h"
+#include "ui/QuitWins.h"
 #include "ui/SetWins.h"
 #include "effects/BaseSpriteAnim.h"
 #include "effects/FlyScore_style.h"
@@ -87,6 +88,7 @@ GameButton& AddButton(GameObject& parent, std::string name, std::string texture,
     GameObject& o = AddPicture(parent, std::move(name), std::move(texture), designW, designH, dx, dy, layer, order);
     auto* col = o.AddComponent<platform::Collider2D>();
     col->size = {designW / 100, designH / 100, 0};
+    col->handCursor = true;
     return *o.AddComponent<GameButton>();
 }
 
@@ -182,6 +184,12 @@ void RegisterWindows(platform::Templates& t) {
         w->levelbest = ui::AddNumberDisplay(o, "levelbest", "WinNum", 7, "center", 40, 15, "ChangeTweenNum")
                            .SelfRef<GameScoreScript>();
         w->Next = ui::AddButton(o, "Next", "btn_next", 200, 56, 0, 105, "window", 1).SelfRef<GameButton>();
+    });
+    t.Register("QuitWins", [](GameObject& o) {
+        WindowBackdrop(o, "win_quit", 360, 200);
+        auto* w = o.AddComponent<QuitWins>();
+        w->Yes = ui::AddButton(o, "Yes", "btn_yes", 150, 42, -85, 50, "window", 1).SelfRef<GameButton>();
+        w->No = ui::AddButton(o, "No", "btn_no", 150, 42, 85, 50, "window", 1).SelfRef<GameButton>();
     });
     t.Register("SetWins", [](GameObject& o) {
         WindowBackdrop(o, "win_settings", 360, 260);
@@ -295,6 +303,8 @@ void RegisterPages(platform::Templates& t) {
         page->Play_Anim = glow.AddComponent<BaseSpriteAnim>()->SelfRef<BaseSpriteAnim>();
         page->RankButton = ui::AddButton(o, "RankButton", "btn_rank", 88, 88, 240, 180, "page", 4).SelfRef<GameButton>();
         page->SetButton = ui::AddButton(o, "SetButton", "btn_settings", 88, 88, 340, 180, "page", 4).SelfRef<GameButton>();
+        // Shown only where the game can end its own run (the desktop).
+        page->QuitButton = ui::AddButton(o, "QuitButton", "btn_quit", 88, 88, 140, 180, "page", 4).SelfRef<GameButton>();
     });
 
     for (int k = 0; k < 6; ++k) {
@@ -320,7 +330,9 @@ void RegisterPages(platform::Templates& t) {
     t.Register("LevelSelectThume", [](GameObject& o) {
         auto* th = o.AddComponent<LevelSelectThume>();
         th->BackGrooud_Obj = TwoCellArt(o, "thumb", 56, 56, "unlock", "page", 2).SelfRef<platform::Animator>();
-        o.AddComponent<platform::Collider2D>()->size = {0.56f, 0.56f, 0};
+        auto* col = o.AddComponent<platform::Collider2D>();
+        col->size = {0.56f, 0.56f, 0};
+        col->handCursor = true;
         th->levelNum = ui::AddNumberDisplay(o, "levelNum", "ScoreNum4", 2, "center", 0, -2, "").SelfRef<GameScoreScript>();
         th->ScoreNum = ui::AddNumberDisplay(o, "ScoreNum", "ScoreNum5", 6, "center", 0, 38, "").SelfRef<GameScoreScript>();
         GameObject& lock = ui::AddPicture(o, "slock", "thumb_lock", 28, 32, 0, 0, "page", 4);

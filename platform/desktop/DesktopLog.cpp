@@ -18,9 +18,29 @@ bool DesktopLog::OpenFile(const std::string& path) {
     file_ = std::fopen(path.c_str(), "w");
     if (!file_) {
         std::fprintf(stderr, "log: cannot open %s: %s; logging to stderr only\n", path.c_str(), std::strerror(errno));
+        echoNotes_ = true;
         return false;
     }
+    if (!early_.empty()) {
+        std::fwrite(early_.data(), 1, early_.size(), file_);
+        std::fflush(file_);
+        early_.clear();
+    }
     return true;
+}
+
+void DesktopLog::Note(std::string_view line) {
+    std::lock_guard lock(mutex_);
+    if (echoNotes_) {
+        std::fwrite(line.data(), 1, line.size(), stderr);
+        std::fputc('\n', stderr);
+    }
+    if (file_) {
+        ToFile(line);
+    } else if (early_.size() < 65536) {
+        early_.append(line);
+        early_.push_back('\n');
+    }
 }
 
 void DesktopLog::Write(std::string_view line) {
@@ -30,6 +50,15 @@ void DesktopLog::Write(std::string_view line) {
         std::fputc('\n', stderr);
     }
     if (file_) {
+        ToFile(line);
+    } else if (early_.size() < 65536) {
+        early_.append(line);
+        early_.push_back('\n');
+    }
+}
+
+void DesktopLog::ToFile(std::string_view line) {
+    {
         // The file gets the wall-clock time so a player's report can be matched to events.
         timeval tv{};
         gettimeofday(&tv, nullptr);

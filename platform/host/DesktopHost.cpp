@@ -153,19 +153,19 @@ void DesktopHost::OnEvent(std::string_view event, std::string_view arg) {
             best_ = v;
             Save();
         }
-        engine_.log().Write("host: leaderboard score " + std::to_string(v) + ", best " + std::to_string(best_));
+        engine_.log().Note("host: leaderboard score " + std::to_string(v) + ", best " + std::to_string(best_));
         Answer("LeaderBoardScoreCallback", std::to_string(best_));
     } else if (event == "ShowLeaderBoard") {
-        engine_.log().Write("host: leaderboard shown, best " + std::to_string(best_));
+        engine_.log().Note("host: leaderboard shown, best " + std::to_string(best_));
         Answer("LeaderBoardScoreCallback", std::to_string(best_));
     } else if (event == "ShowAds" || event == "HideAds" || event == "Interstitial") {
-        engine_.log().Write("host: advert request " + Printable(event));
+        engine_.log().Note("host: advert request " + Printable(event));
     } else if (event == "FeedBack" || event == "FaceBook" || event == "Twitter" || event == "Share") {
-        engine_.log().Write("host: share request " + Printable(event));
+        engine_.log().Note("host: share request " + Printable(event));
     } else if (event == "MoreGame" || event == "OpenGooglePlay") {
-        engine_.log().Write("host: store request " + Printable(event) + " " + Printable(arg));
+        engine_.log().Note("host: store request " + Printable(event) + " " + Printable(arg));
     } else if (event == "TostMessage") {
-        engine_.log().Write("host: message " + Printable(arg));
+        engine_.log().Note("host: message " + Printable(arg));
     } else {
         engine_.log().Write("host: unknown event \"" + Printable(event) + "\" ignored");
     }

@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -165,7 +166,10 @@ struct Picture {
 
 struct ProgramRun {
     int exitCode = -1;
-    std::string log;   // everything the program wrote to stderr
+    // The run's log: its log file (every line, progress notes too) when the
+    // run got as far as opening it, else what it wrote to the terminal.
+    std::string log;
+    std::string terminal;   // what the program wrote to stderr
     std::string command;
 
     bool Has(const std::string& text) const { return log.find(text) != std::string::npos; }
@@ -226,12 +230,18 @@ protected:
         const std::string errFile = (dir / "log.txt").string();
         ProgramRun r;
         r.command = "'" + program + "' " + args + " --prefs '" + (dir / prefsName).string() + "'";
+        const auto started = fs::file_time_type::clock::now() - std::chrono::seconds(1);
         const int status = std::system((r.command + " >/dev/null 2>'" + errFile + "'").c_str());
         r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        std::ifstream in(errFile);
-        std::stringstream ss;
-        ss << in.rdbuf();
-        r.log = ss.str();
+        auto read = [](const fs::path& file) {
+            std::ifstream in(file);
+            std::stringstream ss;
+            ss << in.rdbuf();
+            return ss.str();
+        };
+        r.terminal = read(errFile);
+        const fs::path logFile = dir / prefsName / "broadside.log";
+        r.log = fs::exists(logFile) && fs::last_write_time(logFile) >= started ? read(logFile) : r.terminal;
         logs_.push_back("--- " + r.command + "\n" + r.log);
         std::ofstream keep(dir / ("log-" + std::to_string(logs_.size()) + ".txt"));
         keep << logs_.back();

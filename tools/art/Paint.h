@@ -49,6 +49,7 @@ void AddBackgrounds(Pictures& out);
 void AddInterface(Pictures& out);
 void AddMenus(Pictures& out);
 void AddEffects(Pictures& out);
+void AddDesktop(Pictures& out); // focus ring, quit, sound settings, leaderboard
 void AddIcons(Pictures& out);   // the game's icon, icon_16 ... icon_512
 
 // --- Sheets: calls cell(cr, k, cw, ch) once per cell, translated and clipped

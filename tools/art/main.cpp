@@ -43,6 +43,7 @@ int main(int argc, char** argv) {
     art::AddInterface(pictures);
     art::AddMenus(pictures);
     art::AddEffects(pictures);
+    art::AddDesktop(pictures);
     art::AddIcons(pictures);
 
     std::set<std::string> names;
