@@ -34,7 +34,7 @@ void FocusMark::Move(platform::Scene& scene, platform::ObjectRef& mark, platform
     platform::GameObject& o = scene.Create("FocusMark", target);
     auto* r = o.AddComponent<platform::SpriteRenderer>();
     r->texture = "focus_ring";
-    const float margin = 0.16f * std::min(size.x, size.y);
+    const float margin = 0.22f * std::min(size.x, size.y) + 0.06f;
     r->size = {size.x + margin, size.y + margin, 0};
     r->sortingLayer = layer;
     r->sortingOrder = order + 20;

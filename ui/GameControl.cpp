@@ -40,6 +40,15 @@ void GameControl::Start() {
         GameData::GameInterface = bridge.SelfRef<PhoneInterface>();
         bridge.Control = objectRef();
         GameData::InitGameData();
+        GameData::LoadSoundSettings();
+    }
+    // The players follow the stored sound settings from the first sound on.
+    if (MusicManage* m = Music.Get()) {
+        if (GameData::music) m->UnMute(); else m->Mute();
+        m->ApplyVolume();
+    }
+    if (SoundManage* s = Sound.Get()) {
+        if (GameData::sound) s->UnMute(); else s->Mute();
     }
     if (ScreenAdaptation* fit = CameraObject.Get()) fit->init();
     if (!listening_) {

@@ -38,7 +38,7 @@ void MenuPage::OnInit(GameControl* game) {
     if (RankButton) RankButton->addEventListener(Event::EVENT_MOUSE_UP, EventHandlerFunction(this, &MenuPage::RankHandle));
     if (SetButton) SetButton->addEventListener(Event::EVENT_MOUSE_UP, EventHandlerFunction(this, &MenuPage::SetHandle));
     if (QuitButton) QuitButton->addEventListener(Event::EVENT_MOUSE_UP, EventHandlerFunction(this, &MenuPage::QuitHandle));
-    FocusMark::Move(scene(), focusMark_, PlayButton ? &PlayButton->gameObject() : nullptr);
+    RestoreFocusMark();
     if (BaseSpriteAnim* anim = Play_Anim.Get()) anim->init(platform::Params{{"Type", 3}});
     const int r = Utility::randRange(engine().random(), 0, 9);
     if (r <= 4)
@@ -76,11 +76,13 @@ void MenuPage::SetHandle() {
     }
     SetWinObj->Game = SelfRef<PageInterface>();
     SetWinObj->init();
+    FocusMark::Move(scene(), focusMark_, nullptr);
 }
 
 void MenuPage::CloseSet() {
     if (SetWins* w = SetWinObj.Get()) w->Dispose();
     SetWinObj = nullptr;
+    RestoreFocusMark();
 }
 
 void MenuPage::QuitHandle() {
@@ -95,11 +97,13 @@ void MenuPage::QuitHandle() {
     }
     QuitWinObj->Game = SelfRef<PageInterface>();
     QuitWinObj->init();
+    FocusMark::Move(scene(), focusMark_, nullptr);
 }
 
 void MenuPage::QuitWinCloseHandle(const std::string& type) {
     if (QuitWins* w = QuitWinObj.Get()) w->Dispose();
     QuitWinObj = nullptr;
+    RestoreFocusMark();
     if (type == "quit") {
         engine().log().Write("MenuPage: leaving at the player's request; the progress is stored");
         engine().RequestQuit();
@@ -118,12 +122,21 @@ void MenuPage::ShowRankWindow(const std::string& list) {
     RankWinObj->Game = SelfRef<PageInterface>();
     o.SendMessage("SetList", list);
     RankWinObj->init();
+    FocusMark::Move(scene(), focusMark_, nullptr);
 }
 
 void MenuPage::RankWinCloseHandle(const std::string& type) {
     (void)type;
     if (WindowsBase* w = RankWinObj.Get()) w->Dispose();
     RankWinObj = nullptr;
+    RestoreFocusMark();
+}
+
+void MenuPage::RestoreFocusMark() {
+    const std::vector<platform::ObjectRef> buttons = KeyButtons();
+    if (buttons.empty()) return;
+    focus_ = std::min(focus_, buttons.size() - 1);
+    FocusMark::Move(scene(), focusMark_, buttons[focus_].Get());
 }
 
 std::vector<platform::ObjectRef> MenuPage::KeyButtons() const {

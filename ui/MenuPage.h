@@ -59,6 +59,7 @@ public:
 
 private:
     std::vector<platform::ObjectRef> KeyButtons() const;
+    void RestoreFocusMark();
     size_t focus_ = 0;
     platform::ObjectRef focusMark_;
     bool adapted_ = false;

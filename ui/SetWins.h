@@ -1,11 +1,14 @@
 #pragma once
 // --- SetWins: the settings window over the main menu
-// The sound button flips the sound setting (for this run only) and keeps the
-// window open; "close" makes the menu dispose of the window (CloseSet).
+// Music and effects each have a switch (a box with a tick while on) and a
+// volume slider. Every change takes effect at once and is stored, so it
+// lasts beyond this run; the window stays open until "close" makes the menu
+// dispose of it (CloseSet).
 #include "platform/Handle.h"
 #include "ui/WindowsBase.h"
 
 class GameButton;
+class VolumeSlider;
 
 class SetWins : public WindowsBase {
     BROADSIDE_NO_HANDLERS(SetWins, WindowsBase)
@@ -13,11 +16,17 @@ public:
     platform::Ref<GameButton> Close;
     platform::Ref<GameButton> SoundSelect;
     platform::ObjectRef SoundOk;        // tick mark shown while sound is on
+    platform::Ref<GameButton> MusicSelect;
+    platform::ObjectRef MusicOk;        // tick mark shown while music is on
+    platform::Ref<VolumeSlider> MusicVolume, SoundVolume;
 
     void init() override;
     void WindowsIn() override;
     void CloseHandle();
     void SoundHandle();
+    void MusicHandle();
     void MoreHandle();
     void WindowsOut(const std::string& Type) override;
+    // Left and Right move a focused slider; otherwise as every window.
+    void OnCommand(const GameCommand& c) override;
 };

@@ -14,6 +14,7 @@
 #include "ui/Popup.h"
 #include "ui/QuitWins.h"
 #include "ui/SetWins.h"
+#include "ui/VolumeSlider.h"
 #include "effects/BaseSpriteAnim.h"
 #include "effects/FlyScore_style.h"
 #include "effects/PopScore_style.h"
@@ -162,6 +163,22 @@ void WindowBackdrop(GameObject& o, const char* texture, float w, float h) {
     o.AddComponent<platform::Collider2D>()->size = {w / 100, h / 100, 0};
 }
 
+// A volume slider 130 design units long centred on (dx, dy) of the window.
+platform::Ref<VolumeSlider> AddSlider(GameObject& o, const char* name, float dx, float dy) {
+    constexpr float kRun = 118;   // the knob's run, design units
+    GameObject& track = ui::AddPicture(o, name, "slider_track", 140, 22, dx, dy, "window", 1);
+    auto* col = track.AddComponent<platform::Collider2D>();
+    col->size = {1.5f, 0.44f, 0};   // taller than the track: easy to catch
+    col->handCursor = true;
+    auto* slider = track.AddComponent<VolumeSlider>();
+    slider->trackWidth = kRun / 100;
+    GameObject& fill = ui::AddPicture(track, "Fill", "slider_fill", kRun, 22, -kRun / 2, 0, "window", 2);
+    if (auto* r = fill.GetComponent<platform::SpriteRenderer>()) r->pivot = {0, 0.5f, 0};
+    slider->fill = fill.ref();
+    slider->knob = ui::AddPicture(track, "Knob", "slider_knob", 30, 30, kRun / 2, 0, "window", 3).ref();
+    return slider->SelfRef<VolumeSlider>();
+}
+
 void RegisterWindows(platform::Templates& t) {
     t.Register("Pausewins", [](GameObject& o) {
         WindowBackdrop(o, "win_pause", 360, 280);
@@ -194,8 +211,13 @@ void RegisterWindows(platform::Templates& t) {
     t.Register("SetWins", [](GameObject& o) {
         WindowBackdrop(o, "win_settings", 360, 260);
         auto* w = o.AddComponent<SetWins>();
-        w->SoundSelect = ui::AddButton(o, "SoundSelect", "btn_sound", 56, 56, 70, 10, "window", 1).SelfRef<GameButton>();
-        w->SoundOk = ui::AddPicture(o, "SoundOk", "tick", 56, 56, 70, 10, "window", 2).ref();
+        // Rows: music at y -20, effects at y +50 (labels on the backdrop).
+        w->MusicSelect = ui::AddButton(o, "MusicSelect", "btn_music", 48, 48, -30, -20, "window", 1).SelfRef<GameButton>();
+        w->MusicOk = ui::AddPicture(o, "MusicOk", "tick", 48, 48, -30, -20, "window", 2).ref();
+        w->SoundSelect = ui::AddButton(o, "SoundSelect", "btn_sound", 48, 48, -30, 50, "window", 1).SelfRef<GameButton>();
+        w->SoundOk = ui::AddPicture(o, "SoundOk", "tick", 48, 48, -30, 50, "window", 2).ref();
+        w->MusicVolume = AddSlider(o, "MusicVolume", 82, -20);
+        w->SoundVolume = AddSlider(o, "SoundVolume", 82, 50);
         w->Close = ui::AddButton(o, "Close", "btn_close", 44, 44, 155, -105, "window", 1).SelfRef<GameButton>();
     });
 }

@@ -19,19 +19,20 @@ namespace {
 // A gold ring with a soft glow, drawn over what has the focus (stretched to
 // its size, so it stays thin at the edges and clear in the middle).
 void PaintFocusRing(cairo_t* cr, int w, int h) {
-    const double m = 14, r = std::min(w, h) * 0.3;
-    for (int i = 0; i < 6; ++i) {
-        RoundRect(cr, m - i * 2, m - i * 2, w - 2 * m + i * 4, h - 2 * m + i * 4, r + i * 2);
+    const double m = 16, r = std::min(w, h) * 0.28;
+    // An outer glow, then a dark edge and a bright gold band.
+    for (int i = 0; i < 8; ++i) {
+        RoundRect(cr, m - i * 1.8, m - i * 1.8, w - 2 * m + i * 3.6, h - 2 * m + i * 3.6, r + i * 1.8);
         cairo_set_line_width(cr, 3);
-        SetRgb(cr, Hex(0xffe27a), 0.22 - i * 0.035);
+        SetRgb(cr, Hex(0xfff0a0), 0.3 - i * 0.035);
         cairo_stroke(cr);
     }
     RoundRect(cr, m, m, w - 2 * m, h - 2 * m, r);
-    cairo_set_line_width(cr, 7);
-    SetRgb(cr, Hex(0x5a3204), 0.9);
+    cairo_set_line_width(cr, 12);
+    SetRgb(cr, Hex(0x3a1e02), 0.95);
     cairo_stroke_preserve(cr);
-    cairo_set_line_width(cr, 4.5);
-    SetLinear(cr, 0, m, 0, h - m, {{0, Hex(0xfff3b0)}, {0.5, Hex(0xffd54a)}, {1, Hex(0xe09a1a)}});
+    cairo_set_line_width(cr, 8);
+    SetLinear(cr, 0, m, 0, h - m, {{0, Hex(0xffffff)}, {0.35, Hex(0xffe36a)}, {1, Hex(0xf0a010)}});
     cairo_stroke(cr);
 }
 
