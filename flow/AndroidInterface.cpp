@@ -83,3 +83,7 @@ void AndroidInterface::LeaderBoardScoreCallback(const std::string& score) {
 void AndroidInterface::LoadStarDataCallBack(const std::string& StarStr) { GameData::LoadGameData("star", StarStr); }
 
 void AndroidInterface::LoadScoreDataCallBack(const std::string& ScoreStr) { GameData::LoadGameData("score", ScoreStr); }
+
+void AndroidInterface::LeaderBoardListCallback(const std::string& list) {
+    if (platform::GameObject* control = Control.Get()) control->SendMessage("ShowRankWindow", list);
+}

@@ -182,6 +182,11 @@ void GameControl::InitCurentScene() {
     if (PageInterface* cur = CurGameView.Get()) cur->OnInit(this);
 }
 
+void GameControl::ShowRankWindow(const std::string& list) {
+    if (GAME_STATE != MENUVIEW || sliding_) return;
+    if (PageInterface* page = CurGameView.Get()) page->gameObject().SendMessage("ShowRankWindow", list);
+}
+
 // --- Keys and pads
 
 void GameControl::KeyHandle(const platform::KeyEvent& e) {

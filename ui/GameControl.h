@@ -37,7 +37,8 @@ class SoundManage;
 
 class GameControl : public platform::Component {
     BROADSIDE_HANDLERS(GameControl, platform::Component,
-        Handler("ChangeSceneComplete", &GameControl::ChangeSceneComplete));
+        Handler("ChangeSceneComplete", &GameControl::ChangeSceneComplete),
+        Handler("ShowRankWindow", &GameControl::ShowRankWindow));
 public:
     enum STATE { MENUVIEW = 1, LEVELVIEW = 2, MAINVIEW = 3 };
     // The page shown or being shown (1, 2, 3; 0 before the first start).
@@ -84,6 +85,10 @@ public:
 
     // True while a page slides in.
     bool Sliding() const { return sliding_; }
+
+    // The host's leaderboard list (the desktop host's answer to the ranking
+    // button): shown over the main menu; ignored on other pages.
+    void ShowRankWindow(const std::string& list);
 
     void ShowAd();
     void HideAd();

@@ -19,7 +19,8 @@ class WindowsBase;
 class MenuPage : public PageInterface {
     BROADSIDE_HANDLERS(MenuPage, PageInterface, Handler("CloseSet", &MenuPage::CloseSet),
         Handler("QuitWinCloseHandle", &MenuPage::QuitWinCloseHandle),
-        Handler("RankWinCloseHandle", &MenuPage::RankWinCloseHandle));
+        Handler("RankWinCloseHandle", &MenuPage::RankWinCloseHandle),
+        Handler("ShowRankWindow", &MenuPage::ShowRankWindow));
 public:
     platform::Ref<GameButton> PlayButton;
     platform::Ref<GameButton> RankButton;

@@ -13,6 +13,7 @@
 #include "ui/Pausewins.h"
 #include "ui/Popup.h"
 #include "ui/QuitWins.h"
+#include "ui/RankWins.h"
 #include "ui/SetWins.h"
 #include "ui/VolumeSlider.h"
 #include "effects/BaseSpriteAnim.h"
@@ -201,6 +202,11 @@ void RegisterWindows(platform::Templates& t) {
         w->levelbest = ui::AddNumberDisplay(o, "levelbest", "WinNum", 7, "center", 40, 15, "ChangeTweenNum")
                            .SelfRef<GameScoreScript>();
         w->Next = ui::AddButton(o, "Next", "btn_next", 200, 56, 0, 105, "window", 1).SelfRef<GameButton>();
+    });
+    t.Register("RankWins", [](GameObject& o) {
+        WindowBackdrop(o, "win_rank", 440, 360);
+        auto* w = o.AddComponent<RankWins>();
+        w->Close = ui::AddButton(o, "Close", "btn_close", 44, 44, 195, -150, "window", 3).SelfRef<GameButton>();
     });
     t.Register("QuitWins", [](GameObject& o) {
         WindowBackdrop(o, "win_quit", 360, 200);
