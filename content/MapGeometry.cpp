@@ -10,119 +10,9 @@
 #include "content/baseleveldata.h"
 #include "platform/Numbers.h"
 
-// --- Sections: text helpers, reading the texts, sampling, close approaches,
-// plain view.
+// --- Sections: sampling, close approaches, plain view, survey.
 
 namespace content {
-namespace {
-
-// --- Text helpers
-std::vector<std::string_view> Split(std::string_view text, char separator) {
-    std::vector<std::string_view> parts;
-    size_t start = 0;
-    while (true) {
-        const size_t at = text.find(separator, start);
-        if (at == std::string_view::npos) {
-            parts.push_back(text.substr(start));
-            return parts;
-        }
-        parts.push_back(text.substr(start, at - start));
-        start = at + 1;
-    }
-}
-
-// The whole field as a number; nothing when any of it is not.
-template <class T>
-std::optional<T> ReadWhole(std::string_view text) {
-    T value = 0;
-    if (!platform::ParseWhole(text, value)) return std::nullopt;
-    return value;
-}
-
-std::optional<double> ReadNumber(std::string_view text) { return ReadWhole<double>(text); }
-std::optional<int> ReadInteger(std::string_view text) { return ReadWhole<int>(text); }
-
-}  // namespace
-
-// --- Reading the texts
-ParsedMap ParseMap(const baseleveldata& map) {
-    ParsedMap parsed;
-
-    if (!map.paths.empty()) {
-        for (std::string_view entry : Split(map.paths, '|')) {
-            ++parsed.pathEntries;
-            const auto fields = Split(entry, ',');
-            const auto track = ReadInteger(fields[0]);
-            if (fields.size() != 3 || !track) {
-                ++parsed.skippedPathEntries;
-                continue;
-            }
-            const auto x = ReadNumber(fields[1]);
-            const auto y = ReadNumber(fields[2]);
-            if (!x || !y || *track < 0) {
-                ++parsed.skippedPathEntries;
-                continue;
-            }
-            const size_t number = static_cast<size_t>(*track);
-            if (number == parsed.tracks.size()) {
-                parsed.tracks.emplace_back();
-            } else if (number > parsed.tracks.size()) {
-                parsed.trackOrderOk = false;
-                ++parsed.skippedPathEntries;
-                continue;
-            }
-            parsed.tracks[number].push_back({*x, *y});
-        }
-    }
-
-    if (!map.cannons.empty()) {
-        std::vector<std::optional<MapCannon>> slots;
-        const auto entries = Split(map.cannons, '|');
-        slots.resize(entries.size());
-        for (std::string_view entry : entries) {
-            ++parsed.cannonEntries;
-            const auto fields = Split(entry, ',');
-            if (fields.size() != 4) {
-                ++parsed.badCannonEntries;
-                continue;
-            }
-            const auto x = ReadNumber(fields[0]);
-            const auto y = ReadNumber(fields[1]);
-            const auto rotation = ReadNumber(fields[2]);
-            const auto index = ReadInteger(fields[3]);
-            if (!x || !y || !rotation || !index || *index < 0 ||
-                static_cast<size_t>(*index) >= slots.size() || slots[*index]) {
-                ++parsed.badCannonEntries;
-                parsed.cannonIndicesOk = false;
-                continue;
-            }
-            slots[*index] = MapCannon{*x, *y, *rotation, *index};
-        }
-        for (const auto& slot : slots) {
-            if (slot) parsed.cannons.push_back(*slot);
-            else parsed.cannonIndicesOk = false;
-        }
-    }
-
-    if (!map.coins.empty()) {
-        for (std::string_view entry : Split(map.coins, '|')) {
-            ++parsed.coinEntries;
-            const auto fields = Split(entry, ',');
-            if (fields.size() != 2) continue;
-            const auto x = ReadNumber(fields[0]);
-            const auto y = ReadNumber(fields[1]);
-            if (x && y) parsed.coins.push_back({*x, *y});
-        }
-    }
-
-    const auto bg = Split(map.bgPos, ',');
-    if (bg.size() == 2) {
-        const auto x = ReadNumber(bg[0]);
-        const auto y = ReadNumber(bg[1]);
-        if (x && y) parsed.bgPos = MapPoint{*x, *y};
-    }
-    return parsed;
-}
 
 // --- Sampling
 double Distance(const MapPoint& a, const MapPoint& b) {
@@ -141,40 +31,6 @@ double PolylineLength(const std::vector<MapPoint>& corners) {
     double length = 0;
     for (size_t i = 1; i < corners.size(); ++i) length += Distance(corners[i - 1], corners[i]);
     return length;
-}
-
-std::vector<MapPoint> SampleTrack(const std::vector<MapPoint>& corners) {
-    std::vector<MapPoint> points;
-    if (corners.size() < 2) return points;
-    constexpr double kDegToRad = 0.017453292;
-    MapPoint at = corners[0];
-    size_t k = 1;
-    double heading = Bearing(at, corners[k]);
-    // The walk cannot take more steps than the track is long, plus a turn's
-    // worth per corner; the bound only guards against a corner never reached.
-    const long limit = static_cast<long>(PolylineLength(corners) * 2) + 8 * static_cast<long>(corners.size()) + 16;
-    points.reserve(static_cast<size_t>(PolylineLength(corners)) + 4);
-    for (long step = 0; step < limit; ++step) {
-        if (Distance(at, corners[k]) <= 1) {
-            if (k >= corners.size() - 1) break;
-            ++k;
-            heading = Bearing(at, corners[k]);
-        }
-        at.x += std::sin(heading * kDegToRad);
-        at.y -= std::cos(heading * kDegToRad);
-        points.push_back(at);
-    }
-    return points;
-}
-
-int HoleIndex(int waypointCount) {
-    return waypointCount >= 26 ? waypointCount - 26 : -1;
-}
-
-std::vector<int> IntroArrowIndices(int waypointCount) {
-    std::vector<int> indices;
-    for (int a = waypointCount - 65; a >= 50; a -= 50) indices.push_back(a);
-    return indices;
 }
 
 // --- Close approaches
@@ -344,7 +200,7 @@ double PlainViewShare(const std::vector<std::vector<MapPoint>>& waypoints, int t
 // --- Survey
 MapSurvey SurveyMap(const baseleveldata& map, int viewStep) {
     MapSurvey survey;
-    survey.parsed = ParseMap(map);
+    survey.parsed = ParseMap(map, map.name);
     for (const auto& corners : survey.parsed.tracks) survey.waypoints.push_back(SampleTrack(corners));
 
     for (size_t t = 0; t < survey.parsed.tracks.size(); ++t) {

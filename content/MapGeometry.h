@@ -1,74 +1,26 @@
 #pragma once
-// Geometry of the map records for checking level content: reading a map's
-// texts into numbers, walking a track into one-unit waypoints as the chains
-// do, and the playability measures the content tests, the map preview and
-// level designers use (holes, intro marker places, close approaches of
-// tracks, how much of a track a cannon can shoot at).
+// Geometry of the map records for checking level content: the playability
+// measures the content tests, the map preview and level designers use (holes,
+// intro marker places, close approaches of tracks, how much of a track a
+// cannon can shoot at), taken on the game's own reading and walk of the map
+// (MapRules.h).
 //
 // Everything works in design units (800 x 480, y down) with no screen crop.
 //
-// --- Sections: reading the texts, sampling, measures.
+// --- Sections: sampling, measures, survey.
 #include <optional>
 #include <string_view>
 #include <vector>
+
+#include "content/MapRules.h"
 
 class baseleveldata;
 
 namespace content {
 
-struct MapPoint {
-    double x = 0;
-    double y = 0;
-};
-
-struct MapCannon {
-    double x = 0;
-    double y = 0;
-    double rotation = 0;
-    int index = 0;
-};
-
-// --- Reading the texts
-// A map's texts as numbers, read by the same rules as the loading screen:
-// path entries without exactly three fields are skipped, cannons without
-// exactly four fields are counted as bad and not placed, coin entries without
-// exactly two fields are skipped, bgPos is used only with exactly two fields.
-// Entries whose numbers do not read as numbers count as malformed as well.
-struct ParsedMap {
-    std::vector<std::vector<MapPoint>> tracks;  // corner points, by track number
-    int pathEntries = 0;
-    int skippedPathEntries = 0;
-    bool trackOrderOk = true;                   // track numbers first met as 0, 1, 2 ...
-
-    std::vector<MapCannon> cannons;             // in index order
-    int cannonEntries = 0;
-    int badCannonEntries = 0;
-    bool cannonIndicesOk = true;                // every index 0 ... entries - 1 exactly once
-
-    std::vector<MapPoint> coins;                // well-formed coin places, in order
-    int coinEntries = 0;
-
-    std::optional<MapPoint> bgPos;
-};
-
-ParsedMap ParseMap(const baseleveldata& map);
-
 // --- Sampling
 // Length of the corner polyline.
 double PolylineLength(const std::vector<MapPoint>& corners);
-
-// The waypoints of a track: a walk of one-unit steps from corner 0 that turns
-// towards the next corner once it is within one unit of the current one.
-// Waypoint 0 is one unit past corner 0; the last lies within a unit of the
-// last corner. Fewer than two corners give no waypoints.
-std::vector<MapPoint> SampleTrack(const std::vector<MapPoint>& corners);
-
-// Waypoint index of the hole: 25 waypoints before the end (-1 if too short).
-int HoleIndex(int waypointCount);
-
-// Waypoint indices of the intro arrow groups, from the hole end backwards:
-// N - 65, N - 115, ... while at least 50.
-std::vector<int> IntroArrowIndices(int waypointCount);
 
 // --- Measures
 constexpr double kDesignWidth = 800;

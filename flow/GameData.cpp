@@ -258,15 +258,20 @@ void GameData::LoadGameData(std::string_view Type, std::string_view Data) {
 
 // --- Saving
 
+// Finishing the furthest level unlocked opens the next one and makes it the
+// level the map walks its marker to.
+void GameData::UnlockAfter(int lev) {
+    if (lev < LevelConfig::unlock_level) return;
+    LevelConfig::unlock_level = lev + 1;
+    LevelConfig::current_level = lev + 1;
+    LevelConfig::before_level = lev;
+}
+
 void GameData::SaveLevelStar(int lev, int strNum) {
     if (!ValidLevel(lev, "SaveLevelStar")) return;
     const int old = levelStarAry[lev - 1];
     if (old >= strNum && old != 0) return;
-    if (lev >= LevelConfig::unlock_level) {
-        LevelConfig::unlock_level = lev + 1;
-        LevelConfig::current_level = lev + 1;
-        LevelConfig::before_level = lev;
-    }
+    UnlockAfter(lev);
     levelStarAry[lev - 1] = strNum;
     const std::string text = JoinList(levelStarAry);
     StoreString("levelStarString", text);
@@ -289,11 +294,7 @@ void GameData::SaveLeveStarAndScore(int lev, int strNum, int sco) {
     if (!ValidLevel(lev, "SaveLeveStarAndScore")) return;
     const int oldStars = levelStarAry[lev - 1];
     if (oldStars < strNum || oldStars == 0) {
-        if (lev >= LevelConfig::unlock_level) {
-            LevelConfig::unlock_level = lev + 1;
-            LevelConfig::current_level = lev + 1;
-            LevelConfig::before_level = lev;
-        }
+        UnlockAfter(lev);
         levelStarAry[lev - 1] = strNum;
         StoreString("levelStarString", JoinList(levelStarAry));
     }

@@ -140,5 +140,6 @@ private:
     static bool PhoneBridge();
     static void ApplyProgressDefaults();
     static void RaiseUnlockFromScores();
+    static void UnlockAfter(int lev);
     static bool MergeList(std::vector<int>& list, std::string_view text, std::string_view source);
 };

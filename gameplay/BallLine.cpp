@@ -10,7 +10,8 @@
 #include "gameplay/BoomEffect.h"
 #include "gameplay/Level.h"
 #include "gameplay/MainPage.h"
-#include "gameplay/MapText.h"
+#include "content/MapRules.h"
+#include "content/MapText.h"
 #include "gameplay/PowerBall.h"
 #include "platform/Engine.h"
 
@@ -98,31 +99,13 @@ void BallLine::CalculatePoints() {
                                             "\" is not two numbers; skipped");
         }
     }
+    points = content::WalkTrack(corners);
     const float clipShift = MapText::ClipShift();
-    if (corners.size() >= 2) {
-        points.reserve(static_cast<size_t>(MapText::PolylineLength(corners)) + 8);
-        float x = corners[0].x, y = corners[0].y;
-        size_t k = 1;
-        float heading = Utility::GetAngle(x, y, corners[1].x, corners[1].y);
-        constexpr long kMaxSteps = 100000000L;
-        constexpr float kRad = 0.017453292f;
-        for (long step = 0; step < kMaxSteps; ++step) {
-            if (Utility::md(x, y, corners[k].x, corners[k].y) <= 1) {
-                if (k >= corners.size() - 1) break;
-                k += 1;
-                // A corner on the current point has no bearing: keep the old
-                // heading; the next step turns towards the corner after it.
-                if (x != corners[k].x || y != corners[k].y) heading = Utility::GetAngle(x, y, corners[k].x, corners[k].y);
-            }
-            x += std::sin(heading * kRad);
-            y -= std::cos(heading * kRad);
-            points.push_back({x - clipShift, y});
-        }
-    }
+    for (Waypoint& p : points) p.x -= clipShift;
 
     // Marker groups from the hole end backwards, one every 50 waypoints.
     const int n = static_cast<int>(points.size());
-    for (int a = n - 65; a >= 50; a -= 50) {
+    for (const int a : content::IntroArrowIndices(n)) {
         MarkerGroup g, h;
         g.a = a;
         h.a = a;

@@ -12,7 +12,7 @@
 #include "gameplay/Connon.h"
 #include "gameplay/Levels.h"
 #include "gameplay/MainPage.h"
-#include "gameplay/MapText.h"
+#include "content/MapText.h"
 #include "gameplay/coinScript.h"
 #include "platform/Engine.h"
 

@@ -1,13 +1,12 @@
 #include "gameplay/Loading.h"
 
-#include <vector>
-
+#include "content/MapRules.h"
 #include "content/baseleveldata.h"
 #include "foundation/ScreenAdaptation.h"
 #include "gameplay/BallLine.h"
 #include "gameplay/Level.h"
 #include "gameplay/MainPage.h"
-#include "gameplay/MapText.h"
+#include "content/MapText.h"
 #include "platform/Engine.h"
 
 void Loading::init(MainPage* _rootMovie) {
@@ -52,68 +51,32 @@ void Loading::InitLevel(const baseleveldata* tmp_class) {
     Level& level = *rootMovie->level;
     const std::string mapName = level.backgroundScreen;
 
-    // Tracks: entries "track,x,y"; a track's first entry follows those of every lower track.
-    std::vector<Path> paths;
-    for (std::string_view entry : MapText::Split(tmp_class->paths, '|')) {
-        const auto fields = MapText::Split(entry, ',');
-        int track = 0;
-        if (!MapText::ParseInt(fields[0], track)) {
-            log.Write("map " + mapName + ": path entry \"" + std::string(entry) + "\" has no track number; skipped");
-            continue;
-        }
-        if (fields.size() != 3) continue;
-        if (track < 0 || track >= kMaxTracks || track > static_cast<int>(paths.size())) {
-            log.Write("map " + mapName + ": path entry \"" + std::string(entry) + "\" names track " +
-                      std::to_string(track) + " out of order; skipped");
-            continue;
-        }
-        if (track == static_cast<int>(paths.size())) paths.emplace_back();
-        paths[static_cast<size_t>(track)].AddPoint(std::string(fields[1]) + "," + std::string(fields[2]));
-    }
-    for (size_t i = 0; i < paths.size(); ++i) {
+    const content::ParsedMap parsed =
+        content::ParseMap(*tmp_class, mapName, [&log](const std::string& line) { log.Write(line); });
+
+    for (size_t i = 0; i < parsed.cornerTexts.size(); ++i) {
         if (i >= level.ballLines.size()) {
             log.Write("map " + mapName + ": track " + std::to_string(i) + " has no chain in this level; ignored");
             continue;
         }
-        level.ballLines[i]->path = paths[i];
-        level.ballLines[i]->CalculatePoints();
+        BallLine& line = *level.ballLines[i];
+        line.path = Path{};
+        for (const std::string& corner : parsed.cornerTexts[i]) line.path.AddPoint(corner);
+        line.CalculatePoints();
     }
-    for (size_t i = paths.size(); i < level.ballLines.size(); ++i)
+    for (size_t i = parsed.cornerTexts.size(); i < level.ballLines.size(); ++i)
         log.Write("map " + mapName + ": no track for chain " + std::to_string(i) + "; it stays empty");
 
-    // Cannons: entries "x,y,rotation,index", made in index order.
-    struct CannonEntry {
-        bool set = false;
-        float x = 0, y = 0, ro = 0;
-    };
-    const auto cannonTexts = MapText::Split(tmp_class->cannons, '|');
-    std::vector<CannonEntry> slots(cannonTexts.size());
-    for (std::string_view entry : cannonTexts) {
-        const auto f = MapText::Split(entry, ',');
-        CannonEntry c;
-        int index = -1;
-        if (f.size() != 4 || !MapText::ParseNumber(f[0], c.x) || !MapText::ParseNumber(f[1], c.y) ||
-            !MapText::ParseNumber(f[2], c.ro) || !MapText::ParseInt(f[3], index) || index < 0 ||
-            index >= static_cast<int>(slots.size()) || slots[static_cast<size_t>(index)].set) {
-            log.Write("cannons Point Error================");
-            continue;
-        }
-        c.set = true;
-        slots[static_cast<size_t>(index)] = c;
-    }
-    for (const CannonEntry& c : slots)
-        if (c.set) level.AddCannon(c.x, c.y, c.ro);
+    for (const content::MapCannon& c : parsed.cannons)
+        level.AddCannon(static_cast<float>(c.x), static_cast<float>(c.y), static_cast<float>(c.rotation));
 
-    // Coin places: entries "x,y"; other shapes are skipped.
+    // Coin places move with the crop by whole design units.
     const float shift = static_cast<float>(static_cast<int>(MapText::ClipShift()));
-    for (std::string_view entry : MapText::Split(tmp_class->coins, '|')) {
-        float x = 0, y = 0;
-        if (MapText::ParsePoint(entry, x, y)) level.AddCoinLocation(x - shift, y);
-    }
+    for (const content::MapPoint& coin : parsed.coins)
+        level.AddCoinLocation(static_cast<float>(coin.x) - shift, static_cast<float>(coin.y));
 
     level.bgIndex = tmp_class->bgIndex;
-    float bx = 0, by = 0;
-    if (MapText::ParsePoint(tmp_class->bgPos, bx, by)) level.AddBgLocation(bx, by);
+    if (parsed.bgPos) level.AddBgLocation(static_cast<float>(parsed.bgPos->x), static_cast<float>(parsed.bgPos->y));
 
     waitNum = 0;
     doEnterType = 1;

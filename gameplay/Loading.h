@@ -4,11 +4,10 @@
 // coin places, background), shows for six more and hands over to the level
 // tick (MainPage::unloadLoading).
 //
-// Map texts that break the format are rejected entry by entry with one log
-// line each, and the rest of the map is used: a path entry whose track
-// number is not an integer, above 3, or out of order; a track the level has
-// no chain for; a cannon entry of the wrong shape, with numbers that do not
-// read, or with an index outside 0 ... entries - 1 or already taken.
+// The map's texts are read by the content rules (content/MapRules.h): entries
+// that break the format are rejected one by one with a log line and the rest
+// of the map is used. A track the level has no chain for, and a chain without
+// a track, are logged here.
 #include <memory>
 #include <string>
 
@@ -22,7 +21,6 @@ class Loading : public BaseSprite {
 
 public:
     static constexpr int kWaitCalls = 5;    // calls shown before each phase ends (the sixth acts)
-    static constexpr int kMaxTracks = 4;
 
     MainPage* rootMovie = nullptr;
     std::string loadAnim_link;

@@ -21,11 +21,13 @@
 #include "gameplay/Hole.h"
 #include "gameplay/Level.h"
 #include "gameplay/Loading.h"
-#include "gameplay/MapText.h"
+#include "content/MapRules.h"
+#include "content/MapText.h"
 #include "gameplay/MouseEvent.h"
 #include "gameplay/PowerBall.h"
 #include "gameplay/coinScript.h"
 #include "effects/PopScore_style.h"
+#include "platform/Assert.h"
 #include "platform/Camera.h"
 #include "platform/Render.h"
 #include "ui/GameButton.h"
@@ -79,9 +81,19 @@ MainPage& MainPage::Create(platform::Engine& engine, std::string_view levelName,
 
 platform::GameObject& MainPage::Make(const std::string& templateName, platform::GameObject* parent,
                                      std::string_view fallbackName) {
-    if (!templateName.empty() && engine().templates().Has(templateName))
-        return engine().templates().Instantiate(templateName, parent);
-    return scene().Create(std::string(fallbackName), parent);
+    // A link left empty on the page template makes a bare object; a link that
+    // names a template nobody registered is a typing error (Instantiate asserts).
+    if (templateName.empty()) return scene().Create(std::string(fallbackName), parent);
+    return engine().templates().Instantiate(templateName, parent);
+}
+
+template <class T>
+T& MainPage::MakeWith(const std::string& templateName, platform::GameObject* parent, std::string_view fallbackName) {
+    platform::GameObject& obj = Make(templateName, parent, fallbackName);
+    if (T* component = obj.GetComponent<T>()) return *component;
+    BROADSIDE_ASSERT(templateName.empty(), "template '" + templateName + "' carries no " + std::string(fallbackName) +
+                                               "; add the component where the template is registered");
+    return *obj.AddComponent<T>();
 }
 
 platform::GameObject* MainPage::Layer(const platform::ObjectRef& layer) {
@@ -111,9 +123,7 @@ void MainPage::OnInit(GameControl* game) {
         layer.SetName(std::string(kPageLayerNames[i]));
         *layers[i] = layer.ref();
     }
-    platform::GameObject& surface = Make(mouseEvent_link, &gameObject(), "MouseEvent");
-    MouseEvent* mouse = surface.GetComponent<MouseEvent>();
-    if (!mouse) mouse = surface.AddComponent<MouseEvent>();
+    MouseEvent* mouse = &MakeWith<MouseEvent>(mouseEvent_link, &gameObject(), "MouseEvent");
     mouse->Init(this);
     mouseEventObj = mouse->SelfRef<MouseEvent>();
     initLevel();
@@ -121,9 +131,7 @@ void MainPage::OnInit(GameControl* game) {
 }
 
 void MainPage::initLevel() {
-    platform::GameObject& watch = Make(Watch_link, &gameObject(), "StopWatch");
-    StopWatch* sw = watch.GetComponent<StopWatch>();
-    if (!sw) sw = watch.AddComponent<StopWatch>();
+    StopWatch* sw = &MakeWith<StopWatch>(Watch_link, &gameObject(), "StopWatch");
     stopWatch = sw->SelfRef<StopWatch>();
 
     level = std::make_unique<Level>(this);
@@ -178,9 +186,7 @@ int MainPage::PlayingLevelId() const { return level ? level->levelId : -1; }
 
 void MainPage::ShowLoad() {
     if (Loading* old = LoadingObj.Get()) old->Dispose();
-    platform::GameObject& obj = Make(Load_Link, &gameObject(), "Loading");
-    Loading* loading = obj.GetComponent<Loading>();
-    if (!loading) loading = obj.AddComponent<Loading>();
+    Loading* loading = &MakeWith<Loading>(Load_Link, &gameObject(), "Loading");
     LoadingObj = loading->SelfRef<Loading>();
     loading->init(this);
 }
@@ -210,35 +216,24 @@ void MainPage::unloadLoading() {
 
 Connon* MainPage::AddConnon(float p_x, float p_y, float ro) {
     platform::GameObject& base = Make(ConnonBg_link, &gameObject(), "ConnonBg");
-    platform::GameObject& obj = Make(Connon_link, Layer(cannon_l_mc), "Connon");
-    Connon* cannon = obj.GetComponent<Connon>();
-    if (!cannon) cannon = obj.AddComponent<Connon>();
+    Connon* cannon = &MakeWith<Connon>(Connon_link, Layer(cannon_l_mc), "Connon");
     cannon->init(this, p_x - MapText::ClipShift(), p_y, ro);
-    platform::Vec3 p = obj.position();
+    platform::Vec3 p = cannon->gameObject().position();
     base.SetPosition({p.x, p.y, 0});
     return cannon;
 }
 
 Ball* MainPage::AddBall(int type) {
     platform::GameObject* parent = type == 1 ? Layer(cannon_ball_l_mc) : type == 2 ? Layer(ball_l_mc) : &gameObject();
-    platform::GameObject& obj = Make(Ball_link, parent, "Ball");
-    Ball* ball = obj.GetComponent<Ball>();
-    if (!ball) ball = obj.AddComponent<Ball>();
-    return ball;
+    return &MakeWith<Ball>(Ball_link, parent, "Ball");
 }
 
 PowerBall* MainPage::AddPower() {
-    platform::GameObject& obj = Make(Power_link, &gameObject(), "PowerBall");
-    PowerBall* p = obj.GetComponent<PowerBall>();
-    if (!p) p = obj.AddComponent<PowerBall>();
-    return p;
+    return &MakeWith<PowerBall>(Power_link, &gameObject(), "PowerBall");
 }
 
 BoomEffect* MainPage::AddBoomEffect() {
-    platform::GameObject& obj = Make(BoomEffect_link, Layer(explosion_l_mc), "BoomEffect");
-    BoomEffect* b = obj.GetComponent<BoomEffect>();
-    if (!b) b = obj.AddComponent<BoomEffect>();
-    return b;
+    return &MakeWith<BoomEffect>(BoomEffect_link, Layer(explosion_l_mc), "BoomEffect");
 }
 
 void MainPage::AddExplode(float xx, float yy) {
@@ -250,37 +245,28 @@ void MainPage::AddExplode(float xx, float yy) {
 }
 
 coinScript* MainPage::AddCoinUI() {
-    platform::GameObject& obj = Make(Coin_Link, Layer(coin_l_mc), "coinScript");
-    coinScript* c = obj.GetComponent<coinScript>();
-    if (!c) c = obj.AddComponent<coinScript>();
-    return c;
+    return &MakeWith<coinScript>(Coin_Link, Layer(coin_l_mc), "coinScript");
 }
 
 void MainPage::ShowCoinEffect(float xx, float yy) {
-    platform::GameObject& obj = Make(FlyCoin_link, &gameObject(), "FlyCoin");
-    FlyCoin* burst = obj.GetComponent<FlyCoin>();
-    if (!burst) burst = obj.AddComponent<FlyCoin>();
+    FlyCoin* burst = &MakeWith<FlyCoin>(FlyCoin_link, &gameObject(), "FlyCoin");
     burst->init(xx, yy, "flash");
     ShowPoints(xx, yy, 400, "Coin", -1, 0);
 }
 
 platform::ObjectRef MainPage::AddLevelPathDirect(float f_x, float f_y, float f_r, bool v) {
-    platform::GameObject& obj = Make(Dirct_link, Layer(arrow_l_mc), "Dirct");
-    BaseSprite* s = obj.GetComponent<BaseSprite>();
-    if (!s) s = obj.AddComponent<BaseSprite>();
+    BaseSprite* s = &MakeWith<BaseSprite>(Dirct_link, Layer(arrow_l_mc), "Dirct");
     s->SetFlashPostion(f_x, f_y);
     s->rotation(f_r);
     if (!v) s->alpha(0);
-    return obj.ref();
+    return s->gameObject().ref();
 }
 
 platform::ObjectRef MainPage::AddLevelPoint(float f_x, float f_y, bool v) {
-    platform::GameObject& obj = Make(Point_link, Layer(arrow_l_mc), "Point");
-    BaseSprite* s = obj.GetComponent<BaseSprite>();
-    if (!s) s = obj.AddComponent<BaseSprite>();
+    BaseSprite* s = &MakeWith<BaseSprite>(Point_link, Layer(arrow_l_mc), "Point");
     s->SetFlashPostion(f_x, f_y);
     if (!v) s->alpha(0);
-    return obj.ref();
+    return s->gameObject().ref();
 }
 
 platform::ObjectRef MainPage::AddLevelPathStar(float f_x, float f_y) {
@@ -304,11 +290,9 @@ void MainPage::SetBackGround(const std::string& BackName, int bgIndex, float xx,
     if (!level) return;
     for (auto& line : level->ballLines) {
         if (line->points.empty()) continue;
-        platform::GameObject& obj = Make(Hole_link, Layer(smoke_l_mc), "Hole");
-        Hole* hole = obj.GetComponent<Hole>();
-        if (!hole) hole = obj.AddComponent<Hole>();
+        Hole* hole = &MakeWith<Hole>(Hole_link, Layer(smoke_l_mc), "Hole");
         hole->init();
-        const int at = std::max(0, static_cast<int>(line->points.size()) - 25);
+        const int at = std::max(0, content::HoleIndex(static_cast<int>(line->points.size())));
         const Waypoint& p = line->points[static_cast<size_t>(at)];
         hole->SetFlashPostion(p.x, p.y);
     }

@@ -248,6 +248,10 @@ public:
 private:
     platform::GameObject* Layer(const platform::ObjectRef& layer);
     platform::GameObject& Make(const std::string& templateName, platform::GameObject* parent, std::string_view fallbackName);
+    // Make, and the component of type T the template carries. A template
+    // without it is a programming error; a link left empty gets a bare T.
+    template <class T>
+    T& MakeWith(const std::string& templateName, platform::GameObject* parent, std::string_view fallbackName);
     void FireAt(float x, float y);
     void AimByKeys(float bearing);
     void FireByKeys();

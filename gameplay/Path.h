@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "content/MapText.h"
+
 class Path {
 public:
     std::vector<std::string> points;
@@ -13,7 +15,4 @@ public:
 
 // A sampled track point (design units). Chains store their track as these,
 // one design unit apart.
-struct Waypoint {
-    float x = 0;
-    float y = 0;
-};
+using Waypoint = content::TrackPoint;

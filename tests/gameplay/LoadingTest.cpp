@@ -2,10 +2,14 @@
 #include "gameplay/Loading.h"
 
 #include <cmath>
+#include <set>
 
 #include "GameplayFixture.h"
+#include "content/MapGeometry.h"
+#include "content/MapText.h"
+#include "foundation/Utility.h"
 #include "gameplay/Hole.h"
-#include "gameplay/MapText.h"
+#include "gameplay/Levels.h"
 
 using gameplay_test::MakeMap;
 using gameplay_test::Play;
@@ -177,4 +181,53 @@ TEST(LoadingMap, RealHandsOfDoomPutsItsSecondCannonEntryFirst) {
     int holes = 0;
     for (platform::GameObject* o : page.smoke_l_mc->children()) holes += o->GetComponent<Hole>() ? 1 : 0;
     EXPECT_EQ(holes, 2);
+}
+
+// The map viewer and the content checks survey a map with the same rules the
+// loading screen builds a level from: for every map the numbers agree.
+TEST(LoadingMap, EveryMapLoadsAsTheMapSurveySeesIt) {
+    std::set<std::string_view> seen;
+    for (const LevelEntry& entry : Levels::Entries()) {
+        if (!seen.insert(entry.map).second) continue;
+        SCOPED_TRACE(std::string(entry.map) + " in " + std::string(entry.name));
+        const auto map = Utility::GetLevelDataClass(entry.map);
+        ASSERT_TRUE(map);
+        const content::MapSurvey survey = content::SurveyMap(*map);
+
+        platform::HeadlessRunner run;
+        MainPage& page = MainPage::Create(run.engine(), std::string(entry.name));
+        ASSERT_TRUE(run.RunUntil([&] { return page.level->levelLoaded; }, 5));
+        const Level& level = *page.level;
+
+        ASSERT_EQ(level.ballLines.size(), survey.tracks.size());
+        std::vector<const Hole*> holes;
+        for (platform::GameObject* o : page.smoke_l_mc->children())
+            if (const Hole* hole = o->GetComponent<Hole>()) holes.push_back(hole);
+        ASSERT_EQ(holes.size(), survey.tracks.size());
+        for (size_t t = 0; t < survey.tracks.size(); ++t) {
+            const BallLine& line = *level.ballLines[t];
+            const content::TrackSurvey& track = survey.tracks[t];
+            ASSERT_EQ(static_cast<int>(line.points.size()), track.waypoints) << "track " << t;
+            for (int i = 0; i < track.waypoints; i += 50) {
+                EXPECT_EQ(line.points[static_cast<size_t>(i)].x, survey.waypoints[t][static_cast<size_t>(i)].x);
+                EXPECT_EQ(line.points[static_cast<size_t>(i)].y, survey.waypoints[t][static_cast<size_t>(i)].y);
+            }
+            EXPECT_FLOAT_EQ(holes[t]->x(), static_cast<float>(track.hole.x)) << "hole of track " << t;
+            EXPECT_FLOAT_EQ(holes[t]->y(), static_cast<float>(track.hole.y)) << "hole of track " << t;
+            ASSERT_EQ(line.arrows.size(), track.introArrows.size());
+            for (size_t g = 0; g < line.arrows.size(); ++g) EXPECT_EQ(line.arrows[g].a, track.introArrows[g]);
+        }
+
+        ASSERT_EQ(level.cannons.size(), survey.cannons.size());
+        for (size_t c = 0; c < survey.cannons.size(); ++c) {
+            EXPECT_FLOAT_EQ(level.cannons[c]->x(), static_cast<float>(survey.cannons[c].cannon.x));
+            EXPECT_FLOAT_EQ(level.cannons[c]->y(), static_cast<float>(survey.cannons[c].cannon.y));
+            EXPECT_FLOAT_EQ(level.cannons[c]->rotation(), static_cast<float>(survey.cannons[c].cannon.rotation));
+        }
+        ASSERT_EQ(level.coinLocations.size(), survey.parsed.coins.size());
+        for (size_t k = 0; k < survey.parsed.coins.size(); ++k)
+            EXPECT_EQ(level.coinLocations[k], MapText::FormatPoint(static_cast<float>(survey.parsed.coins[k].x),
+                                                                   static_cast<float>(survey.parsed.coins[k].y)));
+    }
+    EXPECT_EQ(seen.size(), 26u);
 }

@@ -12,6 +12,7 @@
 
 #include "gameplay/Ball.h"
 #include "gameplay/BallLine.h"
+#include "gameplay/LevelHash.h"
 #include "gameplay/Connon.h"
 #include "gameplay/Level.h"
 #include "gameplay/MainPage.h"
@@ -369,6 +370,26 @@ TEST(SimulatorBot, WinsTheFirstLevelForMostSeeds) {
     EXPECT_GE(won, runs - 1);
 }
 
+TEST(SimulatorBot, TickFingerprintsTellWhereTwoRunsPart) {
+    auto hashes = [](uint64_t seed) {
+        sim::Options o;
+        o.level = "1-1";
+        o.seed = seed;
+        o.bot = true;
+        o.seconds = 8;
+        Simulator run(o);
+        run.recordHashes = true;
+        std::ostringstream out;
+        std::string error;
+        EXPECT_EQ(run.Run(out, error), Simulator::Status::Ok) << error;
+        return run.tickHashes();
+    };
+    const auto a = hashes(5);
+    EXPECT_EQ(FirstDrift(a, hashes(5)), -1);
+    // Another seed loads the cannons with other colours from the first tick.
+    EXPECT_EQ(FirstDrift(a, hashes(6)), 0);
+}
+
 TEST(SimulatorBot, ReplayOfItsTouchesReproducesTheRun) {
     sim::Options o;
     o.level = "4-2";
@@ -376,10 +397,12 @@ TEST(SimulatorBot, ReplayOfItsTouchesReproducesTheRun) {
     o.bot = true;
     o.trace = true;
     Simulator first(o);
+    first.recordHashes = true;
     std::ostringstream a;
     std::string error;
     ASSERT_EQ(first.Run(a, error), Simulator::Status::Ok) << error;
     ASSERT_FALSE(first.touches().empty());
+    ASSERT_GT(first.tickHashes().size(), 100u);
 
     // Through the text format, as --record and --input do.
     std::string log;
@@ -390,8 +413,10 @@ TEST(SimulatorBot, ReplayOfItsTouchesReproducesTheRun) {
     o.bot = false;
     Simulator second(o);
     second.SetInput(touches);
+    second.recordHashes = true;
     std::ostringstream b;
     ASSERT_EQ(second.Run(b, error), Simulator::Status::Ok) << error;
+    EXPECT_EQ(FirstDrift(first.tickHashes(), second.tickHashes()), -1) << "the replay parts from the run at this tick";
     EXPECT_EQ(first.finalLine(), second.finalLine());
     EXPECT_TRUE(a.str() == b.str()) << "the traces differ";
 }

@@ -12,6 +12,7 @@
 #include "gameplay/BallLine.h"
 #include "gameplay/Connon.h"
 #include "gameplay/Level.h"
+#include "gameplay/LevelHash.h"
 #include "gameplay/MainPage.h"
 #include "gameplay/PowerBall.h"
 #include "gameplay/coinScript.h"
@@ -209,9 +210,10 @@ Simulator::Status Simulator::Run(std::ostream& out, std::string& error) {
         ReloadColours();
         CountShots();
         if (viewStats_) viewStats_->AfterFrame(*level);
-        if (options_.trace && level->ticks != lastTick) {
+        if (level->ticks != lastTick) {
             lastTick = level->ticks;
-            out << TraceLine() << '\n';
+            if (options_.trace) out << TraceLine() << '\n';
+            if (recordHashes) tickHashes_.push_back(HashLevelState(*level));
         }
         if (level->youWin || level->shownYouLoseDialog) break;
     }

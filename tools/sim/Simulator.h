@@ -56,6 +56,10 @@ public:
     // Or gives them directly (tests).
     void SetInput(std::vector<TouchEvent> touches) { input_ = std::move(touches); }
     void SetSetup(Setup setup) { setup_ = std::move(setup); }
+    // Keep a fingerprint of the level after every level tick (replay checks).
+    bool recordHashes = false;
+    const std::vector<uint64_t>& tickHashes() const { return tickHashes_; }
+
     // Called once with the new page, before the first frame (tests attach
     // their observers of pop-ups and windows here).
     std::function<void(MainPage&)> onPage;
@@ -109,6 +113,7 @@ private:
     };
     std::vector<ColourQueue> queues_;
     std::unique_ptr<ViewStats> viewStats_;
+    std::vector<uint64_t> tickHashes_;
 };
 
 }  // namespace sim

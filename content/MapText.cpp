@@ -1,4 +1,4 @@
-#include "gameplay/MapText.h"
+#include "content/MapText.h"
 
 #include <cmath>
 #include <cstdio>
@@ -62,7 +62,7 @@ std::string FormatPoint(float x, float y) { return FormatNumber(x) + "," + Forma
 
 float ClipShift() { return 100.0f * ScreenAdaptation::clip_width; }
 
-float PolylineLength(const std::vector<Waypoint>& corners) {
+float PolylineLength(const std::vector<content::TrackPoint>& corners) {
     float total = 0;
     for (size_t i = 1; i < corners.size(); ++i)
         total += std::hypot(corners[i].x - corners[i - 1].x, corners[i].y - corners[i - 1].y);

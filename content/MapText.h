@@ -1,13 +1,24 @@
 #pragma once
 // --- Reading the map texts
-// The small text rules of the map records: fields split at "," and entries at
-// "|", numbers read strictly (the whole field, finite), and the horizontal
-// shift that keeps map content centred on narrow screens.
+// The small text rules of the map records, shared by every reader of them
+// (the loading screen, the chains, the map viewer, the simulator, the art
+// baker): fields split at "," and entries at "|", numbers read strictly (the
+// whole field, finite; surrounding blanks and a leading '+' allowed), and the
+// horizontal shift that keeps map content centred on narrow screens.
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "gameplay/Path.h"
+namespace content {
+
+// A point of a track in design units, as the chains keep them: corners as the
+// map gives them, and the sampled waypoints one unit apart.
+struct TrackPoint {
+    float x = 0;
+    float y = 0;
+};
+
+}  // namespace content
 
 namespace MapText {
 
@@ -23,6 +34,6 @@ std::string FormatPoint(float x, float y);
 std::string FormatNumber(float v);
 // 100 x ScreenAdaptation::clip_width: how far map content moves left.
 float ClipShift();
-float PolylineLength(const std::vector<Waypoint>& corners);
+float PolylineLength(const std::vector<content::TrackPoint>& corners);
 
 }  // namespace MapText
