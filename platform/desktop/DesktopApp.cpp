@@ -217,8 +217,9 @@ std::string DesktopApp::FindAssets() {
         base = b;
         SDL_free(b);
     }
-    // The executable sits in build/app; the baked assets in build/assets.
-    for (const std::string& candidate : {base + "assets", base + "../assets"})
+    // The executable sits in build/app, the baked assets in build/assets;
+    // installed, in PREFIX/bin and PREFIX/share/broadside/assets.
+    for (const std::string& candidate : {base + "assets", base + "../assets", base + "../share/broadside/assets"})
         if (IsDirectory(candidate)) return candidate;
     log_.Write("assets: no assets folder beside " + (base.empty() ? std::string("the executable") : base) +
                " (set BROADSIDE_ASSETS); pictures and sounds will be missing");
