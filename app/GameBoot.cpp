@@ -17,6 +17,7 @@
 #include "foundation/CoordinateSystem.h"
 #include "foundation/ScreenAdaptation.h"
 #include "gameplay/GameplayTemplates.h"
+#include "gameplay/Connon.h"
 #include "gameplay/Level.h"
 #include "gameplay/Levels.h"
 #include "gameplay/MainPage.h"
@@ -29,6 +30,7 @@
 #include "ui/LevelPage.h"
 #include "ui/PageInterface.h"
 #include "ui/UiTemplates.h"
+#include "ui/WindowsBase.h"
 
 // --- Sections
 // --- Options
@@ -455,18 +457,44 @@ void GameBoot::WatchProgress() {
         lastState_ = state;
         lastSliding_ = sliding;
     }
+    // The dialog window over the page (keys, pads and focus reach them too).
+    std::string window;
+    if (!sliding)
+        if (PageInterface* shown = c->CurGameView.Get())
+            for (platform::GameObject* child : shown->gameObject().children())
+                if (auto* w = child->GetComponent<WindowsBase>(); w && !w->Closing()) window = child->name();
+    if (window != openWindow_) {
+        if (!openWindow_.empty()) engine_.log().Note("boot: window " + openWindow_ + " closed" + when);
+        if (!window.empty()) engine_.log().Note("boot: window " + window + " open" + when);
+        openWindow_ = window;
+    }
     MainPage* page = playingPage();
     if (!page || !page->level) return;
     if (notedPage_ != page->gameObject().ref()) {
         notedPage_ = page->gameObject().ref();
         notedPlayable_ = notedEnd_ = notedWindow_ = false;
         firstPointsFrame_ = -1;
+        notedCannon_ = -1;
+        notedOut_ = false;
     }
     const Level& level = *page->level;
     const std::string name = "level " + page->levelName;
     if (!notedPlayable_ && level.levelLoaded && level.ticks > 0) {
         notedPlayable_ = true;
         engine_.log().Note("boot: " + name + " playable, first tick" + when);
+    }
+    // The active cannon and its shots, with the aim they left with.
+    if (level.levelLoaded && level.activeCannonIndex != notedCannon_) {
+        notedCannon_ = level.activeCannonIndex;
+        engine_.log().Note("boot: " + name + " cannon " + std::to_string(notedCannon_ + 1) + " active" + when);
+    }
+    if (const Connon* cannon = level.activeCannon.Get()) {
+        if (cannon->Out && !notedOut_) {
+            char bearing[48];
+            std::snprintf(bearing, sizeof bearing, " shot fired bearing %.1f", cannon->angle);
+            engine_.log().Note("boot: " + name + bearing + when);
+        }
+        notedOut_ = cannon->Out;
     }
     if (firstPointsFrame_ < 0 && level.levelPoints > 0) {
         firstPointsFrame_ = static_cast<long>(engine_.FrameCount()) - 1;

@@ -225,13 +225,14 @@ protected:
         return fs::path(__FILE__).parent_path().parent_path() / "data" / name;
     }
     std::string Shot(const std::string& name) const { return (dir / (name + ".png")).string(); }
-    // Runs the program with `args` and the run's own preference folder.
-    ProgramRun Start(const std::string& args, const std::string& prefsName = "prefs") {
+    // Runs the program with `args` and the run's own preference folder
+    // (`env`: variable settings put before the command, "A=1 B=").
+    ProgramRun Start(const std::string& args, const std::string& prefsName = "prefs", const std::string& env = "") {
         const std::string errFile = (dir / "log.txt").string();
         ProgramRun r;
         r.command = "'" + program + "' " + args + " --prefs '" + (dir / prefsName).string() + "'";
         const auto started = fs::file_time_type::clock::now() - std::chrono::seconds(1);
-        const int status = std::system((r.command + " >/dev/null 2>'" + errFile + "'").c_str());
+        const int status = std::system((env + " " + r.command + " >/dev/null 2>'" + errFile + "'").c_str());
         r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
         auto read = [](const fs::path& file) {
             std::ifstream in(file);
