@@ -105,7 +105,7 @@ void MenuPage::QuitWinCloseHandle(const std::string& type) {
     QuitWinObj = nullptr;
     RestoreFocusMark();
     if (type == "quit") {
-        engine().log().Write("MenuPage: leaving at the player's request; the progress is stored");
+        engine().log().Note("MenuPage: leaving at the player's request; the progress is stored");
         engine().RequestQuit();
     }
 }

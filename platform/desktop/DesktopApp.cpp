@@ -290,7 +290,8 @@ bool DesktopApp::Init() {
         CapturedStderr quiet(log_);
         audio_ = std::make_unique<SdlAudio>(assets, log_, config_.silent || config_.offscreen);
     }
-    fullScreen_ = prefs_->GetInt("desktopFullScreen") == 1;
+    const bool startFullScreen = prefs_->GetInt("desktopFullScreen") == 1;
+    if (config_.offscreen) fullScreen_ = startFullScreen;
 
     if (config_.offscreen) {
         renderer_ = SdlRenderer::Offscreen(config_.width, config_.height, assets, log_);
@@ -310,7 +311,10 @@ bool DesktopApp::Init() {
             log_.Note(std::string("desktop: no window icon (") + IMG_GetError() + ")");
         }
         NoteWindowPlace();
-        if (fullScreen_) SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
+        if (startFullScreen) {
+            fullScreen_ = true;
+            SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
+        }
         handCursor_ = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_HAND);
         renderer_ = SdlRenderer::ForWindow(window_, config_.vsync && !fixedStep_, assets, log_);
     }
@@ -655,10 +659,18 @@ void DesktopApp::HandlePad(const SDL_Event& e) {
 // --- Window place and full screen
 
 void DesktopApp::SetFullScreen(bool on) {
+    if (on) NoteWindowPlace();
     fullScreen_ = on;
     if (window_ && SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
         log_.Write(std::string("desktop: full screen could not be switched: ") + SDL_GetError());
         fullScreen_ = window_ && (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
+    }
+    if (window_ && !fullScreen_ && windowPlaceKnown_) {
+        // Back where it was before (some window managers leave it screen-sized).
+        const int x = windowX_, y = windowY_, w = windowW_, h = windowH_;
+        SDL_SetWindowSize(window_, w, h);
+        SDL_SetWindowPosition(window_, x, y);
+        windowX_ = x, windowY_ = y, windowW_ = w, windowH_ = h;
     }
     prefs_->SetInt("desktopFullScreen", fullScreen_ ? 1 : 0);
     log_.Note(std::string("desktop: full screen ") + (fullScreen_ ? "on" : "off"));
@@ -666,7 +678,7 @@ void DesktopApp::SetFullScreen(bool on) {
 
 // The windowed place, as long as the window is neither full screen nor maximised.
 void DesktopApp::NoteWindowPlace() {
-    if (!window_) return;
+    if (!window_ || fullScreen_) return;
     const Uint32 flags = SDL_GetWindowFlags(window_);
     if (flags & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MAXIMIZED | SDL_WINDOW_MINIMIZED)) return;
     SDL_GetWindowPosition(window_, &windowX_, &windowY_);
@@ -676,7 +688,6 @@ void DesktopApp::NoteWindowPlace() {
 
 void DesktopApp::RememberWindow() {
     if (!window_ || !windowPlaceKnown_ || config_.sizeGiven) return;
-    NoteWindowPlace();
     prefs_->SetInt("desktopWindowX", windowX_);
     prefs_->SetInt("desktopWindowY", windowY_);
     prefs_->SetInt("desktopWindowW", windowW_);
