@@ -737,6 +737,10 @@ void DesktopApp::UpdateCursor() {
     if (hand == handShown_) return;
     handShown_ = hand;
     SDL_SetCursor(hand ? static_cast<SDL_Cursor*>(handCursor_) : SDL_GetDefaultCursor());
+    if (hand && !handNoted_) {
+        handNoted_ = true;
+        log_.Note("desktop: the pointer shows a hand over a button");
+    }
 }
 
 // --- Scripted events (program-run tests)

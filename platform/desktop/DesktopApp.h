@@ -160,6 +160,7 @@ private:
     float stickX_ = 0, stickY_ = 0;
     void* handCursor_ = nullptr;
     bool handShown_ = false;
+    bool handNoted_ = false;
     float mouseX_ = -1, mouseY_ = -1;        // last mouse position, drawable pixels
     uint64_t cursorCheckedFrame_ = 0;
     struct ScriptedEvent {
