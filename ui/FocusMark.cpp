@@ -33,8 +33,10 @@ void FocusMark::Move(platform::Scene& scene, platform::ObjectRef& mark, platform
     }
     platform::GameObject& o = scene.Create("FocusMark", target);
     auto* r = o.AddComponent<platform::SpriteRenderer>();
-    r->texture = "focus_ring";
-    const float margin = 0.22f * std::min(size.x, size.y) + 0.06f;
+    // Round (or square) things get the round ring.
+    const float aspect = size.y > 0 ? size.x / size.y : 1;
+    r->texture = aspect > 0.8f && aspect < 1.25f ? "focus_ring_round" : "focus_ring";
+    const float margin = 0.3f * std::min(size.x, size.y) + 0.06f;
     r->size = {size.x + margin, size.y + margin, 0};
     r->sortingLayer = layer;
     r->sortingOrder = order + 20;

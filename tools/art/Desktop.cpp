@@ -36,6 +36,24 @@ void PaintFocusRing(cairo_t* cr, int w, int h) {
     cairo_stroke(cr);
 }
 
+// The same ring for round buttons and the map's thumbs.
+void PaintFocusRingRound(cairo_t* cr, int w, int) {
+    const double c = w / 2.0, r = w / 2.0 - 22;
+    for (int i = 0; i < 10; ++i) {
+        Circle(cr, c, c, r + 4 + i * 1.8);
+        cairo_set_line_width(cr, 3);
+        SetRgb(cr, Hex(0xffffff), 0.45 - i * 0.045);
+        cairo_stroke(cr);
+    }
+    Circle(cr, c, c, r);
+    cairo_set_line_width(cr, 18);
+    SetRgb(cr, Hex(0x2a1402), 0.95);
+    cairo_stroke_preserve(cr);
+    cairo_set_line_width(cr, 12);
+    SetLinear(cr, 0, c - r, 0, c + r, {{0, Hex(0xffffff)}, {0.5, Hex(0xfff2a0)}, {1, Hex(0xffc840)}});
+    cairo_stroke(cr);
+}
+
 // --- Quit
 
 void PaintQuitButton(cairo_t* cr, int w, int) {
@@ -193,6 +211,7 @@ void PaintGlyphs(cairo_t* cr, int cw, int ch) {
 
 void AddDesktop(Pictures& out) {
     out.push_back({"focus_ring", 256, 160, PaintFocusRing});
+    out.push_back({"focus_ring_round", 192, 192, PaintFocusRingRound});
     out.push_back({"btn_quit", 88, 88, PaintQuitButton});
     out.push_back({"win_quit", 720, 400, PaintWinQuit});
     out.push_back({"btn_yes", 400, 112, [](cairo_t* cr, int w, int h) { PlankButton(cr, w, h, Hex(0xa8302a), "Quit"); }});
