@@ -11,8 +11,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 
 #include "content/LevelSelectLayout.h"
+#include "flow/GameConfig.h"
+#include "flow/GameData.h"
 #include "effects/EffectsTemplates.h"
 #include "foundation/CoordinateSystem.h"
 #include "foundation/ScreenAdaptation.h"
@@ -22,6 +25,7 @@
 #include "gameplay/Levels.h"
 #include "gameplay/MainPage.h"
 #include "platform/Engine.h"
+#include "platform/Numbers.h"
 #include "platform/desktop/DesktopApp.h"
 #include "platform/host/DesktopHost.h"
 #include "platform/host/PipeHost.h"
@@ -29,6 +33,7 @@
 #include "ui/GameControl.h"
 #include "ui/LevelPage.h"
 #include "ui/PageInterface.h"
+#include "ui/Popup.h"
 #include "ui/UiTemplates.h"
 #include "ui/WindowsBase.h"
 
@@ -43,15 +48,11 @@ namespace {
 
 constexpr double kStep = platform::desktop::DesktopApp::kFixedStep;
 
-bool ToInt(const std::string& s, long long& out, long long lo, long long hi) {
-    auto r = std::from_chars(s.data(), s.data() + s.size(), out);
-    return !s.empty() && r.ec == std::errc() && r.ptr == s.data() + s.size() && out >= lo && out <= hi;
-}
+// Numbers go through the engine's one number test (all of the text, decimal, finite).
+bool ToInt(const std::string& s, long long& out, long long lo, long long hi) { return platform::ParseWholeIn(s, out, lo, hi); }
 
 bool ToDouble(const std::string& s, double& out) {
-    char* end = nullptr;
-    out = std::strtod(s.c_str(), &end);
-    return !s.empty() && end && *end == '\0' && std::isfinite(out);
+    return platform::ParseWholeIn(s, out, -std::numeric_limits<double>::max(), std::numeric_limits<double>::max());
 }
 
 bool DescriptorOpen(int fd) { return ::fcntl(fd, F_GETFD) != -1; }
@@ -140,6 +141,14 @@ const std::vector<GameOption>& GameOptions() {
              a.shots.emplace_back(t, v.substr(colon + 1));
              return std::string();
          }},
+        {"--platform", "other|phone", "run as the other platform (its rate and recommend popups open) or as the "
+                                      "phone host (default: the stored \"Platform\" setting, else phone)",
+         [](GameArgs& a, const std::string& v) {
+             if (v == "other") a.platform = GameConfig::IPHONE;
+             else if (v == "phone") a.platform = GameConfig::ANDROID;
+             else return "expects 'other' or 'phone', got '" + v + "'";
+             return std::string();
+         }},
         {"--frame-stats", "", "log frame times (median, 99th percentile) when the run ends",
          [](GameArgs& a, const std::string&) { a.frameStats = true; return std::string(); }},
     };
@@ -173,7 +182,9 @@ std::string Prepare(GameArgs& args, platform::desktop::DesktopConfig& desktop, b
 void RegisterGameLayers(platform::Engine& engine) {
     std::vector<std::string> layers = {"page_bg", "page", "page_top"};
     for (std::string_view name : kPageLayerNames) layers.emplace_back(name);
-    for (const char* name : {"window", "testwin", "Effect", "particle"}) layers.emplace_back(name);
+    // Effects of the play area (explosions, score pop-ups, blast particles)
+    // stay under the dimming veil and the windows.
+    for (const char* name : {"Effect", "particle", "window", "testwin"}) layers.emplace_back(name);
     engine.sortingLayers().Register(layers);
 }
 
@@ -276,6 +287,10 @@ bool GameBoot::Start(std::string& error) {
     }
     engine_.SetHost(host_.get());
 
+    // The platform decides which bridge the controller makes: before it starts.
+    GameData::Bind(engine_);
+    GameData::Platform = args_.platform ? args_.platform : GameData::PlatformSetting(engine_.prefs(), GameData::Platform);
+
     RegisterGameLayers(engine_);
     RegisterGameTemplates(engine_);
     Levels table;
@@ -305,6 +320,7 @@ bool GameBoot::Start(std::string& error) {
     std::string how = args_.level.empty() ? "the main menu" : "level " + args_.level;
     if (!args_.inputPath.empty()) how += ", touches from " + args_.inputPath;
     if (args_.bot) how += ", the bot playing";
+    if (GameData::Platform == GameConfig::IPHONE) how += ", as the other platform";
     if (app_.config().screenshot == "/dev/null") how += ", on the fixed 1/60 s clock for an exact replay";
     engine_.log().Note("boot: starting " + how + (args_.hostPipe ? "; host on descriptors" : "; desktop host"));
     return true;
@@ -468,6 +484,7 @@ void GameBoot::WatchProgress() {
         if (!window.empty()) engine_.log().Note("boot: window " + window + " open" + when);
         openWindow_ = window;
     }
+    NotePopup(*c, when);
     MainPage* page = playingPage();
     if (!page || !page->level) return;
     if (notedPage_ != page->gameObject().ref()) {
@@ -510,6 +527,23 @@ void GameBoot::WatchProgress() {
         engine_.log().Note("boot: " + name + (page->completedShown > 0 ? " level-complete" : " game-over") +
                             " window asked for" + when);
     }
+}
+
+// The popups of the other platform: which one opened over which page, and
+// when it went (answered or not).
+void GameBoot::NotePopup(GameControl& c, const char* when) {
+    PageInterface* page = c.CurGameView.Get();
+    Popup* popup = page ? page->PopupObj.Get() : nullptr;
+    const platform::ObjectRef now = popup ? popup->gameObject().ref() : platform::ObjectRef{};
+    if (now == notedPopup_) return;
+    if (notedPopup_ && !notedPopup_.Get()) engine_.log().Write(std::string("boot: popup closed") + when);
+    notedPopup_ = now;
+    if (!popup) return;
+    const char* kind = "thanks";
+    for (const auto& row : popup->Rows())
+        if (dynamic_cast<winImageload*>(row.Get())) kind = "recommend";
+    if (std::string_view(kind) == "thanks" && popup->Rows().size() >= 5) kind = "rate";
+    engine_.log().Write(std::string("boot: ") + kind + " popup open over the " + PageTitle(GameControl::GAME_STATE) + when);
 }
 
 void GameBoot::NoteFrameTime() {

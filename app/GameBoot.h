@@ -66,6 +66,7 @@ struct GameArgs {
     // --shot: pictures taken during one fixed-step run, (game seconds, PNG file).
     std::vector<std::pair<double, std::string>> shots;
     bool frameStats = false;        // --frame-stats: log frame times at the end
+    int platform = 0;               // --platform: GameConfig::IPHONE or ANDROID (0 = the stored setting)
 };
 
 struct GameOption {
@@ -86,8 +87,8 @@ std::string Prepare(GameArgs& args, platform::desktop::DesktopConfig& desktop, b
 // --- Set-up
 
 // The game's sorting layers, bottom first: the menu and map pages, the
-// gameplay page's fifteen layers, the dialog windows, the popup and the
-// effects on top. Call before any subsystem registers its own (theirs are
+// gameplay page's fifteen layers, the effects (under the windows' veil),
+// the dialog windows and the popup on top. Call before any subsystem registers its own (theirs are
 // then already known and keep this order).
 void RegisterGameLayers(platform::Engine& engine);
 // The templates of every subsystem, in the order they rely on: effects
@@ -132,6 +133,7 @@ private:
     void Observe();
     void TakeShots();
     void WatchProgress();
+    void NotePopup(GameControl& c, const char* when);
     void NoteFrameTime();
     double MsSinceStart() const;
 
@@ -157,6 +159,7 @@ private:
     bool lastSliding_ = false;
     platform::ObjectRef notedPage_;
     bool notedPlayable_ = false, notedEnd_ = false, notedWindow_ = false;
+    platform::ObjectRef notedPopup_;     // the rate / recommend / thanks popup last noted open
     long firstPointsFrame_ = -1;
     std::string openWindow_;            // name of the window shown over the page ("" none)
     int notedCannon_ = -1;

@@ -7,7 +7,9 @@
 // one. Values come as the next argument or after '=' (--size=960x640).
 #include <chrono>
 #include <cstdio>
+#include <cstdint>
 #include <cstdlib>
+#include <limits>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -15,6 +17,8 @@
 
 #include "app/GameBoot.h"
 #include "app/Sandbox.h"
+#include "app/SceneBoot.h"
+#include "platform/Numbers.h"
 #include "platform/desktop/DesktopApp.h"
 
 namespace {
@@ -22,6 +26,7 @@ namespace {
 struct Args {
     platform::desktop::DesktopConfig desktop;
     bool sandbox = false;
+    std::string scene;              // --scene: a test scene ("list" prints them)
     sandbox::Options sandboxOptions;
     boot::GameArgs game;
     bool help = false;
@@ -35,18 +40,18 @@ struct Option {
     std::function<std::string(Args&, const std::string& value)> apply;
 };
 
+// Every number on the command line goes through the engine's one number
+// test: all of the text, decimal, no blanks, no sign other than '-', finite.
 bool ToDouble(const std::string& s, double& out) {
-    char* end = nullptr;
-    out = std::strtod(s.c_str(), &end);
-    return !s.empty() && end && *end == '\0' && std::isfinite(out);
+    return platform::ParseWholeIn(s, out, -std::numeric_limits<double>::max(), std::numeric_limits<double>::max());
 }
 
-bool ToInt(const std::string& s, long long& out, long long lo, long long hi) {
-    char* end = nullptr;
-    errno = 0;
-    out = std::strtoll(s.c_str(), &end, 10);
-    return !s.empty() && end && *end == '\0' && errno == 0 && out >= lo && out <= hi;
-}
+bool ToInt(const std::string& s, long long& out, long long lo, long long hi) { return platform::ParseWholeIn(s, out, lo, hi); }
+
+// A window or offscreen picture of at most this many pixels a side, and of
+// no more pixels than an 8K screen.
+constexpr long long kMaxSide = 8192;
+constexpr long long kMaxPixels = 7680LL * 4320LL;
 
 const std::vector<Option>& Options() {
     static const std::vector<Option> options = [] {
@@ -61,6 +66,12 @@ const std::vector<Option>& Options() {
              a.sandboxOptions.balls = static_cast<int>(n);
              return std::string();
          }},
+        {"--scene", "NAME", "open a test scene of the game's effects, windows and content ('list' shows them)",
+         [](Args& a, const std::string& v) {
+             if (!sceneboot::Known(v)) return "'" + v + "' is not a test scene (--scene list shows them)";
+             a.scene = v;
+             return std::string();
+         }},
         {"--offscreen", "", "draw with the software renderer, no window, no sound; fixed 1/60 s steps",
          [](Args& a, const std::string&) { a.desktop.offscreen = true; return std::string(); }},
         {"--size", "WxH", "window or offscreen size in pixels (window default: 5:3 in 80 % of the screen, "
@@ -68,9 +79,9 @@ const std::vector<Option>& Options() {
          [](Args& a, const std::string& v) {
              size_t x = v.find('x');
              long long w = 0, h = 0;
-             if (x == std::string::npos || !ToInt(v.substr(0, x), w, 16, 16384) ||
-                 !ToInt(v.substr(x + 1), h, 16, 16384))
-                 return "expects WIDTHxHEIGHT (16 to 16384 each), got '" + v + "'";
+             if (x == std::string::npos || !ToInt(v.substr(0, x), w, 16, kMaxSide) ||
+                 !ToInt(v.substr(x + 1), h, 16, kMaxSide) || w * h > kMaxPixels)
+                 return "expects WIDTHxHEIGHT (16 to 8192 each, at most 7680x4320 pixels in all), got '" + v + "'";
              a.desktop.width = static_cast<int>(w);
              a.desktop.height = static_cast<int>(h);
              a.desktop.sizeGiven = true;
@@ -103,17 +114,15 @@ const std::vector<Option>& Options() {
          }},
         {"--seed", "N", "seed of the run's random source",
          [](Args& a, const std::string& v) {
-             char* end = nullptr;
-             errno = 0;
-             unsigned long long s = std::strtoull(v.c_str(), &end, 10);
-             if (v.empty() || v[0] == '-' || *end || errno) return "expects a whole number, got '" + v + "'";
+             uint64_t s = 0;
+             if (!platform::ParseWhole(v, s)) return "expects a whole number 0 or above, got '" + v + "'";
              a.desktop.seed = s;
              return std::string();
          }},
         {"--quit-after", "SECONDS", "window: leave after this much wall time (measurements)",
          [](Args& a, const std::string& v) {
              double t = 0;
-             if (!ToDouble(v, t) || t < 0) return "expects seconds, got '" + v + "'";
+             if (!ToDouble(v, t) || t < 0 || t > 86400) return "expects seconds from 0 to 86400, got '" + v + "'";
              a.desktop.quitAfter = t;
              return std::string();
          }},
@@ -169,6 +178,14 @@ std::string Parse(int argc, char** argv, Args& args) {
     if (!args.desktop.screenshot.empty() && !args.desktop.at) return "--screenshot needs --at SECONDS";
     if (args.desktop.at && args.desktop.screenshot.empty() && !args.desktop.offscreen)
         return "--at needs --screenshot or --offscreen";
+    if (!args.scene.empty()) {
+        const boot::GameArgs& g = args.game;
+        if (args.sandbox || !g.level.empty() || !g.inputPath.empty() || !g.recordPath.empty() || g.bot || g.hostPipe ||
+            g.platform)
+            return "--scene takes only the display options (--offscreen, --size, --shot, --screenshot, --at, --prefs, ...)";
+        // Scenes store their popups' answers apart from the game's progress.
+        if (args.desktop.prefsDir.empty()) args.desktop.prefsFolder = "broadside-scenes";
+    }
     return boot::Prepare(args.game, args.desktop, args.sandbox);
 }
 
@@ -186,11 +203,23 @@ int main(int argc, char** argv) {
         PrintHelp();
         return 0;
     }
+    if (args.scene == "list") {
+        sceneboot::PrintList();
+        return 0;
+    }
 
     platform::desktop::DesktopApp app(args.desktop);
     if (!app.Init()) return app.failureCode();
     if (args.sandbox) {
         sandbox::Build(app.engine(), args.sandboxOptions);
+        return app.Run();
+    }
+    if (!args.scene.empty()) {
+        sceneboot::SceneRun run(app, args.scene, args.game.shots);
+        if (std::string why; !run.Start(why)) {
+            std::fprintf(stderr, "broadside: %s\n", why.c_str());
+            return 2;
+        }
         return app.Run();
     }
     boot::GameBoot game(app, args.game);

@@ -5,6 +5,7 @@
 
 #include "content/baseleveldata.h"
 #include "foundation/Utility.h"
+#include "platform/Files.h"
 
 namespace content {
 namespace {
@@ -31,7 +32,7 @@ void ReadPaths(const std::string& text, const std::string& mapName, const MapLog
         const auto fields = MapText::Split(entry, ',');
         int track = 0;
         if (!MapText::ParseInt(fields[0], track)) {
-            Say(log, "map " + mapName + ": path entry \"" + std::string(entry) + "\" has no track number; skipped");
+            Say(log, "map " + mapName + ": path entry \"" + platform::Printable(entry, 48) + "\" has no track number; skipped");
             ++parsed.skippedPathEntries;
             continue;
         }
@@ -40,7 +41,7 @@ void ReadPaths(const std::string& text, const std::string& mapName, const MapLog
             continue;
         }
         if (track < 0 || track >= kMaxTracks || track > static_cast<int>(parsed.tracks.size())) {
-            Say(log, "map " + mapName + ": path entry \"" + std::string(entry) + "\" names track " +
+            Say(log, "map " + mapName + ": path entry \"" + platform::Printable(entry, 48) + "\" names track " +
                          std::to_string(track) + " out of order; skipped");
             parsed.trackOrderOk = false;
             ++parsed.skippedPathEntries;
@@ -52,9 +53,9 @@ void ReadPaths(const std::string& text, const std::string& mapName, const MapLog
         }
         const std::string corner = std::string(fields[1]) + "," + std::string(fields[2]);
         const auto point = ReadPoint(corner);
-        if (!point) {
-            Say(log, "map track " + std::to_string(track) + ": corner point \"" + corner +
-                         "\" is not two numbers; skipped");
+        if (!point || !MapText::InBounds(static_cast<float>(point->x), static_cast<float>(point->y))) {
+            Say(log, "map track " + std::to_string(track) + ": corner point \"" + platform::Printable(corner, 48) + "\" " +
+                         (point ? "lies outside -10000 ... 10000" : "is not two numbers") + "; skipped");
             ++parsed.skippedPathEntries;
             continue;
         }
@@ -72,7 +73,8 @@ void ReadCannons(const std::string& text, const MapLog& log, ParsedMap& parsed) 
         float x = 0, y = 0, rotation = 0;
         int index = -1;
         if (f.size() != 4 || !MapText::ParseNumber(f[0], x) || !MapText::ParseNumber(f[1], y) ||
-            !MapText::ParseNumber(f[2], rotation) || !MapText::ParseInt(f[3], index) || index < 0 ||
+            !MapText::ParseNumber(f[2], rotation) || !MapText::InBounds(x, y) ||
+            std::fabs(rotation) > MapText::kMaxRotation || !MapText::ParseInt(f[3], index) || index < 0 ||
             index >= static_cast<int>(slots.size()) || slots[static_cast<size_t>(index)]) {
             Say(log, "cannons Point Error================");
             ++parsed.badCannonEntries;
@@ -87,22 +89,37 @@ void ReadCannons(const std::string& text, const MapLog& log, ParsedMap& parsed) 
     }
 }
 
-void ReadCoins(const std::string& text, ParsedMap& parsed) {
+bool Inside(const MapPoint& p) { return MapText::InBounds(static_cast<float>(p.x), static_cast<float>(p.y)); }
+
+void ReadCoins(const std::string& text, const std::string& mapName, const MapLog& log, ParsedMap& parsed) {
     if (text.empty()) return;
     for (std::string_view entry : MapText::Split(text, '|')) {
         ++parsed.coinEntries;
-        if (const auto coin = ReadPoint(entry)) parsed.coins.push_back(*coin);
+        const auto coin = ReadPoint(entry);
+        if (!coin) continue;
+        if (Inside(*coin)) parsed.coins.push_back(*coin);
+        else Say(log, "map " + mapName + ": coin place \"" + platform::Printable(entry, 48) +
+                          "\" lies outside -10000 ... 10000; skipped");
     }
+}
+
+void ReadBackground(const std::string& text, const std::string& mapName, const MapLog& log, ParsedMap& parsed) {
+    const auto at = ReadPoint(text);
+    if (!at) return;
+    if (Inside(*at)) parsed.bgPos = at;
+    else Say(log, "map " + mapName + ": background position \"" + platform::Printable(text, 48) +
+                      "\" lies outside -10000 ... 10000; ignored");
 }
 
 }  // namespace
 
 ParsedMap ParseMap(const baseleveldata& map, std::string_view name, const MapLog& log) {
     ParsedMap parsed;
-    ReadPaths(map.paths, std::string(name), log, parsed);
+    const std::string mapName(name);
+    ReadPaths(map.paths, mapName, log, parsed);
     ReadCannons(map.cannons, log, parsed);
-    ReadCoins(map.coins, parsed);
-    parsed.bgPos = ReadPoint(map.bgPos);
+    ReadCoins(map.coins, mapName, log, parsed);
+    ReadBackground(map.bgPos, mapName, log, parsed);
     return parsed;
 }
 
@@ -110,6 +127,7 @@ ParsedMap ParseMap(const baseleveldata& map, std::string_view name, const MapLog
 std::vector<TrackPoint> WalkTrack(const std::vector<TrackPoint>& corners) {
     std::vector<TrackPoint> points;
     if (corners.size() < 2) return points;
+    if (MapText::PolylineLength(corners) > MapText::kMaxTrackLength) return points;
     points.reserve(static_cast<size_t>(MapText::PolylineLength(corners)) + 8);
     float x = corners[0].x, y = corners[0].y;
     size_t k = 1;

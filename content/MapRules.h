@@ -44,6 +44,9 @@ struct MapCannon {
 //    already taken is logged ("cannons Point Error================").
 //  - coins: "x,y"; other shapes are skipped.
 //  - bgPos: used only as exactly "x,y".
+//  Corners, cannons, coin places and the background must lie within
+//  MapText::kMaxCoordinate and cannon turns within MapText::kMaxRotation;
+//  what lies beyond is logged and dropped.
 // Numbers are read as the game holds them (single precision), so the values
 // here are exactly the game's.
 constexpr int kMaxTracks = 4;
@@ -78,7 +81,8 @@ ParsedMap ParseMap(const baseleveldata& map, std::string_view name = {}, const M
 // corner lying on the current point has no bearing: the walk keeps its
 // heading and turns at the next). Waypoint 0 is one unit past corner 0; the
 // last lies within a unit of the last corner. Fewer than two corners give no
-// waypoints. The walk runs in single precision, as the chains hold it.
+// waypoints, and so does a track longer than MapText::kMaxTrackLength. The
+// walk runs in single precision, as the chains hold it.
 std::vector<TrackPoint> WalkTrack(const std::vector<TrackPoint>& corners);
 // The same walk for corners read by ParseMap (exact single-precision values),
 // as the measures take them.

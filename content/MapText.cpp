@@ -8,6 +8,8 @@
 
 namespace MapText {
 
+bool InBounds(float x, float y) { return std::fabs(x) <= kMaxCoordinate && std::fabs(y) <= kMaxCoordinate; }
+
 std::vector<std::string_view> Split(std::string_view text, char sep) {
     std::vector<std::string_view> out;
     size_t start = 0;

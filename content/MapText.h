@@ -22,6 +22,16 @@ struct TrackPoint {
 
 namespace MapText {
 
+// Bounds of what a map may hold: design coordinates (tracks, cannons, coin
+// places, background) within -kMaxCoordinate ... kMaxCoordinate, tracks of at
+// most kMaxTrackLength design units (the longest built-in track is under
+// 4,000), cannon rotations within -kMaxRotation ... kMaxRotation degrees.
+// The loader skips what lies outside, with a log line.
+constexpr float kMaxCoordinate = 10000;
+constexpr float kMaxTrackLength = 100000;
+constexpr float kMaxRotation = 3600;
+bool InBounds(float x, float y);
+
 // Splits at `sep`; an empty text gives one empty field, as the maps expect.
 std::vector<std::string_view> Split(std::string_view text, char sep);
 // The whole field as a finite number (surrounding blanks allowed).

@@ -9,6 +9,7 @@
 #include "effects/TrailLine1.h"
 #include "foundation/IntervalTimer.h"
 #include "platform/Render.h"
+#include "platform/Tween.h"
 
 namespace {
 
@@ -32,20 +33,41 @@ void RegisterEffectsTemplates(platform::Engine& engine) {
     platform::Templates& t = engine.templates();
     if (!t.Has(IntervalTimer::kTemplateName)) IntervalTimer::RegisterTemplate(t);
 
+    // A ball's burst: the sheet, and a puff of smoke that fades and then
+    // asks its RemoveScript, by name, to remove it.
+    RegisterOnce(t, "ExpSmoke", [](platform::GameObject& o) {
+        Quad(o, "blast_smoke", 80, 80, "Effect").color = {1, 1, 1, 0.8f};
+        o.AddComponent<RemoveScript>();
+        platform::TweenArgs fade;
+        fade.time = 0.4f;
+        fade.easeType = "easeOutQuad";
+        fade.value = {0, 0, 0};
+        fade.onComplete.method = "Dispose";
+        o.engine().tweens().FadeTo(o.ref(), fade);
+        platform::TweenArgs grow;
+        grow.time = 0.4f;
+        grow.easeType = "easeOutQuad";
+        grow.value = {1.6f, 1.6f, 1};
+        o.engine().tweens().ScaleTo(o.ref(), grow);
+    });
     for (int k = 0; k < 8; ++k) {
         const std::string texture = "exp_" + std::to_string(k);
         RegisterOnce(t, "Exp_" + std::to_string(k), [texture](platform::GameObject& o) {
             Quad(o, texture, 96, 96).SetTextureScale(0.25f, 0.25f);
             o.AddComponent<Explosion>();
+            o.engine().templates().Instantiate("ExpSmoke", &o);
         });
     }
     for (int k = 0; k < 2; ++k) {
         const std::string texture = "spark_" + std::to_string(k);
-        RegisterOnce(t, "Spark_" + std::to_string(k), [texture](platform::GameObject& o) { Quad(o, texture, 24, 24); });
+        // Sparks start at a scale of about 0.25: some 20 design units across.
+        RegisterOnce(t, "Spark_" + std::to_string(k), [texture](platform::GameObject& o) { Quad(o, texture, 80, 80); });
     }
     RegisterOnce(t, "Effect_starDis", [](platform::GameObject& o) { o.AddComponent<Effect_starDis>(); });
     RegisterOnce(t, "Star_Small", [](platform::GameObject& o) {
-        Quad(o, "star_small", 24, 24);
+        // The spiral shows its stars at scale 0.3 and its centre at 0.5:
+        // about 24 and 40 design units across.
+        Quad(o, "star_small", 80, 80);
         o.AddComponent<Star_Small>();
     });
     RegisterOnce(t, "RowBomb_BG", [](platform::GameObject& o) { Quad(o, "rowbomb_flash", 128, 32); });

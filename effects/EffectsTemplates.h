@@ -1,7 +1,8 @@
 #pragma once
 // --- The effect templates
 // Registers, when nobody registered them first: the burst explosions
-// "Exp_0" ... "Exp_7" (sheets exp_0 ... exp_7 played by Explosion), the
+// "Exp_0" ... "Exp_7" (sheets exp_0 ... exp_7 played by Explosion, each with
+// an "ExpSmoke" puff that fades and removes itself through RemoveScript), the
 // spark pictures "Spark_0"/"Spark_1", the spark "Effect_starDis", the star
 // "Star_Small", the row blast "Effect_RowBomb" with its flash "RowBomb_BG",
 // the star spiral "Effect_StarRadius", the pop-up labels "Label_Combo",

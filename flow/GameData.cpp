@@ -1,10 +1,12 @@
 #include "flow/GameData.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "flow/LevelConfig.h"
 #include "flow/PhoneInterface.h"
 #include "platform/Engine.h"
+#include "platform/Files.h"
 #include "platform/Numbers.h"
 
 // --- Binding and reset
@@ -111,20 +113,31 @@ bool GameData::ParseInt(std::string_view text, int& out) {
     return platform::ParseWhole(text, out);
 }
 
-std::vector<int> GameData::ParseList(std::string_view text, std::string_view source) {
+std::vector<int> GameData::ParseList(std::string_view text, std::string_view source, int lo, int hi) {
     std::vector<std::string_view> parts = SplitList(text);
     std::vector<int> values(parts.size(), 0);
-    int bad = 0;
-    size_t firstBad = 0;
+    int bad = 0, outside = 0;
+    size_t firstBad = 0, firstOutside = 0;
     for (size_t i = 0; i < parts.size(); ++i) {
-        if (ParseInt(parts[i], values[i])) continue;
-        values[i] = 0;
-        if (bad++ == 0) firstBad = i;
+        if (!ParseInt(parts[i], values[i])) {
+            values[i] = 0;
+            if (bad++ == 0) firstBad = i;
+            continue;
+        }
+        if (values[i] < lo || values[i] > hi) {
+            values[i] = std::clamp(values[i], lo, hi);
+            if (outside++ == 0) firstOutside = i;
+        }
     }
+    auto more = [](int n) { return n > 1 ? " (and " + std::to_string(n - 1) + " more)" : std::string(); };
     if (bad > 0) {
         Log(std::string(source) + ": entry " + std::to_string(firstBad + 1) + " \"" + Quote(parts[firstBad]) +
-            "\" is not a number" + (bad > 1 ? " (and " + std::to_string(bad - 1) + " more)" : std::string()) +
-            "; read as 0");
+            "\" is not a number" + more(bad) + "; read as 0");
+    }
+    if (outside > 0) {
+        Log(std::string(source) + ": entry " + std::to_string(firstOutside + 1) + " \"" + Quote(parts[firstOutside]) +
+            "\" is outside " + std::to_string(lo) + " ... " + std::to_string(hi) + more(outside) +
+            "; read as the nearest end");
     }
     return values;
 }
@@ -132,11 +145,33 @@ std::vector<int> GameData::ParseList(std::string_view text, std::string_view sou
 // Per level the higher of the list in memory and the text's entry; entries
 // beyond the list are ignored, levels the text does not reach keep theirs.
 // False (nothing changed) when the text has fewer than 6 parts.
-bool GameData::MergeList(std::vector<int>& list, std::string_view text, std::string_view source) {
+bool GameData::MergeList(std::vector<int>& list, std::string_view text, std::string_view source, int hi) {
     if (static_cast<int>(SplitList(text).size()) < kMinListParts) return false;
-    std::vector<int> values = ParseList(text, source);
+    std::vector<int> values = ParseList(text, source, 0, hi);
     for (size_t i = 0; i < values.size() && i < list.size(); ++i) list[i] = std::max(list[i], values[i]);
     return true;
+}
+
+std::string GameData::MergeListTexts(const std::string& waiting, const std::string& incoming) {
+    const auto a = SplitList(waiting), b = SplitList(incoming);
+    const bool aList = static_cast<int>(a.size()) >= kMinListParts, bList = static_cast<int>(b.size()) >= kMinListParts;
+    if (!aList || !bList) return bList || !aList ? incoming : waiting;
+    std::string out;
+    for (size_t i = 0; i < std::max(a.size(), b.size()); ++i) {
+        int va = -1, vb = -1;
+        const bool okA = i < a.size() && ParseInt(a[i], va), okB = i < b.size() && ParseInt(b[i], vb);
+        if (i) out += '|';
+        if (okA || okB) out += std::to_string(okA && okB ? std::max(va, vb) : okA ? va : vb);
+        else out += i < b.size() ? b[i] : a[i];   // neither a number: the game reads it as 0 either way
+    }
+    return out;
+}
+
+std::string GameData::MergeScoreTexts(const std::string& waiting, const std::string& incoming) {
+    int a = 0, b = 0;
+    const bool okA = ParseInt(waiting, a), okB = ParseInt(incoming, b);
+    if (okA && okB) return a > b ? waiting : incoming;
+    return okB || !okA ? incoming : waiting;
 }
 
 void GameData::ApplyProgressDefaults() {
@@ -175,7 +210,9 @@ void GameData::InitGameData() {
     if (AdMinLevel <= 0) AdMinLevel = 15;
     if (IsDebug) prefs.DeleteAll();
 
-    logTime = std::max(prefs.GetInt("logTime"), 0) + 1;
+    // A counter: it stops at the top rather than wrapping round.
+    const int starts = std::max(prefs.GetInt("logTime"), 0);
+    logTime = starts < std::numeric_limits<int>::max() ? starts + 1 : starts;
     prefs.SetInt("logTime", logTime);
 
     InterAd_rate = prefs.GetInt("InterAd_rate");
@@ -184,17 +221,18 @@ void GameData::InitGameData() {
     const std::string hintText = prefs.GetString("HintString");
     const std::string starText = prefs.GetString("levelStarString");
     const std::string scoreText = prefs.GetString("levelScoreString");
-    if (engine_) engine_->log().Note(scoreText);
+    if (engine_) engine_->log().Note(platform::Printable(scoreText, 4096));
 
     RateAppId = prefs.GetString("RateAppId");
     Rated = std::max(prefs.GetInt("Rated"), 0);
     tujian_icon = prefs.GetString("tujian_icon");
     tujian_appId = prefs.GetString("tujian_appId");
     tuijian_Rate = std::max(prefs.GetInt("tuijian_Rate"), 0);
+    ReadServerHost(prefs);
 
     HintArr.assign(kHintCount, kHintStart);
     if (static_cast<int>(SplitList(hintText).size()) >= kMinHintParts) {
-        std::vector<int> hints = ParseList(hintText, "HintString");
+        std::vector<int> hints = ParseList(hintText, "HintString", 0, kMaxHint);
         for (size_t i = 0; i < hints.size() && i < HintArr.size(); ++i) HintArr[i] = hints[i];
     }
 
@@ -202,14 +240,14 @@ void GameData::InitGameData() {
     levelStarAry.assign(total, 0);
     if (static_cast<int>(SplitList(starText).size()) >= kMinListParts) {
         canRequest = false;
-        std::vector<int> stars = ParseList(starText, "levelStarString");
+        std::vector<int> stars = ParseList(starText, "levelStarString", 0, kMaxStars);
         for (size_t i = 0; i < stars.size() && i < total; ++i) levelStarAry[i] = stars[i];
     }
 
     levelScoreAry.assign(total, 0);
     if (static_cast<int>(SplitList(scoreText).size()) >= kMinListParts) {
         canRequest = false;
-        std::vector<int> scores = ParseList(scoreText, "levelScoreString");
+        std::vector<int> scores = ParseList(scoreText, "levelScoreString", 0, kMaxLevelScore);
         for (size_t i = 0; i < scores.size() && i < total; ++i) levelScoreAry[i] = scores[i];
         RaiseUnlockFromScores();
     }
@@ -223,6 +261,29 @@ void GameData::InitGameData() {
     }
 }
 
+int GameData::PlatformSetting(platform::PreferenceStore& prefs, int fallback) {
+    const int v = prefs.GetInt("Platform");
+    if (v == GameConfig::IPHONE || v == GameConfig::ANDROID) return v;
+    if (v != 0)
+        Log("GameData: stored Platform " + std::to_string(v) + " is neither " + std::to_string(GameConfig::IPHONE) +
+            " (other platform) nor " + std::to_string(GameConfig::ANDROID) + " (phone host); ignored");
+    return fallback;
+}
+
+void GameData::ReadServerHost(platform::PreferenceStore& prefs) {
+    const std::string host = prefs.GetString("ServerHost");
+    if (host.empty()) return;
+    const bool web = host.rfind("http://", 0) == 0 || host.rfind("https://", 0) == 0;
+    const bool clean = std::none_of(host.begin(), host.end(), [](char c) {
+        return static_cast<unsigned char>(c) <= ' ' || static_cast<unsigned char>(c) >= 127;
+    });
+    if (!web || !clean || host.back() != '/' || host.size() > 512) {
+        Log("GameData: stored ServerHost " + Quote(host) + " is not an http or https address ending in '/'; ignored");
+        return;
+    }
+    ServerHost = host;
+}
+
 // --- Host answers
 
 void GameData::LoadGameData(std::string_view Type, std::string_view Data) {
@@ -234,7 +295,7 @@ void GameData::LoadGameData(std::string_view Type, std::string_view Data) {
     }
     if (Type == "star") {
         if (Data.empty()) return;   // the host has no copy
-        if (!MergeList(levelStarAry, Data, "LoadGameData=star")) {
+        if (!MergeList(levelStarAry, Data, "LoadGameData=star", kMaxStars)) {
             Log("LoadGameData=star=Format eror");
             return;
         }
@@ -244,7 +305,7 @@ void GameData::LoadGameData(std::string_view Type, std::string_view Data) {
         if (text != Data && PhoneBridge()) GameInterface->SaveStarData(text);
     } else if (Type == "score") {
         if (Data.empty()) return;
-        if (!MergeList(levelScoreAry, Data, "LoadGameData=score")) {
+        if (!MergeList(levelScoreAry, Data, "LoadGameData=score", kMaxLevelScore)) {
             Log("LoadGameData=score=Format eror");
             return;
         }
@@ -280,6 +341,7 @@ void GameData::SaveLevelStar(int lev, int strNum) {
 
 void GameData::saveLevelScore(int lev, int sco) {
     if (!ValidLevel(lev, "saveLevelScore")) return;
+    sco = std::clamp(sco, 0, kMaxLevelScore);
     const int old = levelScoreAry[lev - 1];
     if (old >= sco && old != 0) return;
     levelScoreAry[lev - 1] = sco;

@@ -20,6 +20,7 @@
 
 namespace platform {
 class Engine;
+class PreferenceStore;
 }
 class PhoneInterface;
 
@@ -63,6 +64,11 @@ struct GameData {
     static constexpr int kHintStart = 2;
     static constexpr int kMinListParts = 6;   // fewer "|" parts: the list is treated as absent
     static constexpr int kMinHintParts = 11;
+    // The valid range of stored values; values outside are read as the
+    // nearest end (never wrapped), with one log line per list.
+    static constexpr int kMaxLevelScore = 9999999;   // 78 of them still sum within an int
+    static constexpr int kMaxStars = 3;
+    static constexpr int kMaxHint = 999;
 
     // The engine whose preference store and log GameData uses. The controller
     // binds it before InitGameData (the bridge's engine is taken when it was
@@ -76,6 +82,15 @@ struct GameData {
     // Loads settings and progress from the store (once per process, after
     // GameConfig::init). On a fresh install asks the host for its copy.
     static void InitGameData();
+    // Settings of our own beside the host's, read from the store:
+    // "Platform" (int): 1 runs as the other platform (GameConfig::IPHONE),
+    // 2 as the phone host; missing or 0 keeps `fallback`; anything else is
+    // logged and keeps it. Read before the bridge is made.
+    static int PlatformSetting(platform::PreferenceStore& prefs, int fallback);
+    // "ServerHost" (string): the icon server's base address, taken when it
+    // is an http or https address ending in '/'; anything else is logged and
+    // the built-in address stays. Read by InitGameData.
+    static void ReadServerHost(platform::PreferenceStore& prefs);
 
     // Reads and writes the sound settings (a stored value that is not one
     // of the allowed ones is logged and the default kept).
@@ -121,8 +136,19 @@ struct GameData {
     // The list text: entries joined with "|".
     static std::string JoinList(const std::vector<int>& list);
     // Splits a list text on "|". Entries that are not decimal integers read as
-    // 0; one log line names the source and the first bad entry.
-    static std::vector<int> ParseList(std::string_view text, std::string_view source);
+    // 0, entries outside lo ... hi as the nearest end; one log line each names
+    // the source and the first such entry.
+    static std::vector<int> ParseList(std::string_view text, std::string_view source, int lo = 0,
+                                      int hi = kMaxLevelScore);
+    // Two host texts of one kind that wait together, made one: per level the
+    // higher entry of the two lists (so merging loses nothing the game would
+    // have kept), or the text that is a list when only one is; the later
+    // text when neither is. Pure text work, safe on any thread.
+    static std::string MergeListTexts(const std::string& waiting, const std::string& incoming);
+    // Two waiting leaderboard scores: the higher, or the one that is a number.
+    static std::string MergeScoreTexts(const std::string& waiting, const std::string& incoming);
+    // Up to 32 characters of outside text for a log line, control characters
+    // shown as '?', so a hostile text cannot forge or flood log lines.
     static std::vector<std::string_view> SplitList(std::string_view text);
     // Up to 32 characters of outside text for a log line, control characters
     // shown as '?', so a hostile text cannot forge or flood log lines.
@@ -141,5 +167,5 @@ private:
     static void ApplyProgressDefaults();
     static void RaiseUnlockFromScores();
     static void UnlockAfter(int lev);
-    static bool MergeList(std::vector<int>& list, std::string_view text, std::string_view source);
+    static bool MergeList(std::vector<int>& list, std::string_view text, std::string_view source, int hi);
 };

@@ -44,6 +44,7 @@ void BaseSprite::alphaTo(platform::GameObject* target, float a) { foundation_det
 
 void BaseSprite::onEnterFrame(std::string_view updateHandle, std::optional<platform::Params> updatePara) {
     foundation_detail::InstallEnterFrame(*this, handler_, updateHandle, std::move(updatePara));
+    WakeUpdate();
 }
 
 void BaseSprite::RemoveEnterFrame() { foundation_detail::RemoveEnterFrame(*this, handler_); }
@@ -52,6 +53,14 @@ void BaseSprite::Dispose() { foundation_detail::DisposeSprite(*this); }
 
 void BaseSprite::DoEnterEvent() { handler_.Step(*this, LastTime, DalayTime, UpdatePara); }
 
+void BaseSprite::CallEnterHandler() { handler_.Call(*this, UpdatePara); }
+
+// Without a handler there is nothing to do each frame: the sprite leaves the
+// frame pass until onEnterFrame installs one.
 void BaseSprite::Update() {
-    if (Runing && !PauseRuning) DoEnterEvent();
+    if (!Runing) {
+        SleepUpdate();
+        return;
+    }
+    if (!PauseRuning) DoEnterEvent();
 }

@@ -20,7 +20,8 @@
 //
 // Subclasses add their handlers with
 //   BROADSIDE_HANDLERS(Ball, BaseSprite, Handler("EnterFrame", &Ball::EnterFrame));
-// and, when they override Update(), call BaseSprite::Update() from it.
+// and do their per-frame work in a handler (Update() is final: a sprite
+// without a handler leaves the frame pass).
 #include <optional>
 #include <string>
 #include <string_view>
@@ -88,7 +89,16 @@ public:
     // One timed step of the handler (the frame pass calls it when running).
     void DoEnterEvent();
 
+    // Per-frame work goes through the handler (a sprite without one is not
+    // called in the frame pass at all). A sprite that keeps a cadence of its
+    // own may override this; it must leave the pass the same way when it has
+    // no handler.
     void Update() override;
+
+protected:
+    // Calls the installed handler now, whatever its interval (a sprite that
+    // keeps its own cadence, the gameplay page's tick source).
+    void CallEnterHandler();
 
 private:
     foundation_detail::FrameHandlerState handler_;

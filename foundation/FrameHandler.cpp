@@ -1,5 +1,6 @@
 #include "foundation/FrameHandler.h"
 
+#include <algorithm>
 #include <variant>
 
 #include "platform/Engine.h"
@@ -47,6 +48,10 @@ void FrameHandlerState::Step(platform::Component& self, double& lastTime, float 
     if (lastTime == 0) lastTime = now;
     if (now - lastTime + kTimeSlack < interval) return;
     lastTime = now;
+    Call(self, para);
+}
+
+void FrameHandlerState::Call(platform::Component& self, std::optional<platform::Params>& para) {
     if (method_ == platform::kNoMethod) return;
 
     platform::GameObject* target = &self.gameObject();
@@ -61,6 +66,27 @@ void FrameHandlerState::Step(platform::Component& self, double& lastTime, float 
         }
     }
     held_.Send(*target, method_, para);
+}
+
+double TickCadence::Tolerance(double interval) const { return std::min(0.25 * frame_, 0.25 * interval); }
+
+bool TickCadence::Due(double now, double interval) {
+    if (lastNow_ > 0 && now > lastNow_) frame_ += (std::min(now - lastNow_, 0.1) - frame_) * 0.1;
+    lastNow_ = now;
+    // Like the plain interval, the count starts on the first frame whose
+    // time is not 0 (the first frame of a run is at 0).
+    if (anchor_ == 0) {
+        anchor_ = now;
+        due_ = now + interval;
+        return false;
+    }
+    const double tolerance = Tolerance(interval);
+    if (now + tolerance + kTimeSlack < due_) return false;
+    // From when it was due, but never from further back than the tolerance:
+    // a late frame does not make the next call come sooner than a frame
+    // early, and a long stall is not caught up.
+    due_ = std::max(due_, now - tolerance) + interval;
+    return true;
 }
 
 void AlphaTo(platform::GameObject* target, float a) {

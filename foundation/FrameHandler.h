@@ -61,6 +61,8 @@ public:
     // One timed step of a sprite's handler (see BaseSprite::DoEnterEvent).
     // `lastTime` and `para` are the sprite's LastTime and UpdatePara.
     void Step(platform::Component& self, double& lastTime, float interval, std::optional<platform::Params>& para);
+    // Calls the handler now, untimed (a caller that keeps its own cadence).
+    void Call(platform::Component& self, std::optional<platform::Params>& para);
     // Sets the sprite's UpdatePara (deferred while its handler runs).
     void SetParams(std::optional<platform::Params>& para, std::optional<platform::Params>&& value) {
         held_.Assign(para, std::move(value));
@@ -69,6 +71,32 @@ public:
 private:
     platform::MethodId method_ = platform::kNoMethod;
     HeldParams held_;
+};
+
+// An even cadence for a handler that must not drift with the frame times
+// (the level tick). A plain interval ("at least this long since the last
+// call") turns a frame that comes a fraction of a millisecond early into a
+// wait for a whole extra frame; this one counts each call from when it was
+// due and accepts a frame up to a part of a frame early. It never catches
+// up: after a stall or a pause the next call is one interval after the
+// frame that ended it. On a steady clock it calls on the very frames the
+// plain interval does.
+class TickCadence {
+public:
+    // True when the call is due at game time `now` (seconds); calls come
+    // `interval` apart. The first frame after a restart only starts the
+    // count, as a plain interval does.
+    bool Due(double now, double interval);
+    void Restart() { *this = TickCadence(); }
+    // How early a frame may come, seconds: a quarter of the frame time seen
+    // lately, at most a quarter of the interval.
+    double Tolerance(double interval) const;
+
+private:
+    double anchor_ = 0;        // game time the count started; 0 = not yet
+    double due_ = 0;           // when the next call is due
+    double lastNow_ = 0;       // the previous frame's time
+    double frame_ = 1.0 / 60;  // the frame time seen lately (smoothed)
 };
 
 // What the two sprite bases share.

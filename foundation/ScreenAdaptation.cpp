@@ -1,5 +1,6 @@
 #include "foundation/ScreenAdaptation.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -14,6 +15,8 @@ void ScreenAdaptation::ResetStatics() {
     maxRatio = 0.68f;
     SourceX = 0;
     SourceY = 0;
+    visible_width = 800;
+    visible_height = 480;
     CoordinateSystem::Reset();
 }
 
@@ -51,15 +54,26 @@ void ScreenAdaptation::Adaptation() {
     const float W = width, H = height;
     const float r = screenH / screenW;
 
+    // The camera takes the screen's own shape (within the range the art is
+    // made for), so no shape in that range shows bars.
+    const float shape = std::clamp(screenW / screenH, kTallestShape, kWidestShape);
     float crop = 0;
     if (H / W >= r) {
-        // 5:3 or wider: the whole design area shows, nothing is cropped.
-        camera->aspect = W / H;
+        // 5:3 or wider: the whole design area shows, nothing is cropped; a
+        // wider screen shows more of the page at both sides.
+        camera->orthographicSize = H / 100.0f * 0.5f;
+        camera->aspect = shape;
+        visible_width = H * shape;
+        visible_height = H;
         if (clip_width != 0) CoordinateSystem::Reinit(W, H);  // undo an earlier crop
     } else {
         const float clipW = r > maxRatio ? H / maxRatio : H * screenW / screenH;
-        camera->orthographicSize = H / 100.0f * 0.5f;
-        camera->aspect = clipW / H;
+        // Taller than the fitted shape: the crop stays as for maxRatio and
+        // the camera shows more of the page above and below.
+        visible_width = clipW;
+        visible_height = std::max(H, clipW / shape);
+        camera->orthographicSize = visible_height / 100.0f * 0.5f;
+        camera->aspect = clipW / visible_height;
         crop = (W - clipW) * 0.5f / 100.0f;
         CoordinateSystem::Reinit(std::trunc(clipW), H);
     }

@@ -8,6 +8,13 @@
 // placed from map coordinates shifts left by 100 x clip_width design units;
 // items anchored to the right edge shift left by 2 x clip_width scene units.
 //
+// Every shape from 4:3 to 2.4:1 fills the whole screen: the play layout
+// keeps its place, and the camera shows more of the page around it (at the
+// sides of a screen wider than 5:3, above and below the cropped design area
+// of a screen taller than the fitted shape), where the pages' art bleeds.
+// `visible_width` and `visible_height` tell how much shows; shapes outside
+// that range keep the nearest one, with bars.
+//
 // init() fits once at start-up and from then on refits whenever the screen
 // size changes (a resized window). A refit starts from the camera's and the
 // backdrop's resting places, so fits never add up, and after each fit it
@@ -30,6 +37,17 @@ public:
     static inline float maxRatio = 0.68f;   // tallest shape fitted exactly (height / width)
     static inline float SourceX = 0;        // the camera's resting x after the fit
     static inline float SourceY = 0;
+    // What the camera shows, in design units (800 x 480 on a 5:3 screen).
+    static inline float visible_width = 800;
+    static inline float visible_height = 480;
+    static constexpr float kWidestShape = 2.4f;     // width / height
+    static constexpr float kTallestShape = 4.0f / 3;
+    // The visible rectangle in the page's design coordinates (x right, y
+    // down; a page's own point 0 is the left edge of its 800 x 480 layout).
+    static float VisibleLeft() { return (width - 200 * clip_width - visible_width) * 0.5f; }
+    static float VisibleRight() { return VisibleLeft() + visible_width; }
+    static float VisibleTop() { return (height - visible_height) * 0.5f; }
+    static float VisibleBottom() { return VisibleTop() + visible_height; }
     // Back to the start values (also resets CoordinateSystem).
     static void ResetStatics();
 

@@ -26,6 +26,7 @@ void Sprite::alphaTo(platform::GameObject* target, float a) { foundation_detail:
 
 void Sprite::onEnterFrame(std::string_view updateHandle, std::optional<platform::Params> updatePara) {
     foundation_detail::InstallEnterFrame(*this, handler_, updateHandle, std::move(updatePara));
+    WakeUpdate();
 }
 
 void Sprite::RemoveEnterFrame() { foundation_detail::RemoveEnterFrame(*this, handler_); }
@@ -34,6 +35,12 @@ void Sprite::Dispose() { foundation_detail::DisposeSprite(*this); }
 
 void Sprite::DoEnterEvent() { handler_.Step(*this, LastTime, DalayTime, UpdatePara); }
 
+// Without a handler there is nothing to do each frame: the sprite leaves the
+// frame pass until onEnterFrame installs one.
 void Sprite::Update() {
-    if (Runing) DoEnterEvent();
+    if (!Runing) {
+        SleepUpdate();
+        return;
+    }
+    DoEnterEvent();
 }

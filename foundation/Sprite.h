@@ -46,6 +46,9 @@ public:
 
     void DoEnterEvent();
 
+    // Per-frame work goes through the handler (a sprite without one is not
+    // called in the frame pass at all). An override that does its own
+    // per-frame work stays in the pass.
     void Update() override;
 
 private:

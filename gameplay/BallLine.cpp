@@ -14,6 +14,7 @@
 #include "content/MapText.h"
 #include "gameplay/PowerBall.h"
 #include "platform/Engine.h"
+#include "platform/Files.h"
 
 
 namespace {
@@ -92,12 +93,22 @@ void BallLine::CalculatePoints() {
     corners.reserve(path.points.size());
     for (const std::string& text : path.points) {
         Waypoint c;
-        if (MapText::ParsePoint(text, c.x, c.y)) {
+        if (MapText::ParsePoint(text, c.x, c.y) && MapText::InBounds(c.x, c.y)) {
             corners.push_back(c);
         } else if (rootMovie) {
-            rootMovie->engine().log().Write("map track " + std::to_string(myIndex) + ": corner point \"" + text +
-                                            "\" is not two numbers; skipped");
+            rootMovie->engine().log().Write(
+                "map track " + std::to_string(myIndex) + ": corner point \"" + platform::Printable(text, 48) + "\" " +
+                (MapText::ParsePoint(text, c.x, c.y) ? "lies outside -10000 ... 10000" : "is not two numbers") +
+                "; skipped");
         }
+    }
+    const float length = corners.size() >= 2 ? MapText::PolylineLength(corners) : 0;
+    if (length > MapText::kMaxTrackLength) {
+        if (rootMovie)
+            rootMovie->engine().log().Write("map track " + std::to_string(myIndex) + ": " +
+                                            std::to_string(static_cast<long long>(length)) +
+                                            " units long, more than 100000; the track stays empty");
+        corners.clear();
     }
     points = content::WalkTrack(corners);
     const float clipShift = MapText::ClipShift();
@@ -381,6 +392,13 @@ void BallLine::PushBalls() {
         }
         entry.ticks += 1;
         const int n = BallCount();
+        if (entry.hitBall) {
+            // Follow the ball that was hit: shots landing ahead of it move it
+            // to a later index.
+            const auto it = std::find(balls.begin(), balls.end(), entry.hitBall);
+            if (it != balls.end()) entry.hitIndex = static_cast<int>(it - balls.begin());
+            else entry.hitBall = nullptr;
+        }
         const int h = entry.hitIndex;
         const float last = entry.lastDist;
         const int a = (shot->closeToFront && h >= 1) ? h - 1 : h;
@@ -392,8 +410,14 @@ void BallLine::PushBalls() {
             // the next step; the entries behind it wait for that step too.
             level->rootMovie->engine().log().Write(a >= n ? "error=========================22"
                                                           : "error=========================11");
-            if (n > 0) {
+            // A rear ball beyond a short reach (the chain emptied and a new
+            // ball entered far away) is not worth the crawl: the shot goes as
+            // if no ball were left.
+            Ball* rear = n > 0 ? balls[static_cast<size_t>(n - 1)].Get() : nullptr;
+            const Waypoint rp = rear ? PointAt(rear->waypoint - 2 * radius + GameConfig::ballRadius2) : Waypoint{};
+            if (rear && Utility::md(shot->x(), shot->y(), rp.x, rp.y) <= kReaimReach) {
                 entry.hitIndex = n - 1;
+                entry.hitBall = nullptr;
                 shot->closeToFront = false;
             } else {
                 pushBalls.erase(pushBalls.begin() + static_cast<long>(k));

@@ -22,9 +22,13 @@ class MainPage;
 // A shot flying to its place in this chain.
 struct PushEntry {
     platform::Ref<Ball> ball;
-    int hitIndex = 0;       // index in balls of the ball it hit (not corrected later)
+    int hitIndex = 0;       // index in balls of the ball it hit, kept up to date from `hitBall`
     float lastDist = -1;    // distance to the target in the previous step; -1 before the first
     int ticks = 0;          // steps flown (read by nothing)
+    // The ball it hit. Another shot landing ahead of it shifts the indices
+    // behind; the shot follows this ball, and falls back on the index only
+    // once the ball has left the chain (burst or swallowed).
+    platform::Ref<Ball> hitBall;
 };
 
 // A gap waiting to close.
@@ -82,6 +86,10 @@ public:
     int numBallsStartAdded = 0;
     float loseBallSpeed = 40;
     float backupBallSpeed = 8;
+    // How far (design units) a shot whose ball left the chain may still fly
+    // to the new rear ball; one further away is dropped rather than crawl
+    // across the board at the push speed.
+    static constexpr float kReaimReach = 3 * 36.0f;
     float lastRemovedWaypoint = 0;
     MyArray colorsInLine;
 

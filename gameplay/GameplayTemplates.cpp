@@ -7,6 +7,7 @@
 #include "foundation/IntervalTimer.h"
 #include "foundation/StopWatch.h"
 #include "gameplay/Ball.h"
+#include "effects/Explosion.h"
 #include "gameplay/BoomEffect.h"
 #include "gameplay/Connon.h"
 #include "gameplay/FlyCoin.h"
@@ -71,10 +72,17 @@ public:
 
 
 // Background picture sizes in pixels (1 px per design unit), by bgIndex.
-constexpr int kBgSize[26][2] = {{808, 588}, {818, 528}, {818, 538}, {820, 492}, {818, 538}, {992, 546}, {856, 536},
-                                {808, 532}, {808, 536}, {812, 526}, {808, 538}, {860, 536}, {824, 488}, {808, 538},
-                                {868, 548}, {854, 536}, {820, 528}, {1044, 528}, {808, 528}, {822, 536}, {856, 544},
-                                {816, 524}, {846, 538}, {808, 548}, {812, 528}, {808, 488}};
+// The backgrounds' sizes in design units (the art baker's pictures, one pixel
+// per unit): centred on their map's bgPos and reaching 176 units beyond the
+// page at the sides and 32 above and below, so that every screen shape from
+// 4:3 to 2.4:1 is covered.
+constexpr int kBgSize[26][2] = {{1160, 652}, {1170, 592}, {1170, 602}, {1172, 556}, {1170, 602}, {1344, 610},
+                                {1208, 600}, {1160, 596}, {1160, 600}, {1164, 590}, {1160, 602}, {1212, 600},
+                                {1176, 552}, {1160, 602}, {1220, 612}, {1206, 600}, {1172, 592}, {1396, 592},
+                                {1160, 592}, {1174, 600}, {1208, 608}, {1168, 588}, {1198, 602}, {1160, 612},
+                                {1164, 592}, {1160, 552}};
+// Full-screen pictures (the loading screen): the 800 x 480 page and its bleed.
+constexpr float kScreenArtW = 800 + 2 * 176, kScreenArtH = 480 + 2 * 32;
 
 void RegisterLayers(platform::SortingLayers& layers) {
     std::vector<std::string> missing;
@@ -91,7 +99,9 @@ void RegisterLayers(platform::SortingLayers& layers) {
 // each frame's number area is centred 30 units right of the frame's centre.
 void MakeHeader(GameObject& page, MainPage& p) {
     constexpr float kY = 25 - 240;   // design y 25, as an offset from the page centre
-    ui::AddPicture(page, "HeaderBar", "header_bar", 800, 50, 0, kY, "header_l_mc", 0);
+    // The beam runs on past the page to the screen's edges at every shape
+    // (176 units at each side, 32 above): its lower edge stays at y 50.
+    ui::AddPicture(page, "HeaderBar", "header_bar", 1152, 82, 0, kY - 16, "header_l_mc", 0);
     ui::AddPicture(page, "LevelBg", "frame_level", 140, 36, 80 - 400, kY, "header_l_mc", 1);
     p.LevelNum = ui::AddNumberDisplay(page, "LevelNum", "LevelNum", 2, "center", 110 - 400, kY, "")
                      .SelfRef<GameScoreScript>();
@@ -137,6 +147,7 @@ void RegisterGameplayTemplates(platform::Engine& engine) {
     t.Register(std::string(kMainPageTemplate), [](GameObject& o) {
         auto* page = o.AddComponent<MainPage>();
         for (int k = 0; k < 26; ++k) page->Bg_link.push_back("Bg_" + std::to_string(k));
+        for (int k = 0; k < 26; ++k) page->BgBg_link.push_back("BgBg_" + std::to_string(k));
         for (int k = 0; k < 8; ++k) page->Exp_link.push_back("Exp_" + std::to_string(k));
         page->emptyObj_link = "GameplayLayer";
         page->Load_Link = "Loading";
@@ -176,11 +187,12 @@ void RegisterGameplayTemplates(platform::Engine& engine) {
     t.Register("Loading", [](GameObject& o) {
         auto* l = o.AddComponent<Loading>();
         l->loadAnim_link = "LoadingWheel";
-        Quad(o, "loading_bg", 800, 480, "free_l_mc", 10);
+        Quad(o, "loading_bg", kScreenArtW, kScreenArtH, "free_l_mc", 10);
     });
     t.Register("LoadingWheel", [](GameObject& o) {
-        Quad(o, "loading_wheel", 80, 80, "free_l_mc", 11).uv = Cell(0, 4, 2);
-        o.SetLocalPosition({0, -1.2f, 0});
+        // In the open parchment above the words, clear of both lines.
+        Quad(o, "loading_wheel", 120, 120, "free_l_mc", 11).uv = Cell(0, 4, 2);
+        o.SetLocalPosition({0, 0.45f, 0});
         o.AddComponent<platform::Animator>()->states.push_back(Frames("turn", "loading_wheel", 0, 7, 4, 2, 16, true));
     });
 
@@ -279,6 +291,8 @@ void RegisterGameplayTemplates(platform::Engine& engine) {
     });
     if (!t.Has("BombExplosion"))
         t.Register("BombExplosion", [](GameObject& o) {
+            // Sparks, fire and smoke; the emitters stay when their particles
+            // have died and RemoveExplision takes the whole blast after 1.5 s.
             auto* e = o.AddComponent<platform::ParticleEmitter>();
             e->settings.texture = "blast_spark";
             e->settings.burstCount = 30;
@@ -288,6 +302,27 @@ void RegisterGameplayTemplates(platform::Engine& engine) {
             e->settings.startSize = 0.16f;
             e->settings.endSize = 0.04f;
             e->settings.sortingLayer = "particle";
+            e->settings.destroyWhenDone = false;
+            auto emitter = [&o](const char* name, const char* texture, int count, float speed, float life, float size,
+                                float endSize, platform::Color start, float rise) {
+                auto* p = o.scene().Create(name, &o).AddComponent<platform::ParticleEmitter>();
+                p->settings.texture = texture;
+                p->settings.burstCount = count;
+                p->settings.speedMin = speed * 0.3f;
+                p->settings.speedMax = speed;
+                p->settings.lifetime = life;
+                p->settings.lifetimeJitter = life * 0.3f;
+                p->settings.startSize = size;
+                p->settings.endSize = endSize;
+                p->settings.startColor = start;
+                p->settings.endColor = {start.r, start.g, start.b, 0};
+                p->settings.gravity = {0, rise, 0};
+                p->settings.sortingLayer = "particle";
+                p->settings.destroyWhenDone = false;
+            };
+            emitter("Fire", "blast_fire", 14, 1.4f, 0.45f, 0.5f, 0.15f, {1, 0.85f, 0.6f, 1}, 0);
+            emitter("Smoke", "blast_smoke", 10, 0.6f, 1.2f, 0.4f, 0.9f, {0.8f, 0.8f, 0.8f, 0.7f}, 0.6f);
+            o.AddComponent<RemoveExplision>();
         });
     // The header's digits and buttons and the page's windows.
     RegisterUiTemplates(engine);

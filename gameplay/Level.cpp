@@ -1,10 +1,12 @@
 #include "gameplay/Level.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "flow/GameConfig.h"
 #include "flow/SoundManage.h"
+#include "foundation/ScreenAdaptation.h"
 #include "foundation/StopWatch.h"
 #include "foundation/Utility.h"
 #include "gameplay/Ball.h"
@@ -107,7 +109,7 @@ void Level::InsertShot(Ball& shot, Connon& cannon, BallLine& line, int hitIndex)
     const Waypoint& F = line.points[static_cast<size_t>(f)];
     const Waypoint& R = line.points[static_cast<size_t>(r)];
     shot.closeToFront = Utility::md(shot.x(), shot.y(), F.x, F.y) < Utility::md(shot.x(), shot.y(), R.x, R.y);
-    line.pushBalls.push_back({shot.SelfRef<Ball>(), hitIndex, -1.0f, 0});
+    line.pushBalls.push_back({shot.SelfRef<Ball>(), hitIndex, -1.0f, 0, hit->SelfRef<Ball>()});
     cannon.ball = nullptr;
     cannon.Out = false;
 }
@@ -348,13 +350,35 @@ void Level::CheckCannonColors() {
 
 // --- Coins
 
-void Level::AddCoinLocation(float p_x, float p_y) { coinLocations.push_back(MapText::FormatPoint(p_x, p_y)); }
+void Level::AddCoinLocation(float p_x, float p_y) {
+    coinLocations.push_back(MapText::FormatPoint(p_x, p_y));
+    if (rootMovie && !CoinPlaceInPlay(p_x, p_y))
+        rootMovie->engine().log().Write("coin place " + coinLocations.back() + " of map " + backgroundScreen +
+                                        " lies outside the play area; it is never chosen");
+}
+
+bool Level::CoinPlaceInPlay(float x, float y) const {
+    if (!rootMovie) return true;
+    // The part of the play area the screen shows: a narrow screen crops its
+    // right-hand side (places are already moved left by half the crop).
+    const float right = rootMovie->xmax - 200.0f * ScreenAdaptation::clip_width;
+    return x >= rootMovie->xmin && x <= right && y >= rootMovie->ymin && y <= rootMovie->ymax;
+}
 
 void Level::AddCoin() {
     if (coinLocations.empty() || StopWatchMs() <= 0 || coin || !rootMovie) return;
-    const std::string& place = coinLocations[static_cast<size_t>(Rand(0, static_cast<int>(coinLocations.size()) - 1))];
-    float fx = 0, fy = 0;
-    if (!MapText::ParsePoint(place, fx, fy)) return;
+    // Only places inside the play area are drawn from: a coin off the screen
+    // could not be hit and would hold the coin slot for its whole life.
+    std::array<Waypoint, 16> usable{};
+    int count = 0;
+    for (const std::string& text : coinLocations) {
+        float px = 0, py = 0;
+        if (count < static_cast<int>(usable.size()) && MapText::ParsePoint(text, px, py) && CoinPlaceInPlay(px, py))
+            usable[static_cast<size_t>(count++)] = {px, py};
+    }
+    if (count == 0) return;
+    const Waypoint& place = usable[static_cast<size_t>(Rand(0, count - 1))];
+    const float fx = place.x, fy = place.y;
     coinScript* c = rootMovie->AddCoinUI();
     if (!c) return;
     c->init();

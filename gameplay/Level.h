@@ -116,6 +116,8 @@ public:
 
     // --- Coins
     void AddCoinLocation(float p_x, float p_y);
+    // A coin place the screen shows, inside the page's play area.
+    bool CoinPlaceInPlay(float x, float y) const;
     void AddCoin();
     void TimeoutCoin();
     void CoinHideCallBack();

@@ -597,7 +597,8 @@ WindowsBase* MainPage::OpenWindow(const std::string& templateName) {
 }
 
 void MainPage::OfferPopup() {
-    if (Utility::randRange(0, 9) > 4) showTuijianApp(false);
+    // The run's own random source, so a seed replays the offers too.
+    if (Utility::randRange(engine().random(), 0, 9) > 4) showTuijianApp(false);
     else ShowPopUpRate(false);
 }
 

@@ -1,7 +1,10 @@
 #pragma once
 // --- MouseEvent: the gameplay page's touch surface and tick source
 // Covers the play area. Its enter-frame handler calls the page's frame
-// handler at most once per frame and at least 0.033 s apart; touches reach
+// handler at most once per frame and 0.033 s apart on an even cadence that
+// frame-time jitter does not slow down (foundation_detail::TickCadence:
+// two frames per tick at 60 Hz, whether a frame comes a little early or
+// late); touches reach
 // the page only while `eventAble` is set (the page un-pauses it when loading
 // has ended).
 #include "foundation/BaseSprite.h"
@@ -19,8 +22,12 @@ public:
 
     void Init(MainPage* _rootMovie);
     void EnterFrame();
+    void Update() override;
 
     void OnTouchDown() override;
     void OnTouchDrag() override;
     void OnTouchUp() override;
+
+private:
+    foundation_detail::TickCadence cadence_;
 };

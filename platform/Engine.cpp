@@ -129,14 +129,38 @@ void Engine::Post(std::function<void()> task) {
 }
 
 void Engine::PostHostAnswer(std::string method, std::string arg) {
-    Post([this, method = std::move(method), arg = std::move(arg)] {
-        GameObject* bridge = scene_->Find("AndroidManager");
-        if (!bridge) {
-            log().Write("host answer " + method + " dropped: no AndroidManager object");
-            return;
-        }
-        bridge->SendMessage(method, CallArg::Of(&arg));
-    });
+    std::lock_guard<std::mutex> lock(postMutex_);
+    for (PendingAnswer& a : answers_) {
+        if (a.method != method) continue;
+        auto merge = answerMerges_.find(method);
+        a.arg = merge != answerMerges_.end() ? merge->second(a.arg, arg) : std::move(arg);
+        ++a.merged;
+        return;
+    }
+    if (answers_.size() >= kMaxPendingAnswers) {
+        ++answersDropped_;
+        return;
+    }
+    answers_.push_back({std::move(method), std::move(arg), 1});
+}
+
+void Engine::SetHostAnswerMerge(std::string method, AnswerMerge merge) {
+    std::lock_guard<std::mutex> lock(postMutex_);
+    answerMerges_.insert_or_assign(std::move(method), std::move(merge));
+}
+
+size_t Engine::PendingHostAnswers() {
+    std::lock_guard<std::mutex> lock(postMutex_);
+    return answers_.size();
+}
+
+void Engine::DeliverAnswer(PendingAnswer& a) {
+    GameObject* bridge = scene_->Find("AndroidManager");
+    if (!bridge) {
+        log().Write("host answer " + a.method + " dropped: no AndroidManager object");
+        return;
+    }
+    bridge->SendMessage(a.method, CallArg::Of(&a.arg));
 }
 
 void Engine::Wait(ObjectRef owner, double seconds, std::function<void()> fn) {
@@ -214,6 +238,21 @@ void Engine::Frame() {
         tasks.swap(posted_);
     }
     for (auto& task : tasks) task();
+
+    std::vector<PendingAnswer> answers;
+    long long dropped = 0;
+    {
+        std::lock_guard<std::mutex> lock(postMutex_);
+        while (!answers_.empty() && answers.size() < kHostAnswersPerFrame) {
+            answers.push_back(std::move(answers_.front()));
+            answers_.pop_front();
+        }
+        std::swap(dropped, answersDropped_);
+    }
+    if (dropped > 0)
+        log().Write("host answers: " + std::to_string(dropped) + " dropped, " + std::to_string(kMaxPendingAnswers) +
+                    " kinds were already waiting");
+    for (auto& a : answers) DeliverAnswer(a);
 
     std::vector<Touch> touches;
     touches.swap(touches_);

@@ -6,7 +6,8 @@
 //
 // Engine::Frame(), one displayed frame:
 //   1. clock read (Now() is fixed for the whole frame)
-//   2. posted tasks: host answers, finished downloads (in posting order)
+//   2. posted tasks (finished downloads, log lines of other threads), then
+//      up to kHostAnswersPerFrame host answers
 //   3. queued touches (down / drag / up, in arrival order), then queued keys
 //      (to the key listeners, in arrival order)
 //   4. Start of new components, Update pass, LateUpdate pass
@@ -132,9 +133,21 @@ public:
 
     // --- Threads: the only thread-safe calls.
     void Post(std::function<void()> task);
-    // A host answer: delivered next frame as a call by name with one string on
-    // the root object named "AndroidManager" (logged and dropped when absent).
+    // A host answer: delivered in a coming frame as a call by name with one
+    // string on the root object named "AndroidManager" (logged and dropped
+    // when absent). Answers wait in a queue of at most kMaxPendingAnswers;
+    // at most kHostAnswersPerFrame are delivered per frame, in arrival order.
+    // An answer of a method that already waits is merged into the waiting
+    // one (the merge set for the method, else the last text wins), so a
+    // flood of one kind costs one delivery.
     void PostHostAnswer(std::string method, std::string arg);
+    using AnswerMerge = std::function<std::string(const std::string& waiting, const std::string& incoming)>;
+    // Sets how two waiting texts of `method` become one. Runs on the posting
+    // thread under the queue's lock: it must only compute text.
+    void SetHostAnswerMerge(std::string method, AnswerMerge merge);
+    size_t PendingHostAnswers();
+    static constexpr size_t kMaxPendingAnswers = 64;
+    static constexpr size_t kHostAnswersPerFrame = 4;
 
     // --- Routines: run fn after `seconds` of game time, unless owner is gone.
     void Wait(ObjectRef owner, double seconds, std::function<void()> fn);
@@ -191,6 +204,14 @@ private:
     ObjectRef capture_;
     std::mutex postMutex_;
     std::vector<std::function<void()>> posted_;
+    struct PendingAnswer {
+        std::string method, arg;
+        long long merged = 1;
+    };
+    std::deque<PendingAnswer> answers_;
+    std::map<std::string, AnswerMerge, std::less<>> answerMerges_;
+    long long answersDropped_ = 0;
+    void DeliverAnswer(PendingAnswer& a);
     std::vector<Routine> routines_;
     uint64_t routineSeq_ = 0;
     mutable std::vector<DrawItem> scratch_;

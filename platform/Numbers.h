@@ -5,8 +5,10 @@
 // all of the text, in std::from_chars form (base 10, no blanks, no '+').
 // Callers trim blanks or drop a sign first where their source allows them.
 #include <charconv>
+#include <cmath>
 #include <string_view>
 #include <system_error>
+#include <type_traits>
 
 namespace platform {
 
@@ -20,6 +22,20 @@ bool ParseWhole(std::string_view text, T& out) {
     const char* end = text.data() + text.size();
     auto [ptr, ec] = std::from_chars(text.data(), end, value);
     if (ec != std::errc() || ptr != end) return false;
+    out = value;
+    return true;
+}
+
+// ParseWhole, finite, and within lo ... hi (both included): the test for
+// numbers with a stated range (command-line options, setup values).
+template <class T>
+bool ParseWholeIn(std::string_view text, T& out, T lo, T hi) {
+    T value{};
+    if (!ParseWhole(text, value)) return false;
+    if constexpr (std::is_floating_point_v<T>) {
+        if (!std::isfinite(value)) return false;
+    }
+    if (value < lo || value > hi) return false;
     out = value;
     return true;
 }

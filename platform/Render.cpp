@@ -63,6 +63,7 @@ void Animator::Apply() {
         stateIndex_ = pick;
         frame_ = 0;
         stateStart_ = gameObject().engine().Now();
+        WakeUpdate();
     }
     const AnimatorState* s = CurrentState();
     if (!s || s->frames.empty()) return;
@@ -76,7 +77,12 @@ void Animator::Apply() {
 void Animator::Update() {
     if (stateIndex_ < 0) Apply();
     const AnimatorState* s = CurrentState();
-    if (!s || s->frames.size() <= 1 || s->fps <= 0) return;
+    if (!s) return;
+    if (s->frames.size() <= 1 || s->fps <= 0) {
+        // A still picture until the state changes (Apply wakes the animator).
+        SleepUpdate();
+        return;
+    }
     double elapsed = engine().Now() - stateStart_;
     int n = static_cast<int>(s->frames.size());
     int f = static_cast<int>(elapsed * s->fps);
@@ -85,6 +91,8 @@ void Animator::Update() {
         frame_ = f;
         Apply();
     }
+    // A run that has reached its last frame shows it until the state changes.
+    if (!s->loop && f == n - 1) SleepUpdate();
 }
 
 // --- Particles

@@ -69,7 +69,10 @@ struct AnimatorState {
 };
 
 // Integer and boolean parameters that select what the object's SpriteRenderer
-// shows. The animator advances its frames in the frame pass on the game clock.
+// shows. The animator advances its frames in the frame pass on the game clock;
+// while its state shows one still frame (or a run that has ended) it leaves
+// the pass until a parameter change picks another state. `states` are set
+// when the object is made.
 class Animator : public Component {
     BROADSIDE_NO_HANDLERS(Animator, Component)
 public:

@@ -135,6 +135,7 @@ void GameObject::SetParent(GameObject* newParent, bool worldPositionStays) {
     }
     parent_ = newParent ? newParent->ref() : ObjectRef{};
     if (newParent) newParent->children_.push_back(self_);
+    scene_->ActivityChanged();
     if (worldPositionStays) {
         SetPosition(worldPos);
         SetRotation(worldRot);
@@ -178,10 +179,16 @@ Vec3 GameObject::lossyScale() const {
 Vec3 GameObject::TransformPoint(Vec3 local) const { return WorldMatrix(this).Apply(local); }
 Vec3 GameObject::InverseTransformPoint(Vec3 world) const { return WorldMatrix(this).ApplyInverse(world); }
 
+// Remembered until anything in the scene changes an object's activity, parent
+// or life: the passes ask this of every object every frame.
 bool GameObject::activeInHierarchy() const {
-    for (const GameObject* o = this; o; o = o->parent())
-        if (!o->active_) return false;
-    return true;
+    if (activityEpoch_ == scene_->activityEpoch_) return activeInHierarchy_;
+    bool active = active_;
+    if (active)
+        if (const GameObject* p = parent()) active = p->activeInHierarchy();
+    activeInHierarchy_ = active;
+    activityEpoch_ = scene_->activityEpoch_;
+    return active;
 }
 
 namespace {
@@ -200,6 +207,7 @@ void NotifyActivity(GameObject* o, bool nowActive) {
 
 void GameObject::SetActive(bool active) {
     if (active_ == active) return;
+    scene_->ActivityChanged();
     GameObject* p = parent();
     bool parentActive = !p || p->activeInHierarchy();
     if (!parentActive || destroyed_) {
@@ -208,16 +216,19 @@ void GameObject::SetActive(bool active) {
     }
     if (active) {
         active_ = true;
+        scene_->ActivityChanged();
         NotifyActivity(this, true);
     } else {
         NotifyActivity(this, false);
         active_ = false;
+        scene_->ActivityChanged();
     }
 }
 
 void GameObject::Attach(std::unique_ptr<Component> c) {
     Component* raw = c.get();
     raw->object_ = this;
+    raw->index_ = static_cast<uint32_t>(components_.size());
     components_.push_back(std::move(c));
     raw->Awake();
     if (activeInHierarchy() && !destroyed_ && raw->enabled()) raw->OnEnable();
@@ -343,29 +354,74 @@ void Scene::RunStart() {
             continue;
         }
         c->started_ = true;
+        const PassEntry e{c, o->creationSeq_, c->index_};
+        if (!c->asleep_) {
+            AddToPass(updaters_, e);
+            c->listed_ = true;
+        }
+        AddToPass(lateUpdaters_, e);
         c->Start();
     }
 }
 
-// One frame pass over the objects alive when it begins (objects made during
-// the pass wait for the next frame), skipping inactive and destroyed ones and
-// components not started or disabled.
-void Scene::RunPass(void (Component::*pass)()) {
-    const size_t n = order_.size();
-    for (size_t i = 0; i < n; ++i) {
-        GameObject* o = slots_[order_[i]].object.get();
-        if (!o || o->destroyed_ || !o->activeInHierarchy()) continue;
-        const size_t m = o->components_.size();
-        for (size_t j = 0; j < m && !o->destroyed_; ++j) {
-            Component* c = o->components_[j].get();
-            if (c->started_ && c->enabled_) (c->*pass)();
-        }
+// New components mostly belong to the newest objects: appended; others go
+// to their place.
+void Scene::AddToPass(std::vector<PassEntry>& list, const PassEntry& e) {
+    if (list.empty() || list.back() < e) {
+        list.push_back(e);
+        return;
     }
+    auto at = std::upper_bound(list.begin(), list.end(), e);
+    // Into the list being walked: the walk stays on the entry it is at.
+    if (&list == runningPass_ && static_cast<size_t>(at - list.begin()) <= passIndex_) ++passIndex_;
+    list.insert(at, e);
 }
 
-void Scene::RunUpdate() { RunPass(&Component::Update); }
+void Component::WakeUpdate() {
+    if (!asleep_) return;
+    asleep_ = false;
+    if (object_) object_->scene().Wake(this);
+}
 
-void Scene::RunLateUpdate() { RunPass(&Component::LateUpdate); }
+void Scene::Wake(Component* c) {
+    if (!c->started_ || c->listed_ || (c->idlePasses_ & Component::kIdleUpdate) || c->object_->destroyed_) return;
+    c->listed_ = true;
+    AddToPass(updaters_, {c, c->object_->creationSeq_, c->index_});
+}
+
+// One frame pass over the components started before it (objects made during
+// the pass wait for the next frame), in creation order of their objects,
+// skipping inactive and destroyed objects and disabled components.
+// Components whose type has nothing to do in this pass leave its list.
+void Scene::RunPass(std::vector<PassEntry>& list, void (Component::*pass)(), uint8_t idleBit) {
+    bool dropSeen = false;
+    runningPass_ = &list;
+    // By index: a component woken during the pass is inserted into the list.
+    for (passIndex_ = 0; passIndex_ < list.size(); ++passIndex_) {
+        Component* c = list[passIndex_].component;
+        if (Drops(c, idleBit)) {
+            dropSeen = true;
+            continue;
+        }
+        const GameObject* o = c->object_;
+        if (o->destroyed_ || !c->enabled_ || !o->activeInHierarchy()) continue;
+        (c->*pass)();
+        dropSeen = dropSeen || Drops(c, idleBit);
+    }
+    runningPass_ = nullptr;
+    if (!dropSeen) return;
+    list.erase(std::remove_if(list.begin(), list.end(),
+                              [&](const PassEntry& e) {
+                                  if (!Drops(e.component, idleBit)) return false;
+                                  if (idleBit == Component::kIdleUpdate) e.component->listed_ = false;
+                                  return true;
+                              }),
+               list.end());
+}
+
+void Scene::RunUpdate() { RunPass(updaters_, &Component::Update, Component::kIdleUpdate); }
+
+void Scene::RunLateUpdate() { RunPass(lateUpdaters_, &Component::LateUpdate, Component::kIdleLateUpdate); }
 
 void Scene::FlushDestroyed() {
     // OnDestroy may destroy more objects; loop until nothing is pending.
@@ -386,6 +442,9 @@ void Scene::FlushDestroyed() {
                 sib.erase(std::remove(sib.begin(), sib.end(), o->self_), sib.end());
             }
         }
+        auto gone = [](const PassEntry& e) { return e.component->object_->destroyed_; };
+        updaters_.erase(std::remove_if(updaters_.begin(), updaters_.end(), gone), updaters_.end());
+        lateUpdaters_.erase(std::remove_if(lateUpdaters_.begin(), lateUpdaters_.end(), gone), lateUpdaters_.end());
         for (GameObject* o : batch) {
             uint32_t idx = o->self_.Index();
             Slot& s = slots_[idx];

@@ -49,8 +49,11 @@ public:
     virtual void OnEnable() {}              // after Awake when active, and on re-activation
     virtual void OnDisable() {}
     virtual void Start() {}                 // before the first Update
-    virtual void Update() {}                // frame pass
-    virtual void LateUpdate() {}            // late pass
+    // The two passes. A type that does not override one costs nothing in it
+    // after its first frame: the base body marks the component as having
+    // nothing to do there, and the pass drops it from its list.
+    virtual void Update() { idlePasses_ |= kIdleUpdate; }          // frame pass
+    virtual void LateUpdate() { idlePasses_ |= kIdleLateUpdate; }  // late pass
     virtual void OnDestroy() {}             // end of the frame the object was destroyed in
     virtual void OnTouchDown() {}           // this object's collider took a touch-down
     virtual void OnTouchDrag() {}           // the touch that went down here moved
@@ -64,6 +67,13 @@ public:
     bool enabled() const { return enabled_; }
     void SetEnabled(bool on);
 
+    // A component with nothing to do in the frame pass for a while leaves it
+    // (SleepUpdate) until WakeUpdate; woken during a pass, it is still called
+    // in that pass when its object comes later in the pass order.
+    void SleepUpdate() { asleep_ = true; }
+    void WakeUpdate();
+    bool updateAsleep() const { return asleep_; }
+
     // A reference that reads null once this component's object is gone.
     template <class T = Component>
     Ref<T> SelfRef() { return Ref<T>(objectRef(), dynamic_cast<T*>(this)); }
@@ -71,9 +81,14 @@ public:
 private:
     friend class GameObject;
     friend class Scene;
+    static constexpr uint8_t kIdleUpdate = 1, kIdleLateUpdate = 2;
     GameObject* object_ = nullptr;
+    uint32_t index_ = 0;                   // place among its object's components
     bool enabled_ = true;
     bool started_ = false;
+    bool asleep_ = false;                  // SleepUpdate: out of the frame pass
+    bool listed_ = false;                  // in the scene's frame-pass list
+    uint8_t idlePasses_ = 0;               // passes whose base body ran (kIdle...)
 };
 
 class GameObject {
@@ -168,6 +183,8 @@ private:
     Vec3 localScale_{1, 1, 1};
     bool active_ = true;
     bool destroyed_ = false;
+    mutable bool activeInHierarchy_ = false;   // valid while activityEpoch_ is the scene's
+    mutable uint64_t activityEpoch_ = 0;
     uint64_t creationSeq_ = 0;
 };
 
@@ -208,13 +225,30 @@ public:
     void BroadcastApplicationPause(bool paused);
 
 private:
+    friend class Component;
     friend class GameObject;
+    void Wake(Component* c);
     struct Slot {
         std::unique_ptr<GameObject> object;
         uint32_t generation = 1;
     };
+    // A started component in a pass list, kept in pass order: its object's
+    // creation, then its place among the object's components.
+    struct PassEntry {
+        Component* component;
+        uint64_t seq;
+        uint32_t index;
+        bool operator<(const PassEntry& o) const { return seq != o.seq ? seq < o.seq : index < o.index; }
+    };
     void MarkDestroyed(GameObject* o);
-    void RunPass(void (Component::*pass)());
+    void RunPass(std::vector<PassEntry>& list, void (Component::*pass)(), uint8_t idleBit);
+    void AddToPass(std::vector<PassEntry>& list, const PassEntry& e);
+    // Whether the component leaves this pass's list.
+    bool Drops(const Component* c, uint8_t idleBit) const {
+        return (c->idlePasses_ & idleBit) || (idleBit == Component::kIdleUpdate && c->asleep_);
+    }
+    // Any change that can turn an object's activeInHierarchy() over.
+    void ActivityChanged() { ++activityEpoch_; }
 
     Engine& engine_;
     std::vector<Slot> slots_;
@@ -222,7 +256,11 @@ private:
     std::vector<uint32_t> order_;          // live slot indices in creation order
     std::vector<GameObject*> pendingDestroy_;
     std::vector<Component*> pendingStart_;
+    std::vector<PassEntry> updaters_, lateUpdaters_;
+    std::vector<PassEntry>* runningPass_ = nullptr;  // the list being walked, and where
+    size_t passIndex_ = 0;
     uint64_t nextSeq_ = 1;
+    uint64_t activityEpoch_ = 1;
 };
 
 inline GameObject* ObjectRef::Get() const { return scene_ ? scene_->Resolve(*this) : nullptr; }

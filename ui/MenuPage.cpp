@@ -19,9 +19,14 @@
 void MenuPage::Start() {
     if (adapted_) return;
     adapted_ = true;
-    for (const platform::ObjectRef& o : {Icon, Part2, PlayButton.Object()}) shift_.Add(o, 1);
+    // The flag and the ship keep to the left edge and the chest, the compass
+    // and the two round buttons to the right one at every shape, so a narrow
+    // screen cuts none of them and a wide one spreads them out; the title and
+    // the play button stay in the middle.
+    shift_.Add(PlayButton.Object(), ScreenShift::kCentre);
+    for (const platform::ObjectRef& o : {Icon, Part2}) shift_.Add(o, ScreenShift::kLeftEdge);
     for (const platform::ObjectRef& o : {Part3, Part6, SetButton.Object(), RankButton.Object(), QuitButton.Object()})
-        shift_.Add(o, 2);
+        shift_.Add(o, ScreenShift::kRightEdge);
     if (GameButton* quit = QuitButton.Get()) quit->gameObject().SetActive(engine().canQuit);
     Adaptation();
     shift_.FollowScreen(*this);

@@ -88,11 +88,13 @@ void winImageload::init(const Params& para) {
             row->engine().log().Write("error :no picture downloader");
             return;
         }
-        downloader->Fetch(IconUrl(), [self](const platform::Picture& picture) {
+        const std::string url = IconUrl();
+        downloader->Fetch(url, [self, url](const platform::Picture& picture) {
             winImageload* r = self.Get();
             if (!r) return;
             if (!picture.ok) {
-                r->engine().log().Write("error :" + picture.error);
+                // The one line of a failed icon; the row keeps its own picture.
+                r->engine().log().Write("error :" + picture.error + " (" + url + ")");
                 return;
             }
             GameObject* images = r->Images.Get();
@@ -139,9 +141,9 @@ void Popup::init(const std::vector<poppara>& popAry) {
         row->init(para);
         ObjAry.push_back(o.GetRef<PopupRow>());
     }
+    // The rows' buttons are live from here on, through the pop-in; the base
+    // switches them off once one of them has started the pop-out.
     closeButtons_ = Buttons();
-    for (auto& b : closeButtons_)
-        if (b) b->SetTouchEnabled(false);
     const float lift = std::ceil(init_y * 0.5f / 100);
     for (auto& r : ObjAry)
         if (r) {
@@ -165,11 +167,7 @@ std::vector<platform::Ref<GameButton>> Popup::Buttons() const {
     return out;
 }
 
-void Popup::WindowsIn() {
-    if (Closing()) return;
-    for (auto& b : closeButtons_)
-        if (b) b->SetTouchEnabled(true);
-}
+void Popup::WindowsIn() {}
 
 void Popup::DoButtonHandle(const std::string& Name) { Hide(Name); }
 

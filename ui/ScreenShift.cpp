@@ -13,7 +13,12 @@ void ScreenShift::Apply() const {
     for (const Item& i : items_)
         if (platform::GameObject* o = i.object.Get()) {
             platform::Vec3 p = o->localPosition();
-            p.x = i.restX - static_cast<float>(i.crops) * ScreenAdaptation::clip_width;
+            if (i.crops == kLeftEdge)
+                p.x = i.restX + ScreenAdaptation::VisibleLeft() / 100.0f;
+            else if (i.crops == kRightEdge)
+                p.x = i.restX + (ScreenAdaptation::VisibleRight() - ScreenAdaptation::width) / 100.0f;
+            else
+                p.x = i.restX - static_cast<float>(i.crops) * ScreenAdaptation::clip_width;
             o->SetLocalPosition(p);
         }
 }

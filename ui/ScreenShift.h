@@ -13,9 +13,15 @@ class Sprite;
 
 class ScreenShift {
 public:
-    // Remembers the item's resting local x; `crops` is 1 or 2. Null items are skipped.
+    // Items that keep to a screen edge at every shape (decorations placed
+    // for the shape): on narrow screens the left one stays and the right one
+    // moves as kRight does; on screens wider than 5:3 both move out with the
+    // visible edges.
+    static constexpr int kCentre = 1, kRight = 2, kLeftEdge = -1, kRightEdge = 3;
+    // Remembers the item's resting local x; `crops` is kCentre or kRight
+    // (1 or 2 crops), or one of the edges. Null items are skipped.
     void Add(platform::ObjectRef item, int crops);
-    // Places every item at rest x - crops x clip_width.
+    // Places every item at rest x - crops x clip_width (edges: see above).
     void Apply() const;
     // Re-applies the owner's Adaptation() whenever the camera is refitted
     // (the screen fit dispatches "changed").

@@ -113,7 +113,7 @@ namespace {
 
 void RegisterLayers(platform::SortingLayers& layers) {
     std::vector<std::string> missing;
-    for (std::string_view n : {"page_bg", "page", "page_top", "window", "testwin", "Effect", "particle"})
+    for (std::string_view n : {"page_bg", "page", "page_top", "Effect", "particle", "window", "testwin"})
         if (layers.IndexOf(n) == 0) missing.emplace_back(n);
     if (!missing.empty()) layers.Register(missing);
 }
@@ -312,12 +312,16 @@ platform::Animator& TwoCellArt(GameObject& o, const char* texture, float w, floa
     return *anim;
 }
 
+// Full-screen pictures (menu and map backdrops, the page lock): the 800 x 480
+// page and the bleed that fills screens from 4:3 to 2.4:1.
+constexpr float kScreenArtW = 800 + 2 * 176, kScreenArtH = 480 + 2 * 32;
+
 void RegisterPages(platform::Templates& t) {
     t.Register("empty", [](GameObject&) {});
 
     t.Register("MenuPage", [](GameObject& o) {
         auto* page = o.AddComponent<MenuPage>();
-        ui::AddPicture(o, "menu_bg", "menu_bg", 800, 480, 0, 0, "page_bg", 0);
+        ui::AddPicture(o, "menu_bg", "menu_bg", kScreenArtW, kScreenArtH, 0, 0, "page_bg", 0);
         page->Icon = ui::AddPicture(o, "Icon", "menu_icon", 120, 120, -300, -150, "page", 1).ref();
         page->Part2 = ui::AddPicture(o, "Part2", "menu_part2", 240, 180, -250, 120, "page", 1).ref();
         page->Part3 = ui::AddPicture(o, "Part3", "menu_part3", 140, 120, 300, 60, "page", 1).ref();
@@ -325,7 +329,8 @@ void RegisterPages(platform::Templates& t) {
         GameButton& play = ui::AddButton(o, "PlayButton", "btn_play", 160, 160, 20, 90, "page", 4);
         page->PlayButton = play.SelfRef<GameButton>();
         // The title rides with the play button, so it stays centred over it on narrow screens.
-        ui::AddPicture(play.gameObject(), "menu_title", "menu_title", 460, 170, -40, -210, "page", 2);
+        // Its picture has 30 units of sky above the cutlass tips.
+        ui::AddPicture(play.gameObject(), "menu_title", "menu_title", 460, 200, -40, -225, "page", 2);
         // The glow behind the play button, pulsed by its idle animation.
         GameObject& glow = ui::AddPicture(play.gameObject(), "Play_Anim", "menu_play_glow", 200, 200, 0, 0, "page", 3);
         page->Play_Anim = glow.AddComponent<BaseSpriteAnim>()->SelfRef<BaseSpriteAnim>();
@@ -340,14 +345,14 @@ void RegisterPages(platform::Templates& t) {
         t.Register("MapBg_" + std::to_string(k), [texture](GameObject& o) {
             auto* r = o.AddComponent<platform::SpriteRenderer>();
             r->texture = texture;
-            r->size = {8, 4.8f, 0};
+            r->size = {kScreenArtW / 100, kScreenArtH / 100, 0};
             r->sortingLayer = "page_bg";
         });
     }
     t.Register("PageLock", [](GameObject& o) {
         auto* r = o.AddComponent<platform::SpriteRenderer>();
         r->texture = "page_lock";
-        r->size = {8, 4.8f, 0};
+        r->size = {kScreenArtW / 100, kScreenArtH / 100, 0};
         r->sortingLayer = "page";
         r->sortingOrder = 20;
     });
@@ -453,11 +458,54 @@ void RegisterHints(platform::Templates& t) {
     t.Register("TipEx", [](GameObject& o) { o.AddComponent<TipEx>(); });
 }
 
-// --- Gameplay background extras: a BgBg without pieces of its own; background
-// templates with pieces fill its fields.
+// --- Gameplay background extras: "BgBg" without pieces, and "BgBg_0" ...
+// "BgBg_25", one per background index, whose pieces keep to the edges of the
+// play area (under the balls): gulls over the top that bob, a palm in the
+// top-right corner, a powder barrel at the bottom right, a rope along the
+// bottom. Four arrangements take turns by index.
 
 void RegisterBackgroundExtras(platform::Templates& t) {
     t.Register("BgBg", [](GameObject& o) { o.AddComponent<BgBg>(); });
+    constexpr int kBackgrounds = 26;
+    for (int k = 0; k < kBackgrounds; ++k) {
+        t.Register("BgBg_" + std::to_string(k), [k](GameObject& o) {
+            auto* bg = o.AddComponent<BgBg>();
+            const char* layer = "background_l_mc";
+            auto gulls = [&](const char* name, float w, float dx, float dy, float lift) {
+                GameObject& g = ui::AddPicture(o, name, "deco_gulls", w, w / 2, dx, dy, layer, 1);
+                g.AddComponent<BaseSpriteAnim>()->init(
+                    platform::Params{{"Type", 1}, {"UpDis", lift}, {"DownDis", lift}, {"UpTime", 1.6f},
+                                     {"DownTime", 1.6f}});
+                return g.ref();
+            };
+            auto palm = [&] { return ui::AddPicture(o, "r_top", "deco_palm", 100, 134, 366, -196, layer, 2).ref(); };
+            auto barrel = [&] { return ui::AddPicture(o, "r_buttom", "deco_barrel", 60, 70, 368, 202, layer, 2).ref(); };
+            auto rope = [&] { return ui::AddPicture(o, "m_buttom", "deco_rope", 200, 50, -40, 224, layer, 1).ref(); };
+            switch (k % 4) {
+                case 0:
+                    bg->m_top = gulls("m_top", 100, -120, -165, 0.06f);
+                    bg->r_top = palm();
+                    bg->r_buttom = barrel();
+                    break;
+                case 1:
+                    bg->m_buttom = rope();
+                    bg->r_top = palm();
+                    bg->c_01 = gulls("c_01", 80, 150, -150, 0.05f);
+                    break;
+                case 2:
+                    bg->m_top = gulls("m_top", 100, 60, -170, 0.06f);
+                    bg->r_buttom = barrel();
+                    bg->m_buttom = rope();
+                    break;
+                default:
+                    bg->r_center = gulls("r_center", 90, 330, -40, 0.05f);
+                    bg->r_top = palm();
+                    bg->m_buttom = rope();
+                    bg->c_02 = gulls("c_02", 64, -200, -175, 0.04f);
+                    break;
+            }
+        });
+    }
 }
 
 void RegisterControl(platform::Templates& t) {

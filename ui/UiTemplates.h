@@ -15,6 +15,7 @@
 //   "Pausewins", "GameOver", "LevelCompleted", "SetWins"   dialog windows
 //   "MenuPage", "LevelPage"   the two pages of this library
 //   "Popup"                the rate / recommend popup
+//   "BgBg_<k>"             the extras of gameplay background k (0 ... 25)
 //
 // Sorting layers, bottom first (appended after whatever was registered before):
 //   "page_bg", "page", "page_top", "window", "testwin", "Effect", "particle".

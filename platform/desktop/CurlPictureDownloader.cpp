@@ -132,8 +132,12 @@ void CurlPictureDownloader::Deliver(Job job, Picture picture, std::vector<uint8_
                 picture.error = "no renderer to show it";
             }
         }
-        if (!picture.ok) log->Write("download: " + job.url + " failed: " + picture.error);
-        if (job.done) job.done(picture);
+        // Whoever asked reports a failure in its own words; a fetch nobody
+        // waits for is logged here.
+        if (job.done)
+            job.done(picture);
+        else if (!picture.ok)
+            log->Write("download: " + job.url + " failed: " + picture.error);
     });
 }
 

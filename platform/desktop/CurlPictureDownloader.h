@@ -3,8 +3,9 @@
 // Fetches a picture over HTTP(S) with libcurl on one worker thread
 // (certificates checked, http and https only, redirects limited, a time-out
 // and a size cap), decodes it with SDL2_image, and on the game thread (through
-// Engine::Post) registers it with the renderer and calls `done`. Any failure
-// is one log line with the reason, and `done` gets ok = false.
+// Engine::Post) registers it with the renderer and calls `done`. On any
+// failure `done` gets ok = false and the reason, and reports it (one line is
+// the caller's to write); a failed fetch without `done` is logged here.
 #include <atomic>
 #include <condition_variable>
 #include <deque>

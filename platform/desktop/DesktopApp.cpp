@@ -14,6 +14,8 @@
 #include <unistd.h>
 #include <thread>
 
+#include "platform/Files.h"
+
 // --- Sections
 // --- Clock
 // --- Start-up
@@ -268,7 +270,7 @@ bool DesktopApp::Init() {
     // Preferences and the log file live together in the per-user data folder.
     std::string dir = config_.prefsDir;
     if (dir.empty()) {
-        if (char* p = SDL_GetPrefPath("", "broadside")) {
+        if (char* p = SDL_GetPrefPath("", config_.prefsFolder.c_str())) {
             dir = p;
             SDL_free(p);
         } else {
@@ -280,6 +282,21 @@ bool DesktopApp::Init() {
     if (!MakeDirectories(dir)) {
         log_.Write("desktop: cannot create the preferences folder " + dir + ": " + std::strerror(errno));
         return false;
+    }
+    // One copy of the game per data folder: a second one would write over
+    // the first one's progress and rotate its log. It leaves instead of
+    // playing without saving, so no one plays a level whose result is lost.
+    std::string holder;
+    switch (folderLock_.Take(dir, holder)) {
+    case FolderLock::Result::Taken: break;
+    case FolderLock::Result::Busy:
+        log_.Write("desktop: another Broadside" + (holder.empty() ? std::string() : " (" + holder + ")") +
+                   " is using this data folder (" + Printable(dir) +
+                   "); this copy exits so that it cannot overwrite that one's progress");
+        return false;
+    case FolderLock::Result::Failed:
+        log_.Write("desktop: " + holder + "; going on without the lock on the data folder");
+        break;
     }
     log_.OpenFile(dir + "/broadside.log");
     prefs_ = std::make_unique<FilePreferences>(dir + "/prefs.txt", log_);

@@ -36,6 +36,7 @@
 #include <vector>
 
 #include "platform/Engine.h"
+#include "platform/Files.h"
 #include "platform/desktop/CurlPictureDownloader.h"
 #include "platform/desktop/DesktopLog.h"
 #include "platform/desktop/FilePreferences.h"
@@ -54,6 +55,7 @@ struct DesktopConfig {
     std::string screenshot;          // PNG written at `at` seconds of game time, then the run ends
     std::optional<double> at;        // game time of the screenshot / end of an offscreen run
     std::string prefsDir;            // "" = the per-user data folder
+    std::string prefsFolder = "broadside";   // name of that per-user folder
     std::string assetsDir;           // "" = $BROADSIDE_ASSETS, else "assets" beside the executable
     std::optional<uint64_t> seed;    // none: fixed-step runs use 1, window runs the time
     std::optional<double> quitAfter; // window mode: leave after this many seconds of wall time
@@ -133,6 +135,7 @@ private:
 
     DesktopConfig config_;
     DesktopLog log_;
+    FolderLock folderLock_;   // held for the whole run
     std::unique_ptr<FilePreferences> prefs_;
     std::unique_ptr<SdlAudio> audio_;
     SDL_Window* window_ = nullptr;

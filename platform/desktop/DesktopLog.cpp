@@ -1,76 +1,116 @@
 #include "platform/desktop/DesktopLog.h"
 
+#include <sys/time.h>
+
 #include <cerrno>
 #include <cstring>
 #include <ctime>
-#include <sys/time.h>
 
 namespace platform::desktop {
 
+namespace {
+
+std::string Thousands(long long n) {
+    std::string digits = std::to_string(n), out;
+    for (size_t i = 0; i < digits.size(); ++i) {
+        if (i > 0 && (digits.size() - i) % 3 == 0) out += ',';
+        out += digits[i];
+    }
+    return out;
+}
+
+}  // namespace
+
 DesktopLog::~DesktopLog() {
+    std::lock_guard lock(mutex_);
+    EndRepeat();
     if (file_) std::fclose(file_);
 }
 
 bool DesktopLog::OpenFile(const std::string& path) {
     std::lock_guard lock(mutex_);
     if (file_) std::fclose(file_);
+    path_ = path;
+    fileBytes_ = 0;
     std::rename(path.c_str(), (path + ".old").c_str());
     file_ = std::fopen(path.c_str(), "w");
     if (!file_) {
         std::fprintf(stderr, "log: cannot open %s: %s; logging to stderr only\n", path.c_str(), std::strerror(errno));
-        echoNotes_ = true;
+        noFile_ = true;
         return false;
     }
     if (!early_.empty()) {
         std::fwrite(early_.data(), 1, early_.size(), file_);
         std::fflush(file_);
+        fileBytes_ += static_cast<long>(early_.size());
         early_.clear();
     }
     return true;
 }
 
-void DesktopLog::Note(std::string_view line) {
+void DesktopLog::Write(std::string_view line) { Line(line, true); }
+
+void DesktopLog::Note(std::string_view line) { Line(line, false); }
+
+void DesktopLog::Line(std::string_view line, bool terminal) {
     std::lock_guard lock(mutex_);
-    if (echoNotes_) {
+    if (line == last_ && terminal == lastTerminal_) {
+        if (lastShown_ >= kRepeatShown) {
+            ++lastMore_;
+            return;
+        }
+        ++lastShown_;
+    } else {
+        EndRepeat();
+        last_.assign(line);
+        lastTerminal_ = terminal;
+        lastShown_ = 1;
+    }
+    Emit(line, terminal);
+}
+
+void DesktopLog::EndRepeat() {
+    if (lastMore_ > 0) Emit("\u2026 and " + Thousands(lastMore_) + " more like it", lastTerminal_);
+    lastMore_ = 0;
+}
+
+void DesktopLog::Emit(std::string_view line, bool terminal) {
+    if (echo_ && (terminal || noFile_)) {
         std::fwrite(line.data(), 1, line.size(), stderr);
         std::fputc('\n', stderr);
     }
-    if (file_) {
-        ToFile(line);
-    } else if (early_.size() < 65536) {
-        early_.append(line);
-        early_.push_back('\n');
+    if (!file_) {
+        if (!noFile_ && early_.size() < 65536) {
+            early_.append(line);
+            early_.push_back('\n');
+        }
+        return;
     }
-}
-
-void DesktopLog::Write(std::string_view line) {
-    std::lock_guard lock(mutex_);
-    if (echo_) {
-        std::fwrite(line.data(), 1, line.size(), stderr);
-        std::fputc('\n', stderr);
+    if (fileBytes_ >= kMaxFileBytes) {
+        // Full: this part becomes "<file>.old" and the run goes on in a new file.
+        std::fclose(file_);
+        std::rename(path_.c_str(), (path_ + ".old").c_str());
+        file_ = std::fopen(path_.c_str(), "w");
+        fileBytes_ = 0;
+        if (!file_) {
+            std::fprintf(stderr, "log: cannot reopen %s: %s; logging to stderr only\n", path_.c_str(), std::strerror(errno));
+            return;
+        }
+        const int n = std::fprintf(file_, "log: continued; the earlier lines of this run are in %s.old\n", path_.c_str());
+        fileBytes_ += n > 0 ? n : 0;
     }
-    if (file_) {
-        ToFile(line);
-    } else if (early_.size() < 65536) {
-        early_.append(line);
-        early_.push_back('\n');
-    }
-}
-
-void DesktopLog::ToFile(std::string_view line) {
-    {
-        // The file gets the wall-clock time so a player's report can be matched to events.
-        timeval tv{};
-        gettimeofday(&tv, nullptr);
-        tm local{};
-        localtime_r(&tv.tv_sec, &local);
-        char stamp[32];
-        std::strftime(stamp, sizeof stamp, "%H:%M:%S", &local);
-        std::fprintf(file_, "%s.%03d ", stamp, static_cast<int>(tv.tv_usec / 1000));
-        std::fwrite(line.data(), 1, line.size(), file_);
-        std::fputc('\n', file_);
-        std::fflush(file_);
-    }
+    // The file gets the wall-clock time so a player's report can be matched to events.
+    timeval tv{};
+    gettimeofday(&tv, nullptr);
+    tm local{};
+    localtime_r(&tv.tv_sec, &local);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%H:%M:%S", &local);
+    const int n = std::fprintf(file_, "%s.%03d ", stamp, static_cast<int>(tv.tv_usec / 1000));
+    std::fwrite(line.data(), 1, line.size(), file_);
+    std::fputc('\n', file_);
+    std::fflush(file_);
+    fileBytes_ += (n > 0 ? n : 0) + static_cast<long>(line.size()) + 1;
 }
 
 }  // namespace platform::desktop

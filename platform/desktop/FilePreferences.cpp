@@ -1,5 +1,7 @@
 #include "platform/desktop/FilePreferences.h"
 
+#include "platform/Files.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -24,7 +26,7 @@ namespace {
 
 constexpr std::string_view kHeader = "broadside-prefs 1\n";
 // A preference file this large is not ours; refuse it rather than read it all.
-constexpr off_t kMaxFileBytes = 64 << 20;
+constexpr size_t kMaxFileBytes = 64 << 20;
 
 // --- Checksum and escaping
 
@@ -104,103 +106,6 @@ bool ParseNumber(std::string_view s, T& value, int base = 10) {
 }
 
 std::string ErrnoText() { return std::strerror(errno); }
-
-// --- Disk
-
-bool WriteAll(int fd, std::string_view bytes) {
-    size_t done = 0;
-    while (done < bytes.size()) {
-        ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        done += static_cast<size_t>(n);
-    }
-    return true;
-}
-
-std::string FolderOf(const std::string& path) {
-    size_t slash = path.find_last_of('/');
-    if (slash == std::string::npos) return ".";
-    if (slash == 0) return "/";
-    return path.substr(0, slash);
-}
-
-// Writes the whole file beside the target, flushes it and renames it over the
-// target; the folder is flushed too so the rename itself survives a power cut.
-bool ReplaceFile(const std::string& path, std::string_view bytes, std::string& error) {
-    const std::string tmp = path + ".tmp";
-    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    if (fd < 0) {
-        error = "cannot create " + tmp + ": " + ErrnoText();
-        return false;
-    }
-    if (!WriteAll(fd, bytes) || ::fsync(fd) != 0) {
-        error = "cannot write " + tmp + ": " + ErrnoText();
-        ::close(fd);
-        ::unlink(tmp.c_str());
-        return false;
-    }
-    if (::close(fd) != 0) {
-        error = "cannot write " + tmp + ": " + ErrnoText();
-        ::unlink(tmp.c_str());
-        return false;
-    }
-    if (::rename(tmp.c_str(), path.c_str()) != 0) {
-        error = "cannot replace " + path + ": " + ErrnoText();
-        ::unlink(tmp.c_str());
-        return false;
-    }
-    int dir = ::open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir >= 0) {
-        ::fsync(dir);
-        ::close(dir);
-    }
-    return true;
-}
-
-enum class ReadResult { Ok, Missing, Failed };
-
-ReadResult ReadFile(const std::string& path, std::string& out, std::string& error) {
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        if (errno == ENOENT) return ReadResult::Missing;
-        error = ErrnoText();
-        return ReadResult::Failed;
-    }
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        error = "not a regular file";
-        ::close(fd);
-        return ReadResult::Failed;
-    }
-    if (st.st_size > kMaxFileBytes) {
-        error = "file of " + std::to_string(st.st_size) + " bytes is far too large";
-        ::close(fd);
-        return ReadResult::Failed;
-    }
-    out.clear();
-    char buf[65536];
-    for (;;) {
-        ssize_t n = ::read(fd, buf, sizeof buf);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            error = ErrnoText();
-            ::close(fd);
-            return ReadResult::Failed;
-        }
-        if (n == 0) break;
-        out.append(buf, static_cast<size_t>(n));
-        if (static_cast<off_t>(out.size()) > kMaxFileBytes) {
-            error = "file grew past the size limit while reading";
-            ::close(fd);
-            return ReadResult::Failed;
-        }
-    }
-    ::close(fd);
-    return ReadResult::Ok;
-}
 
 }  // namespace
 
@@ -296,13 +201,20 @@ bool FilePreferences::Parse(std::string_view text, Entries& out, std::string& wh
 FilePreferences::FilePreferences(std::string path, Log& log) : path_(std::move(path)), log_(log) { Load(); }
 
 void FilePreferences::Load() {
+    std::string text, error;
+    const FileRead r = ReadRegularFile(path_, kMaxFileBytes, text, error);
+    if (r == FileRead::Failed) {
+        // Not damaged: it could not be looked at. The player's file stays as
+        // it is, and nothing this run does is written over it.
+        memoryOnly_ = true;
+        log_.Write("preferences: cannot read " + Printable(path_) + " (" + error +
+                   "); it is left as it is and this run keeps its preferences in memory only");
+        return;
+    }
     // A temporary left by a write that was cut short never replaced anything.
     ::unlink((path_ + ".tmp").c_str());
-
-    std::string text, error;
-    ReadResult r = ReadFile(path_, text, error);
-    if (r == ReadResult::Missing) return;
-    if (r == ReadResult::Ok && Parse(text, entries_, error)) return;
+    if (r == FileRead::Missing) return;
+    if (Parse(text, entries_, error)) return;
     entries_.clear();
 
     // Keep the damaged file for inspection under a name not used yet.
@@ -315,17 +227,19 @@ void FilePreferences::Load() {
         }
     }
     if (!aside.empty() && ::rename(path_.c_str(), aside.c_str()) == 0) {
-        log_.Write("preferences: " + path_ + " is damaged (" + error + "); kept as " + aside + ", starting with empty preferences");
+        log_.Write("preferences: " + Printable(path_) + " is damaged (" + error + "); kept as " + Printable(aside) +
+                   ", starting with empty preferences");
     } else {
-        log_.Write("preferences: " + path_ + " is damaged (" + error + ") and could not be moved aside (" + ErrnoText() +
-                   "); starting with empty preferences");
+        log_.Write("preferences: " + Printable(path_) + " is damaged (" + error + ") and could not be moved aside (" +
+                   ErrnoText() + "); starting with empty preferences");
     }
     Save();
 }
 
 void FilePreferences::Save() {
+    if (memoryOnly_) return;
     std::string error;
-    lastWriteOk_ = ReplaceFile(path_, Serialize(entries_), error);
+    lastWriteOk_ = ReplaceFileDurably(path_, Serialize(entries_), error);
     if (!lastWriteOk_) log_.Write("preferences: " + error + "; the change is kept in memory only");
 }
 

@@ -13,7 +13,10 @@
 // Keys and values are escaped: every byte outside '!'..'~', and '%' itself,
 // is written as %XX, so any byte (NUL, newline, space) survives the trip.
 // A file that fails to parse or whose check line is wrong is logged, renamed
-// to "<file>.damaged-N" for inspection and replaced by an empty store.
+// to "<file>.damaged-N" for inspection and replaced by an empty store. A file
+// that cannot be read at all (no permission, a folder, a FIFO, far too large)
+// is not damaged: it is left where it is, untouched for the whole run, and the
+// store lives in memory only (one log line says so).
 #include <map>
 #include <string>
 #include <variant>
@@ -39,6 +42,8 @@ public:
     // False when the last write could not reach the disk (logged); the values
     // stay in memory and the next change tries again.
     bool lastWriteOk() const { return lastWriteOk_; }
+    // True when the file could not be read: nothing is ever written to it.
+    bool memoryOnly() const { return memoryOnly_; }
 
     // The file's text for these entries, and its parser (exposed for tests).
     using Entry = std::variant<int, std::string>;
@@ -55,6 +60,7 @@ private:
     Log& log_;
     Entries entries_;
     bool lastWriteOk_ = true;
+    bool memoryOnly_ = false;
 };
 
 }  // namespace platform::desktop

@@ -6,11 +6,11 @@
 #include <algorithm>
 #include <cerrno>
 #include <ctime>
-#include <cstring>
-#include <fstream>
 #include <sstream>
+#include <cstring>
 
 #include "platform/Engine.h"
+#include "platform/Files.h"
 #include "platform/Numbers.h"
 
 namespace platform {
@@ -18,6 +18,8 @@ namespace platform {
 namespace {
 
 constexpr std::string_view kSubmitScoreAuto{"SubmitScoreAuto\0", 16};
+// The copy holds two list texts and a number: anything this large is not it.
+constexpr size_t kMaxCopyBytes = 1 << 20;
 
 // File values are single lines: '%', control characters and DEL are written
 // as %XX so any text survives the round trip.
@@ -66,7 +68,7 @@ bool ParseScore(std::string_view text, int& out) {
 }
 
 // The event name as it may appear in a log line (the NUL shown as \0).
-std::string Printable(std::string_view text) {
+std::string Shown(std::string_view text) {
     std::string out;
     for (unsigned char c : text.substr(0, 64)) {
         if (c == 0) out += "\\0";
@@ -113,17 +115,28 @@ DesktopHost::DesktopHost(Engine& engine, std::string cloudPath)
 }
 
 void DesktopHost::Load() {
-    std::ifstream in(path_, std::ios::binary);
-    if (!in) return;   // no copy yet
-    std::string line;
+    // A temporary left by a save that was cut short never replaced the copy.
+    ::unlink((path_ + ".tmp").c_str());
+    std::string text, error;
+    switch (ReadRegularFile(path_, kMaxCopyBytes, text, error)) {
+    case FileRead::Missing: return;   // no copy yet
+    case FileRead::Failed:
+        engine_.log().Write("host copy " + Printable(path_) + ": cannot be read (" + error + "); an empty copy is used");
+        return;
+    case FileRead::Ok: break;
+    }
     int lineNo = 0;
-    while (std::getline(in, line)) {
+    for (size_t start = 0; start < text.size();) {
+        size_t nl = text.find('\n', start);
+        if (nl == std::string::npos) nl = text.size();
+        const std::string line = text.substr(start, nl - start);
+        start = nl + 1;
         ++lineNo;
         if (line.empty()) continue;
         const size_t eq = line.find('=');
         std::string key = line.substr(0, eq), value;
         if (eq == std::string::npos || !UnescapeValue(std::string_view(line).substr(eq + 1), value)) {
-            engine_.log().Write("host copy " + path_ + ": line " + std::to_string(lineNo) + " is damaged; skipped");
+            engine_.log().Write("host copy " + Printable(path_) + ": line " + std::to_string(lineNo) + " is damaged; skipped");
             continue;
         }
         if (key == "star") {
@@ -140,40 +153,23 @@ void DesktopHost::Load() {
                 run.date = date;
                 runs_.push_back(run);
             } else {
-                engine_.log().Write("host copy " + path_ + ": run \"" + Printable(value) + "\" is damaged; skipped");
+                engine_.log().Write("host copy " + Printable(path_) + ": run \"" + Printable(value) + "\" is damaged; skipped");
             }
         } else if (key == "best") {
             int v = 0;
             if (ParseScore(value, v) && v >= 0) best_ = v;
-            else engine_.log().Write("host copy " + path_ + ": best score \"" + Printable(value) + "\" is not a number; 0 used");
+            else engine_.log().Write("host copy " + Printable(path_) + ": best score \"" + Printable(value) + "\" is not a number; 0 used");
         } else {
-            engine_.log().Write("host copy " + path_ + ": unknown entry \"" + Printable(key) + "\" skipped");
+            engine_.log().Write("host copy " + Printable(path_) + ": unknown entry \"" + Printable(key) + "\" skipped");
         }
     }
 }
 
 void DesktopHost::Save() {
-    std::ostringstream text;
-    text << "star=" << EscapeValue(star_) << '\n' << "score=" << EscapeValue(score_) << '\n' << "best=" << best_ << '\n';
-    for (const Run& r : runs_) text << "run=" << r.points << ' ' << r.level << ' ' << r.date << '\n';
-    const std::string data = text.str();
-    const std::string tmp = path_ + ".tmp";
-    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    bool ok = fd >= 0;
-    size_t done = 0;
-    while (ok && done < data.size()) {
-        ssize_t n = ::write(fd, data.data() + done, data.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) ok = false;
-        else done += static_cast<size_t>(n);
-    }
-    if (ok && ::fsync(fd) != 0) ok = false;
-    if (fd >= 0) ::close(fd);
-    if (ok && ::rename(tmp.c_str(), path_.c_str()) != 0) ok = false;
-    if (!ok) {
-        engine_.log().Write("host copy " + path_ + ": could not be written (" + std::strerror(errno) + ")");
-        ::unlink(tmp.c_str());
-    }
+    std::string data = "star=" + EscapeValue(star_) + "\nscore=" + EscapeValue(score_) + "\nbest=" + std::to_string(best_) + "\n";
+    for (const Run& r : runs_) data += "run=" + std::to_string(r.points) + " " + std::to_string(r.level) + " " + r.date + "\n";
+    std::string error;
+    if (!ReplaceFileDurably(path_, data, error, 0644)) engine_.log().Write("host copy " + Printable(path_) + ": could not be written (" + error + ")");
 }
 
 void DesktopHost::Answer(const char* method, std::string arg) { engine_.PostHostAnswer(method, std::move(arg)); }
@@ -221,7 +217,7 @@ void DesktopHost::OnEvent(std::string_view event, std::string_view arg) {
     } else if (event == kSubmitScoreAuto || event == "SubmitScore") {
         int v = 0;
         if (!ParseScore(arg, v)) {
-            engine_.log().Write("host: score \"" + Printable(arg) + "\" submitted to the leaderboard is not a number");
+            engine_.log().Write("host: score \"" + Shown(arg) + "\" submitted to the leaderboard is not a number");
             return;
         }
         if (v > best_) {
@@ -235,15 +231,15 @@ void DesktopHost::OnEvent(std::string_view event, std::string_view arg) {
         Answer("LeaderBoardScoreCallback", std::to_string(best_));
         Answer("LeaderBoardListCallback", LeaderboardText());
     } else if (event == "ShowAds" || event == "HideAds" || event == "Interstitial") {
-        engine_.log().Note("host: advert request " + Printable(event));
+        engine_.log().Note("host: advert request " + Shown(event));
     } else if (event == "FeedBack" || event == "FaceBook" || event == "Twitter" || event == "Share") {
-        engine_.log().Note("host: share request " + Printable(event));
+        engine_.log().Note("host: share request " + Shown(event));
     } else if (event == "MoreGame" || event == "OpenGooglePlay") {
-        engine_.log().Note("host: store request " + Printable(event) + " " + Printable(arg));
+        engine_.log().Note("host: store request " + Shown(event) + " " + Shown(arg));
     } else if (event == "TostMessage") {
-        engine_.log().Note("host: message " + Printable(arg));
+        engine_.log().Note("host: message " + Shown(arg));
     } else {
-        engine_.log().Write("host: unknown event \"" + Printable(event) + "\" ignored");
+        engine_.log().Write("host: unknown event \"" + Shown(event) + "\" ignored");
     }
 }
 

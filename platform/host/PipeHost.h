@@ -13,15 +13,31 @@
 // logged (on the game thread) and dropped. Lines longer than kMaxLine are
 // dropped whole.
 //
-// The descriptors stay the caller's: the host neither closes them nor changes
-// their flags. The destructor stops and joins the reader thread; destroy the
-// host before the engine. When the other side closes its end, the reader
-// logs one line and ends; a broken event pipe is logged once and later
-// events are dropped.
+// Rejected lines are logged one by one up to three of a kind in a burst; the
+// rest of the burst is counted ("... and 9,999 more like it").
+//
+// Events never block the game: the event descriptor is made non-blocking
+// (its old flags come back in the destructor), what the host has not taken
+// yet waits in a queue of at most kMaxQueuedEvents lines and kMaxQueuedBytes,
+// and the reader thread writes it out as the host makes room. When the host
+// does not keep up, the oldest waiting events are dropped: one line names the
+// first, and one more line, when the queue next empties (or the host is
+// destroyed), counts every dropped event by name, so a dropped save or score
+// submission is always named.
+//
+// The host never closes the descriptors. The destructor stops and joins the
+// reader thread; destroy the host before the engine. When the other side
+// closes its answer end, the reader logs one line and stops reading; a broken
+// event pipe is logged once and later events are dropped.
 #include <atomic>
+#include <chrono>
+#include <deque>
+#include <map>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <thread>
+#include <vector>
 
 #include "platform/Services.h"
 
@@ -32,6 +48,10 @@ class Engine;
 class PipeHost : public HostActivity {
 public:
     static constexpr size_t kMaxLine = 64 * 1024;
+    static constexpr size_t kMaxQueuedEvents = 256;
+    static constexpr size_t kMaxQueuedBytes = 1 << 20;
+    // Rejected answer lines logged one by one in a burst, per kind.
+    static constexpr int kShownPerKind = 3;
     // The bridge object and the answers it takes from the host.
     static constexpr std::string_view kBridgeObject = "AndroidManager";
     static constexpr std::string_view kAnswerMethods[] = {"LeaderBoardScoreCallback", "LoadStarDataCallBack",
@@ -56,17 +76,48 @@ public:
     // "method" ("arg" defaults to ""); checks nothing about the names.
     static bool DecodeAnswer(std::string_view line, Answer& out, std::string& error);
 
+    // Events waiting for the host (tests, diagnostics).
+    size_t QueuedEvents();
+
 private:
-    void ReadLoop();
+    struct Waiting {
+        std::string event, line;
+    };
+    enum Rejection { Malformed, UnknownObject, NotAnAnswer, Overlong, kRejectionKinds };
+    struct RejectCount {
+        int shown = 0;
+        long long more = 0;
+        std::chrono::steady_clock::time_point last{};
+    };
+
+    void IoLoop();
+    bool ReadAnswers(std::string& pending, bool& overlong);
     void HandleLine(std::string_view line);
+    void Reject(Rejection kind, std::string line);
+    void EndRejectBursts();
     void PostLog(std::string line);
+    void Wake();
+    // Under outMutex_: writes what the host takes now; log lines go to `logs`.
+    void FlushLocked(std::vector<std::string>& logs);
+    void DropSummaryLocked(std::vector<std::string>& logs, const char* when);
 
     Engine& engine_;
     int answerFd_;
     int eventFd_;
+    int eventFlags_ = -1;              // the descriptor's flags before us
     int wakeRead_ = -1, wakeWrite_ = -1;
-    bool eventsBroken_ = false;        // game thread only
+    std::atomic<bool> stop_{false};
     std::thread reader_;
+
+    std::mutex outMutex_;              // guards everything below
+    std::deque<Waiting> queue_;
+    size_t frontDone_ = 0;             // bytes of the front line already written
+    size_t queuedBytes_ = 0;
+    bool eventsBroken_ = false;
+    bool dropping_ = false;            // dropped since the queue last emptied
+    std::map<std::string, long long> dropped_;
+
+    RejectCount rejects_[kRejectionKinds];   // reader thread only
 };
 
 }  // namespace platform

@@ -8,6 +8,7 @@
 // Map points are where the 800 x 480 layout puts things; on a screen
 // narrower than 5:3 the crop moves content placed from them left by `crop`.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -78,13 +79,26 @@ inline bool BallColoured(const Rgb& c) {
 // --- Screen fit, worked out independently of the game
 
 struct Fit {
-    double visibleW = 800, crop = 0, vx = 0, vy = 0, vw = 800, vh = 480;
+    // visibleW x visibleH design units show; the page's point (0, 0) lies
+    // `left` and `top` units right of and below the screen's corner (left is
+    // negative on screens wider than 5:3, top on screens taller than the
+    // fitted shape).
+    double visibleW = 800, visibleH = 480, crop = 0, left = 0, top = 0, vx = 0, vy = 0, vw = 800, vh = 480;
     Fit() = default;
     Fit(int sw, int sh) {
         const double r = double(sh) / sw;
-        visibleW = r <= 0.6 ? 800 : (r > 0.68 ? 480 / 0.68 : 480.0 * sw / sh);
-        crop = (800 - visibleW) / 2;
-        const double aspect = visibleW / 480;
+        const double shape = std::clamp(double(sw) / sh, 4.0 / 3, 2.4);
+        if (r <= 0.6) {
+            visibleW = 480 * shape;
+            visibleH = 480;
+            left = -(visibleW - 800) / 2;
+        } else {
+            visibleW = r > 0.68 ? 480 / 0.68 : 480.0 * sw / sh;
+            visibleH = std::max(480.0, visibleW / shape);
+            crop = (800 - visibleW) / 2;
+        }
+        top = -(visibleH - 480) / 2;
+        const double aspect = visibleW / visibleH;
         vw = sw;
         vh = sw / aspect;
         if (vh > sh) {
@@ -94,8 +108,8 @@ struct Fit {
         vx = std::floor((sw - std::lround(vw)) / 2.0);
         vy = std::floor((sh - std::lround(vh)) / 2.0);
     }
-    double Px(double x) const { return vx + x / visibleW * vw; }
-    double Py(double y) const { return vy + y / 480 * vh; }
+    double Px(double x) const { return vx + (x - left) / visibleW * vw; }
+    double Py(double y) const { return vy + (y - top) / visibleH * vh; }
     double Scale() const { return vw / visibleW; }   // pixels per design unit
 };
 
@@ -231,7 +245,14 @@ protected:
         const std::string errFile = (dir / "log.txt").string();
         ProgramRun r;
         r.command = "'" + program + "' " + args + " --prefs '" + (dir / prefsName).string() + "'";
-        const auto started = fs::file_time_type::clock::now() - std::chrono::seconds(1);
+        // A run starts a new log file (the old one moves aside): a file with
+        // another inode than before is this run's.
+        const fs::path logFile = dir / prefsName / "broadside.log";
+        auto inode = [](const fs::path& file) -> long long {
+            struct stat st {};
+            return ::stat(file.c_str(), &st) == 0 ? static_cast<long long>(st.st_ino) : -1;
+        };
+        const long long inodeBefore = inode(logFile);
         const int status = std::system((env + " " + r.command + " >/dev/null 2>'" + errFile + "'").c_str());
         r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
         auto read = [](const fs::path& file) {
@@ -241,8 +262,8 @@ protected:
             return ss.str();
         };
         r.terminal = read(errFile);
-        const fs::path logFile = dir / prefsName / "broadside.log";
-        r.log = fs::exists(logFile) && fs::last_write_time(logFile) >= started ? read(logFile) : r.terminal;
+        const long long inodeAfter = inode(logFile);
+        r.log = inodeAfter >= 0 && inodeAfter != inodeBefore ? read(logFile) : r.terminal;
         logs_.push_back("--- " + r.command + "\n" + r.log);
         std::ofstream keep(dir / ("log-" + std::to_string(logs_.size()) + ".txt"));
         keep << logs_.back();

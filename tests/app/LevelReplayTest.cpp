@@ -136,11 +136,10 @@ TEST_P(LevelReplay, RecordedWinShowsHeaderChainsAndTheCompleteWindow) {
             const Rgb red = p->Screen(pauseX + dx, 25);
             EXPECT_TRUE(dimmed ? DimmedFrom(red, a.Screen(pauseX + dx, 25)) : Reddish(red)) << red;
         }
-        // Letterbox bars above and below on a 4:3 screen.
-        if (fit.vy > 4) {
-            EXPECT_TRUE(Near(p->Pixel(c.w / 2, 1), {0, 0, 0}, 2)) << p->Pixel(c.w / 2, 1);
-            EXPECT_TRUE(Near(p->Pixel(c.w / 2, c.h - 2), {0, 0, 0}, 2)) << p->Pixel(c.w / 2, c.h - 2);
-        }
+        // No bars: the header's beam reaches the top row and the background
+        // the bottom one at every shape.
+        EXPECT_FALSE(Near(p->Pixel(c.w / 2, 1), {0, 0, 0}, 6)) << p->Pixel(c.w / 2, 1);
+        EXPECT_FALSE(Near(p->Pixel(c.w / 2, c.h - 2), {0, 0, 0}, 6)) << p->Pixel(c.w / 2, c.h - 2);
     }
 
     // --- The intro: the chains have rolled onto their tracks, not yet to their ends.
@@ -162,7 +161,7 @@ TEST_P(LevelReplay, RecordedWinShowsHeaderChainsAndTheCompleteWindow) {
 
     // --- The level-complete window: centred in the visible area, parchment
     // round its middle, the green Next button at (0, 105) from its centre.
-    const double cx = fit.visibleW / 2, cy = 240;
+    const double cx = fit.left + fit.visibleW / 2, cy = fit.top + fit.visibleH / 2;
     for (auto [dx, dy] : {std::pair{0.0, 50.0}, {-150.0, 60.0}, {150.0, -90.0}})
         EXPECT_TRUE(Near(e.Screen(cx + dx, cy + dy), {224, 198, 147}, 35))
             << "parchment at (" << dx << "," << dy << ") from the centre: " << e.Screen(cx + dx, cy + dy);

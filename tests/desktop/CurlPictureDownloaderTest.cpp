@@ -1,7 +1,8 @@
 // Picture downloads against a small HTTP server on the loopback: a good
 // picture arrives on the game thread as a texture; every kind of failure
 // (not found, not a picture, too big, too many pixels, refused, wrong
-// scheme, a redirect to a file, too slow) is one log line with the reason.
+// scheme, a redirect to a file, too slow) reaches the caller with the reason,
+// and is one log line when nobody waits for the answer.
 #include "platform/desktop/CurlPictureDownloader.h"
 
 #include <SDL.h>
@@ -22,86 +23,16 @@
 #include <thread>
 
 #include "platform/desktop/SdlRenderer.h"
+#include "tests/desktop/TinyHttpServer.h"
 
 namespace fs = std::filesystem;
 using platform::Picture;
 using platform::desktop::CurlPictureDownloader;
+using testhttp::Ok;
+using testhttp::SmallPng;
+using testhttp::TinyServer;
 
 namespace {
-
-// Answers GET requests from a table of path -> raw HTTP response.
-class TinyServer {
-public:
-    explicit TinyServer(std::map<std::string, std::string> answers) : answers_(std::move(answers)) {
-        fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in addr{};
-        addr.sin_family = AF_INET;
-        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        ::bind(fd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-        socklen_t len = sizeof addr;
-        ::getsockname(fd_, reinterpret_cast<sockaddr*>(&addr), &len);
-        port_ = ntohs(addr.sin_port);
-        ::listen(fd_, 16);
-        thread_ = std::thread([this] { Serve(); });
-    }
-    ~TinyServer() {
-        stop_ = true;
-        thread_.join();
-        ::close(fd_);
-    }
-    std::string Url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
-
-private:
-    void Serve() {
-        while (!stop_) {
-            pollfd p{fd_, POLLIN, 0};
-            if (::poll(&p, 1, 50) <= 0) continue;
-            int c = ::accept(fd_, nullptr, nullptr);
-            if (c < 0) continue;
-            std::thread([this, c] { Answer(c); }).detach();
-        }
-    }
-    void Answer(int c) {
-        std::string req;
-        char buf[1024];
-        while (req.find("\r\n\r\n") == std::string::npos) {
-            ssize_t n = ::recv(c, buf, sizeof buf, 0);
-            if (n <= 0) break;
-            req.append(buf, static_cast<size_t>(n));
-        }
-        const size_t a = req.find(' '), b = req.find(' ', a + 1);
-        const std::string path = a == std::string::npos ? "" : req.substr(a + 1, b - a - 1);
-        auto it = answers_.find(path);
-        std::string out = it != answers_.end() ? it->second : "HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\n\r\n";
-        if (path == "/slow") std::this_thread::sleep_for(std::chrono::milliseconds(2500));
-        ::send(c, out.data(), out.size(), MSG_NOSIGNAL);
-        ::close(c);
-    }
-    std::map<std::string, std::string> answers_;
-    int fd_ = -1;
-    int port_ = 0;
-    std::atomic<bool> stop_{false};
-    std::thread thread_;
-};
-
-std::string Ok(const std::string& body, const std::string& type = "image/png") {
-    return "HTTP/1.1 200 OK\r\nContent-Type: " + type + "\r\nContent-Length: " + std::to_string(body.size()) +
-           "\r\nConnection: close\r\n\r\n" + body;
-}
-
-// A 3 x 2 PNG made with SDL_image.
-std::string SmallPng() {
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 3, 2, 32, SDL_PIXELFORMAT_RGBA32);
-    SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 10, 200, 30, 255));
-    const fs::path p = fs::temp_directory_path() / ("broadside-dl-" + std::to_string(::getpid()) + ".png");
-    IMG_SavePNG(s, p.c_str());
-    SDL_FreeSurface(s);
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    fs::remove(p);
-    return ss.str();
-}
 
 // The start of a PNG that claims to be 100000 x 100000 pixels.
 std::string GiantPngHeader() {
@@ -183,11 +114,21 @@ TEST(CurlPictureDownloaderTest, PicturesArriveOnTheGameThreadAndFailuresSayWhy) 
             EXPECT_TRUE(renderer->TextureSize(p.texture, w, h));
             EXPECT_EQ(w, 3);
         } else {
-            EXPECT_EQ(lines, 1);
+            EXPECT_EQ(lines, 0) << "the caller reports it";
             EXPECT_FALSE(p.error.empty());
             EXPECT_NE(p.error.find(c.reason), std::string::npos) << p.error;
         }
     }
+    // Nobody waits for this one: the downloader says why it failed.
+    const std::string unasked = server.Url("/missing-too.png");
+    downloader.Fetch(unasked, nullptr);
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (log.Count("download: " + unasked + " failed: ") == 0 && std::chrono::steady_clock::now() < until) {
+        clock.Advance(1.0 / 60);
+        engine.Frame();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    EXPECT_EQ(log.Count("download: " + unasked + " failed: "), 1);
     downloader.Stop();
 }
 

@@ -3,6 +3,7 @@
 // the old or the new contents, never a broken file.
 #include "platform/desktop/FilePreferences.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -10,6 +11,8 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <functional>
+#include <future>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -170,10 +173,97 @@ TEST_F(FilePreferencesTest, DamagedFilesAreSetAsideAndReplaced) {
 TEST_F(FilePreferencesTest, UnreadablePathIsLoggedNotFatal) {
     fs::create_directories(path);  // a folder where the file should be
     FilePreferences prefs(path, log);
-    ASSERT_FALSE(log.lines.empty());
-    EXPECT_NE(log.lines[0].find("is damaged"), std::string::npos);
+    ASSERT_EQ(log.lines.size(), 1u);
+    EXPECT_NE(log.lines[0].find("cannot read"), std::string::npos) << log.lines[0];
+    EXPECT_EQ(log.lines[0].find("is damaged"), std::string::npos) << log.lines[0];
     prefs.SetInt("x", 1);
     EXPECT_EQ(prefs.GetInt("x"), 1);
+    EXPECT_TRUE(fs::is_directory(path));
+}
+
+// A file that cannot be read is not a damaged file: it stays where it is,
+// byte for byte, the run keeps its preferences in memory and says so once,
+// and no write of this run reaches it.
+TEST_F(FilePreferencesTest, AFileThatCannotBeReadIsLeftAloneAndNeverWritten) {
+    const std::string valid = FilePreferences::Serialize({{"levelScoreString", std::string("900|800|0|0|0|0")}});
+    struct Case {
+        const char* name;
+        std::function<bool(const std::string&)> make;   // false: not possible here (skipped)
+        const char* says;
+    };
+    const Case cases[] = {
+        {"no permission",
+         [&](const std::string& p) {
+             WriteRaw(p, valid);
+             ::chmod(p.c_str(), 0);
+             return ::access(p.c_str(), R_OK) != 0;   // root reads it anyway
+         },
+         "Permission denied"},
+        {"far too large",
+         [&](const std::string& p) {
+             WriteRaw(p, valid);
+             fs::resize_file(p, (64u << 20) + 1);   // sparse: costs no disk
+             return true;
+         },
+         "too large"},
+        {"a file where a folder should be",
+         [&](const std::string& p) {
+             WriteRaw(p, valid);
+             return true;
+         },
+         "Not a directory"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        std::string target = path;
+        if (std::string_view(c.name) == "a file where a folder should be") target = path + "/prefs.txt";
+        if (!c.make(path)) continue;
+        const auto before = fs::file_size(path);
+        MemoryLog runLog;
+        {
+            FilePreferences prefs(target, runLog);
+            EXPECT_TRUE(prefs.memoryOnly());
+            EXPECT_EQ(prefs.GetString("levelScoreString"), "");
+            prefs.SetInt("logTime", 7);
+            prefs.SetString("levelScoreString", "1|1|1|1|1|1");
+            EXPECT_EQ(prefs.GetInt("logTime"), 7);
+            prefs.DeleteAll();
+        }
+        ASSERT_EQ(runLog.lines.size(), 1u);
+        EXPECT_NE(runLog.lines[0].find("cannot read"), std::string::npos) << runLog.lines[0];
+        EXPECT_NE(runLog.lines[0].find(c.says), std::string::npos) << runLog.lines[0];
+        EXPECT_NE(runLog.lines[0].find("memory only"), std::string::npos) << runLog.lines[0];
+        ::chmod(path.c_str(), 0600);
+        EXPECT_EQ(fs::file_size(path), before);
+        EXPECT_EQ(Read(path).substr(0, valid.size()), valid);
+        for (const auto& e : fs::directory_iterator(dir))
+            EXPECT_EQ(e.path().filename(), "prefs.txt") << "left behind: " << e.path();
+    }
+}
+
+// A FIFO in the file's place is refused at once: opening it for reading
+// would wait for a writer that never comes.
+TEST_F(FilePreferencesTest, AFifoIsRefusedWithoutBlocking) {
+    ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+    auto load = std::async(std::launch::async, [&] {
+        MemoryLog fifoLog;
+        FilePreferences prefs(path, fifoLog);
+        prefs.SetInt("x", 1);
+        return std::make_pair(prefs.memoryOnly(), fifoLog.lines);
+    });
+    if (load.wait_for(std::chrono::seconds(20)) != std::future_status::ready) {
+        int unblock = ::open(path.c_str(), O_WRONLY | O_NONBLOCK);   // lets a blocked open go on
+        load.wait();
+        if (unblock >= 0) ::close(unblock);
+        FAIL() << "loading the preferences blocked on a FIFO";
+    }
+    const auto [memoryOnly, lines] = load.get();
+    EXPECT_TRUE(memoryOnly);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find("is a FIFO, not a regular file"), std::string::npos) << lines[0];
+    EXPECT_TRUE(fs::is_fifo(path));
 }
 
 TEST_F(FilePreferencesTest, AFailedWriteKeepsTheValueAndSaysSo) {

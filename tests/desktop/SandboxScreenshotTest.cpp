@@ -166,6 +166,21 @@ TEST_F(BroadsideProgram, BadArgumentsGiveOneLineAndExitCodeTwo) {
         "--offscreen --balls many",
         "--offscreen --sandbox=yes",
         "--offscreen --seed -4",
+        // Numbers are all of the text, decimal and within their stated range.
+        "--offscreen --size ' 800x480'",
+        "--offscreen --size '800x 480'",
+        "--offscreen --size 0x320x240",
+        "--offscreen --size 100000x100000",
+        "--offscreen --size 8192x8192",
+        "--offscreen --seed ' 5'",
+        "--offscreen --seed 0x10",
+        "--offscreen --balls 0x10",
+        "--offscreen --balls ' 3'",
+        "--at inf --offscreen",
+        "--at nan --offscreen",
+        "--at ' 1' --offscreen",
+        "--quit-after 1e999",
+        "--quit-after -1",
     };
     for (const char* args : cases) {
         SCOPED_TRACE(args);

@@ -1,5 +1,6 @@
 #include "platform/host/DesktopHost.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -135,6 +136,29 @@ TEST_F(DesktopHostTest, AnUnwritableCopyIsLoggedAndTheGameGoesOn) {
     host.OnEvent("SaveScoreString", "1|2|3|4|5|6");
     EXPECT_EQ(host.scoreText(), "1|2|3|4|5|6");
     EXPECT_TRUE(runner.log().Contains("could not be written"));
+}
+
+// A save cut short leaves "<copy>.tmp"; the next start clears it, and a save
+// never leaves one behind. A copy that is not a regular file is not read.
+TEST_F(DesktopHostTest, SavesLeaveNoTemporaryAndOnlyARegularFileIsRead) {
+    { std::ofstream(cloud + ".tmp") << "star=9|9|9|9|9|9\n"; }
+    {
+        platform::DesktopHost host(runner.engine(), cloud);
+        EXPECT_FALSE(fs::exists(cloud + ".tmp"));
+        EXPECT_EQ(host.starText(), "");
+        host.OnEvent("SaveScoreString", "1|2|3|4|5|6");
+        host.OnEvent("SaveStarString", "1|1|1|0|0|0");
+        EXPECT_FALSE(fs::exists(cloud + ".tmp"));
+    }
+    for (const auto& e : fs::directory_iterator(dir))
+        EXPECT_EQ(e.path().filename(), fs::path(cloud).filename()) << "left behind: " << e.path();
+    EXPECT_EQ(platform::DesktopHost(runner.engine(), cloud).scoreText(), "1|2|3|4|5|6");
+
+    fs::remove(cloud);
+    ASSERT_EQ(::mkfifo(cloud.c_str(), 0600), 0);
+    platform::DesktopHost fifo(runner.engine(), cloud);   // would wait for a writer if it opened it
+    EXPECT_EQ(fifo.scoreText(), "");
+    EXPECT_TRUE(runner.log().Contains("is a FIFO, not a regular file"));
 }
 
 }  // namespace

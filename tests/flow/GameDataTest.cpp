@@ -391,6 +391,58 @@ TEST_F(GameDataTest, EntriesThatAreNotNumbersReadAsZeroWithOneLogLine) {
     EXPECT_EQ(runner.log().Count("LoadGameData=score: entry 4 \"?{evil}\" is not a number; read as 0"), 1);
 }
 
+// Stored values are read into their range, never wrapped: the extremes a
+// valid preference file can hold reach no overflow (UBSan runs these).
+TEST_F(GameDataTest, StoredValuesAreReadIntoTheirRange) {
+    prefs().SetString("levelScoreString", "-2147483648|2147483647|300|0|0|0");
+    prefs().SetString("levelStarString", "-2147483648|2147483647|2|0|0|0");
+    prefs().SetString("HintString", "-2147483648|2147483647|1|2|2|2|2|2|2|2|2|2|2|2|2");
+    prefs().SetInt("logTime", 2147483647);
+    GameData::InitGameData();
+    EXPECT_EQ(GameData::getScoreOflevel(1), 0);
+    EXPECT_EQ(GameData::getScoreOflevel(2), GameData::kMaxLevelScore);
+    EXPECT_EQ(GameData::getStarOfLevel(1), 0);
+    EXPECT_EQ(GameData::getStarOfLevel(2), GameData::kMaxStars);
+    EXPECT_EQ(GameData::HintArr[0], 0);
+    EXPECT_EQ(GameData::HintArr[1], GameData::kMaxHint);
+    EXPECT_EQ(GameData::logTime, 2147483647);   // the counter stops at the top
+    EXPECT_EQ(prefs().GetInt("logTime"), 2147483647);
+    EXPECT_EQ(GameData::getHighScore(), GameData::kMaxLevelScore + 300);
+    EXPECT_EQ(LevelConfig::unlock_level, 4);
+    EXPECT_EQ(runner.log().Count("levelScoreString: entry 1 \"-2147483648\" is outside 0 ... 9999999 (and 1 more); "
+                                 "read as the nearest end"), 1);
+    EXPECT_EQ(runner.log().Count("levelStarString: entry 1 \"-2147483648\" is outside 0 ... 3"), 1);
+
+    // Every level at the top still sums within range, and a host text is held to it too.
+    GameData::LoadGameData("score", std::string(FlowFixture::List(std::vector<int>(78, 2147483647))));
+    EXPECT_EQ(GameData::getHighScore(), 78 * GameData::kMaxLevelScore);
+    GameData::saveLevelScore(3, 2147483647);
+    EXPECT_EQ(GameData::getScoreOflevel(3), GameData::kMaxLevelScore);
+}
+
+// The score text written to the log at start is the stored text with its
+// control bytes shown as '?': a stored newline cannot forge a log line.
+TEST_F(GameDataTest, TheStoredScoreTextReachesTheLogEscaped) {
+    prefs().SetString("levelScoreString", "1|2|3|4|5|6\nhost pipe: forged line\x1b[2J");
+    GameData::InitGameData();
+    EXPECT_TRUE(runner.log().Contains("1|2|3|4|5|6?host pipe: forged line?[2J"));
+    for (const std::string& line : runner.log().lines)
+        EXPECT_EQ(line.find_first_of("\n\x1b"), std::string::npos) << line;
+}
+
+// Host texts of one kind that arrive together become one text that keeps
+// what each of them would have kept.
+TEST(GameDataMerge, WaitingHostTextsMergeWithoutLosingProgress) {
+    EXPECT_EQ(GameData::MergeListTexts("1|0|5|0|0|0", "0|2|3|0|0|0|9"), "1|2|5|0|0|0|9");
+    EXPECT_EQ(GameData::MergeListTexts("1|0|5|0|0|0", "short|list"), "1|0|5|0|0|0");
+    EXPECT_EQ(GameData::MergeListTexts("short", "0|2|3|0|0|0"), "0|2|3|0|0|0");
+    EXPECT_EQ(GameData::MergeListTexts("a", "b"), "b");
+    EXPECT_EQ(GameData::MergeListTexts("x|1|1|1|1|1", "y|0|0|0|0|0"), "y|1|1|1|1|1");
+    EXPECT_EQ(GameData::MergeScoreTexts("5000", "3000"), "5000");
+    EXPECT_EQ(GameData::MergeScoreTexts("5000", "junk"), "5000");
+    EXPECT_EQ(GameData::MergeScoreTexts("junk", "3000"), "3000");
+}
+
 TEST(GameDataParse, DecimalIntegersOnly) {
     struct Case {
         const char* text;

@@ -4,7 +4,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
 #include <chrono>
+#include <future>
 #include <thread>
 
 #include "tests/flow/FlowFixture.h"
@@ -120,9 +123,11 @@ void WriteAll(int fd, const std::string& text) {
 class PipeHostTest : public FlowFixture {
 protected:
     // Steps frames until `done` holds; the host is another process, so this
-    // waits in real time (at most 5 s) while the game clock steps as usual.
+    // waits in real time while the game clock steps as usual. The deadline
+    // only catches a hung reader: a loaded two-core machine running the
+    // sanitizer build may need many seconds for a flood.
     bool StepUntil(const std::function<bool()>& done) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
         while (!done()) {
             if (std::chrono::steady_clock::now() > deadline) return false;
             runner.Step();
@@ -217,6 +222,117 @@ TEST_F(PipeHostTest, StopsPromptlyWhileTheHostIsSilent) {
     { PipeHost host(runner.engine(), answers[0], events[1]); }
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
     for (int fd : {events[0], events[1], answers[0], answers[1]}) ::close(fd);
+}
+
+// A host that stops reading its events cannot stop the game: every event
+// call returns at once, the oldest waiting events are dropped with a line
+// that names them, and once the host reads again it gets whole lines, the
+// newest last.
+TEST_F(PipeHostTest, AHostThatNeverReadsCannotFreezeTheGame) {
+    int events[2], answers[2];
+    ASSERT_EQ(::pipe2(events, O_CLOEXEC), 0);
+    ASSERT_EQ(::pipe2(answers, O_CLOEXEC), 0);
+    const std::string scores = List({900, 800, 700, 600, 500});
+    std::atomic<bool> drain{false};
+    std::string received;
+    std::thread reader([&] {
+        while (!drain) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        char buf[65536];
+        for (ssize_t n; (n = ::read(events[0], buf, sizeof buf)) > 0;) received.append(buf, static_cast<size_t>(n));
+    });
+    {
+        PipeHost host(runner.engine(), answers[0], events[1]);
+        auto sending = std::async(std::launch::async, [&] {
+            for (int i = 0; i < 2000; ++i) host.OnEvent(i % 2 ? "ShowAds" : "SaveScoreString", i % 2 ? "wyrn" : scores);
+            host.OnEvent("HideAds", "last");
+        });
+        if (sending.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
+            drain = true;   // lets a blocked write go on
+            sending.wait();
+            ADD_FAILURE() << "sending events blocked on a host that does not read";
+        }
+        EXPECT_LE(host.QueuedEvents(), PipeHost::kMaxQueuedEvents);
+        runner.Step();
+        EXPECT_EQ(runner.log().Count("the host is not reading its events; dropping the oldest waiting ones, first "
+                                     "\"SaveScoreString\""), 1);
+        drain = true;
+        ASSERT_TRUE(StepUntil([&] { return host.QueuedEvents() == 0 && runner.log().Contains("events dropped"); }));
+        const auto& lines = runner.log().lines;
+        const auto summary = std::find_if(lines.begin(), lines.end(),
+                                          [](const std::string& l) { return l.find("events dropped") != std::string::npos; });
+        ASSERT_NE(summary, lines.end());
+        EXPECT_NE(summary->find("SaveScoreString"), std::string::npos) << *summary;
+        EXPECT_NE(summary->find("ShowAds"), std::string::npos) << *summary;
+        EXPECT_NE(summary->find("did not reach the host"), std::string::npos) << *summary;
+    }
+    ::close(events[1]);
+    reader.join();
+    ::close(events[0]);
+    ::close(answers[0]);
+    ::close(answers[1]);
+    // Whole lines only, and the newest made it.
+    std::vector<std::string> got;
+    for (size_t start = 0, nl; (nl = received.find('\n', start)) != std::string::npos; start = nl + 1)
+        got.push_back(received.substr(start, nl - start));
+    ASSERT_FALSE(got.empty());
+    EXPECT_EQ(received.back(), '\n');
+    for (const std::string& line : got) {
+        EXPECT_TRUE(line.starts_with("{\"event\": \"") && line.ends_with("\"}")) << line.substr(0, 80);
+    }
+    EXPECT_EQ(got.back(), R"({"event": "HideAds", "arg": "last"})");
+    EXPECT_LT(got.size(), 2001u);
+}
+
+// A flood of answers: bad lines are logged a few at a time and then counted,
+// and 20,000 distinct score answers arriving together cost a few merged
+// deliveries, which keep the best of every one of them.
+TEST_F(PipeHostTest, AFloodOfAnswersIsCountedAndMerged) {
+    int events[2], answers[2];
+    ASSERT_EQ(::pipe2(events, O_CLOEXEC), 0);
+    ASSERT_EQ(::pipe2(answers, O_CLOEXEC), 0);
+    std::thread drain([&] {
+        char buf[65536];
+        while (::read(events[0], buf, sizeof buf) > 0) {
+        }
+    });
+    {
+        PipeHost host(runner.engine(), answers[0], events[1]);
+        runner.engine().SetHost(&host);
+        MakeBridge();
+        GameData::InitGameData();
+        std::thread flood([&] {
+            std::string burst;
+            for (int i = 0; i < 100000; ++i) burst += "garbage " + std::to_string(i) + "\n";
+            for (int i = 0; i < 20000; ++i)
+                burst += R"({"object": "AndroidManager", "method": "LoadScoreDataCallBack", "arg": ")" +
+                         List({i % 100, 0, 0, i % 7 == 0 ? i : 0, 0, 0}) + "\"}\n";
+            WriteAll(answers[1], burst);
+            ::close(answers[1]);
+        });
+        ASSERT_TRUE(StepUntil([&] {
+            return runner.log().Contains("closed its answer channel") && runner.engine().PendingHostAnswers() == 0;
+        }));
+        runner.Step();
+        flood.join();
+        EXPECT_EQ(GameData::getScoreOflevel(1), 99);
+        EXPECT_EQ(GameData::getScoreOflevel(4), 19999 / 7 * 7);
+        // At most three shown per burst; how many bursts the flood arrives in
+        // depends on how the machine schedules the writer.
+        const int summaries = runner.log().Count("more like it (malformed answer dropped)");
+        EXPECT_GE(summaries, 1);
+        EXPECT_LE(runner.log().Count("malformed answer dropped"), 4 * summaries + 3);
+        EXPECT_LT(runner.log().Count("malformed answer dropped"), 400);
+        // Answers that wait together are merged into one save: 20,000 answers
+        // make a few hundred saves on a quiet machine, and stay far below one
+        // save each however slowly they trickle in.
+        EXPECT_LT(runner.log().Count("SaveScoreData=="), 4000);
+        EXPECT_LT(runner.log().lines.size(), 8000u);
+        runner.engine().SetHost(nullptr);
+    }
+    ::close(events[1]);
+    drain.join();
+    ::close(events[0]);
+    ::close(answers[0]);
 }
 
 }  // namespace

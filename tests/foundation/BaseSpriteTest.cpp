@@ -254,3 +254,20 @@ TEST_F(BaseSpriteTest, DisposeDestroysObjectAndChildren) {
     EXPECT_FALSE(ref);
     run.RunFor(0.1);  // no late call reaches the dead sprite
 }
+
+// The even cadence of the level tick: on a steady 60 Hz clock it calls on
+// the same frames as a plain 0.033 s interval; a stall is not caught up.
+TEST(TickCadence, SteadyClockCallsEverySecondFrameAndAStallIsNotCaughtUp) {
+    foundation_detail::TickCadence c;
+    std::vector<int> calls;
+    int f = 0;
+    for (; f <= 20; ++f)
+        if (c.Due(f / 60.0, 0.033)) calls.push_back(f);
+    EXPECT_EQ(calls, (std::vector<int>{3, 5, 7, 9, 11, 13, 15, 17, 19}));  // frame 0 is at time 0
+    calls.clear();
+    // A stall of a second: one call on the frame that ends it, then every
+    // second frame again.
+    for (f = 81; f <= 88; ++f)
+        if (c.Due(f / 60.0, 0.033)) calls.push_back(f);
+    EXPECT_EQ(calls, (std::vector<int>{81, 83, 85, 87}));
+}

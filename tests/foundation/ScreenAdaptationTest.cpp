@@ -32,16 +32,23 @@ struct FitTest : ::testing::Test {
 struct Shape {
     int w, h;
     float aspect, clip, xRatio, clipW;
+    float visibleW, visibleH;  // what the camera shows, design units
 };
 
 }  // namespace
 
+// The camera takes the screen's own shape from 4:3 to 2.4:1 (no bars): the
+// crop of a narrow screen stays as it was and the camera shows more above
+// and below; a screen wider than 5:3 shows more at the sides.
 TEST_F(FitTest, FitsEachScreenShape) {
+    const float tallW = 480 / 0.68f;
     const Shape shapes[] = {
-        {800, 480, 800.0f / 480, 0, 1, 800},                                  // the design shape
-        {1920, 1080, 800.0f / 480, 0, 1, 800},                                // 16:9, wider: uncropped
-        {1200, 800, 720.0f / 480, 0.4f, 800.0f / 720, 720},                   // 3:2
-        {1024, 768, (480 / 0.68f) / 480, (800 - 480 / 0.68f) / 200, 800.0f / 705, 705},  // 4:3, past maxRatio
+        {800, 480, 800.0f / 480, 0, 1, 800, 800, 480},                                   // the design shape
+        {1920, 1080, 1920.0f / 1080, 0, 1, 800, 480 * 1920.0f / 1080, 480},              // 16:9, wider: uncropped
+        {1056, 480, 2.2f, 0, 1, 800, 1056, 480},                                         // a phone, 2.2:1
+        {1248, 480, 2.4f, 0, 1, 800, 1152, 480},                                         // past 2.4:1: kept at 2.4:1
+        {1200, 800, 1.5f, 0.4f, 800.0f / 720, 720, 720, 480},                            // 3:2
+        {1024, 768, 4.0f / 3, (800 - tallW) / 200, 800.0f / 705, 705, tallW, tallW * 0.75f},  // 4:3, past maxRatio
     };
     for (const Shape& s : shapes) {
         SCOPED_TRACE(std::to_string(s.w) + "x" + std::to_string(s.h));
@@ -61,7 +68,17 @@ TEST_F(FitTest, FitsEachScreenShape) {
         EXPECT_NEAR(back.position().x, s.clip, 1e-4);
         EXPECT_NEAR(CoordinateSystem::XRatio, s.xRatio, 1e-5);
         EXPECT_FLOAT_EQ(CoordinateSystem::Clip_width, s.clipW);
-        EXPECT_FLOAT_EQ(cam.orthographicSize, 2.4f);
+        EXPECT_NEAR(ScreenAdaptation::visible_width, s.visibleW, 1e-2);
+        EXPECT_NEAR(ScreenAdaptation::visible_height, s.visibleH, 1e-2);
+        EXPECT_NEAR(cam.orthographicSize, s.visibleH / 200, 1e-4);
+        // The design area's left edge stays at the screen's left edge on
+        // cropped screens, and the area stays centred on wide ones.
+        EXPECT_NEAR(ScreenAdaptation::VisibleLeft(), s.clip > 0 ? 0 : (800 - s.visibleW) / 2, 1e-2);
+        const platform::ViewInfo v = cam.View();
+        if (s.w * 10 <= s.h * 24) {
+            EXPECT_EQ(v.viewportW, s.w);  // no bars
+            EXPECT_EQ(v.viewportH, s.h);
+        }
     }
 }
 
@@ -89,7 +106,7 @@ TEST_F(FitTest, RefitsWhenTheWindowIsResizedWithoutAddingUp) {
     EXPECT_NEAR(bg.position().x, 0, 1e-6);
     EXPECT_FLOAT_EQ(CoordinateSystem::XRatio, 1);
     EXPECT_FLOAT_EQ(CoordinateSystem::Clip_width, 800);
-    EXPECT_NEAR(engine.camera().aspect, 800.0f / 480, 1e-5);
+    EXPECT_NEAR(engine.camera().aspect, 1280.0f / 720, 1e-5);
     EXPECT_EQ(counter.changes, 4);
 
     fit->init();  // a second init does not subscribe twice

@@ -342,3 +342,41 @@ TEST(BallLineLook, BallsAreDrawnAtTheirDesignPointWhereverThePageSits) {
         }
     }
 }
+
+// A second shot lands ahead of a shot still sliding to its place: the first
+// shot still takes its place beside the ball it hit, one index further back.
+TEST(BallLineFailures, ShotFollowsTheBallItHitWhenAnotherLandsAheadOfIt) {
+    Play p;
+    p.LoadStill();
+    p.C().StageBalls({{1, kHit + 72}, {2, kHit + 36}, {3, kHit}, {1, kHit - 36}});
+    p.FireUp(0);
+    ASSERT_TRUE(p.TicksUntil([&] { return !p.C().pushBalls.empty(); }, 30));
+    ASSERT_EQ(p.C().pushBalls[0].hitIndex, 2);
+    Ball* hit = p.C().BallAt(2);
+    // Another ball takes its place at the front meanwhile.
+    p.C().AddBall(4, 0);
+    std::rotate(p.C().balls.begin(), p.C().balls.end() - 1, p.C().balls.end());
+    p.C().BallAt(0)->waypoint = kHit + 108;
+    ASSERT_TRUE(p.TicksUntil([&] { return p.C().pushBalls.empty(); }, 60));
+    EXPECT_EQ(p.Colors(), (std::vector<int>{4, 1, 2, 3, 0, 1}));
+    EXPECT_EQ(p.C().BallAt(3), hit);
+    EXPECT_NEAR(hit->waypoint - p.C().BallAt(4)->waypoint, 36, 1e-3);
+}
+
+// The chain empties under a flying shot and a new ball enters at the start
+// of the track, far from the shot: the shot is dropped at once instead of
+// crawling across the board to it.
+TEST(BallLineFailures, ShotWhoseChainEmptiedIsDroppedWhenTheNewRearBallIsFar) {
+    Play p;
+    p.LoadStill();
+    p.C().StageBalls({{1, kHit + 36}, {3, kHit}});
+    p.FireUp(0);
+    ASSERT_TRUE(p.TicksUntil([&] { return !p.C().pushBalls.empty(); }, 30));
+    for (auto& b : p.C().balls) b->Dispose();
+    p.C().balls.clear();
+    p.C().AddBall(2, 0);  // at the start of the track, 400 units from the shot
+    p.Ticks(1);
+    EXPECT_TRUE(p.C().pushBalls.empty());
+    EXPECT_EQ(p.Colors(), (std::vector<int>{2}));
+    EXPECT_EQ(p.L().chainBonus, 0);
+}

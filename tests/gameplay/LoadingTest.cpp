@@ -1,6 +1,7 @@
 // Loading a map: the text formats, the waypoints of a track, intro markers.
 #include "gameplay/Loading.h"
 
+#include <chrono>
 #include <cmath>
 #include <set>
 
@@ -127,6 +128,41 @@ TEST(LoadingMap, MalformedTextsAreRejectedEntryByEntry) {
         EXPECT_EQ(p.C().points.empty(), c.tracks == 0) << c.paths;
         // Ticks run without harm, with or without a cannon.
         p.run.RunFor(1);
+    }
+}
+
+// Numbers a map could hold but no track, cannon or coin can use: far-off
+// corners, huge tracks, wild rotations. Each is skipped with a line, and the
+// loader stays quick (a corner at 1e30 or a 3e9-long track used to make the
+// sampler loop for hours or allocate gigabytes).
+TEST(LoadingMap, CoordinatesAndLengthsOutsideTheBoundsAreSkipped) {
+    struct Case {
+        const char* paths;
+        const char* cannons;
+        const char* says;
+        size_t cannonCount;
+        bool track;
+    };
+    const Case cases[] = {
+        {"0,0,240|0,1e30,240|0,500,240", "400,400,0,0", "lies outside -10000 ... 10000", 1, true},
+        {"0,0,240|0,16777216,240", "400,400,0,0", "lies outside -10000 ... 10000", 1, false},
+        {"0,-10000,-10000|0,10000,10000|0,-10000,10000|0,10000,-10000|0,-10000,-10000|0,10000,10000|0,-10000,"
+         "10000|0,10000,-10000",
+         "400,400,0,0", "more than 100000; the track stays empty", 1, false},
+        {"0,0,240|0,500,240", "400,400,1e30,0|3e9,400,0,1|400,400,0,2", "cannons Point Error", 1, true},
+    };
+    for (const Case& c : cases) {
+        const auto start = std::chrono::steady_clock::now();
+        Play p([c] { return MakeMap(c.paths, c.cannons, "1e30,5|100,100"); });
+        ASSERT_TRUE(p.Load()) << c.paths;
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20)) << c.paths;
+        EXPECT_TRUE(p.run.log().Contains(c.says)) << c.paths;
+        EXPECT_TRUE(p.run.log().Contains("coin place \"1e30,5\" lies outside")) << c.paths;
+        EXPECT_EQ(p.L().coinLocations.size(), 1u);
+        EXPECT_EQ(p.L().cannons.size(), c.cannonCount) << c.cannons;
+        EXPECT_EQ(!p.C().points.empty(), c.track) << c.paths;
+        EXPECT_LT(p.C().points.size(), 200000u);
+        p.run.RunFor(0.5);
     }
 }
 

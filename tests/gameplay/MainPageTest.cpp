@@ -233,3 +233,46 @@ TEST(MainPageHeader, RightHandItemsFollowTheVisibleEdgeOnNarrowScreens) {
     // The level number stays at the left edge, which no screen crops.
     EXPECT_NEAR(p.page->LevelNum->gameObject().position().x, -2.9f, 1e-4);
 }
+
+// Frame times jittered by up to 1 ms either way around 60 Hz: every level
+// tick still comes two frames after the last (a plain "at least 0.033 s"
+// turned every early frame into a third frame of waiting).
+TEST(MainPageTicks, JitteredFramesKeepTwoFramesPerTick) {
+    Play p;
+    ASSERT_TRUE(p.Load());
+    uint64_t lcg = 12345;
+    auto jitter = [&] {
+        lcg = lcg * 6364136223846793005ULL + 1442695040888963407ULL;
+        return (static_cast<double>(lcg >> 11) / 9007199254740992.0 * 2 - 1) * 0.001;
+    };
+    const double start = p.run.clock().Now();
+    long lastTicks = p.L().ticks, lastTickFrame = -1, off = 0, intervals = 0;
+    for (long f = 1; f <= 600; ++f) {
+        p.run.clock().Set(start + f / 60.0 + jitter());
+        p.run.engine().Frame();
+        if (p.L().ticks == lastTicks) continue;
+        lastTicks = p.L().ticks;
+        if (lastTickFrame >= 0) {
+            ++intervals;
+            if (f - lastTickFrame != 2) ++off;
+        }
+        lastTickFrame = f;
+    }
+    EXPECT_GE(intervals, 290);
+    EXPECT_EQ(off, 0) << off << " of " << intervals << " tick intervals were not two frames";
+}
+
+// The page's offer of a rating or a recommended game draws from the run's
+// seeded source, so a seed replays it with everything else.
+TEST(MainPageReplay, ThePauseOfferDrawsFromTheRunsRandomSource) {
+    Play p;
+    p.LoadStill();
+    const platform::Random before = p.run.engine().random();
+    p.page->TouchDesign(MainPage::Touch::Down, 770, 25);
+    p.page->TouchDesign(MainPage::Touch::Up, 770, 25);
+    p.run.Step();
+    ASSERT_NE(p.page->PausewinsObj.Get(), nullptr);
+    platform::Random copy = before;
+    platform::Random now = p.run.engine().random();
+    EXPECT_NE(copy.Next(), now.Next()) << "the offer roll left the run's random source untouched";
+}

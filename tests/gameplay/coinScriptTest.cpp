@@ -73,3 +73,30 @@ TEST(Coins, ShrinksAwayAfterThirtySecondsOfStopwatch) {
     p.run.RunFor(1.5);
     EXPECT_FALSE(p.L().coin);
 }
+
+// One of the map's places lies far off the screen (as on scurvy_serpent):
+// the coin always comes at the other, and the map keeps both places.
+TEST(Coins, PlacesOutsideThePlayAreaAreNeverChosen) {
+    Play p([] { return MakeMap("0,0,240|0,3000,240", "400,400,0,0", "4107,200|300,150|500,-40"); });
+    ASSERT_TRUE(p.Load());
+    ASSERT_TRUE(p.FinishIntro());
+    EXPECT_EQ(p.L().coinLocations.size(), 3u);
+    EXPECT_TRUE(p.run.log().Contains("coin place 4107,200"));
+    p.run.RunFor(0.3);
+    for (int k = 0; k < 20; ++k) {
+        p.L().AddCoin();
+        ASSERT_TRUE(p.L().coin) << k;
+        EXPECT_EQ(p.L().coin->x(), 300) << k;
+        EXPECT_EQ(p.L().coin->y(), 150) << k;
+        p.L().CoinHideCallBack();
+    }
+}
+
+TEST(Coins, AMapWhosePlacesAreAllOffTheScreenShowsNoCoin) {
+    Play p([] { return MakeMap("0,0,240|0,3000,240", "400,400,0,0", "4107,200"); });
+    ASSERT_TRUE(p.Load());
+    ASSERT_TRUE(p.FinishIntro());
+    p.run.RunFor(0.3);
+    p.L().AddCoin();
+    EXPECT_FALSE(p.L().coin);
+}

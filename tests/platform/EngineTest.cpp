@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "platform/Engine.h"
 
@@ -25,6 +28,21 @@ class Answer : public Component {
 public:
     void Reply(const std::string& s) { got = s; }
     std::string got;
+};
+
+// Records every answer it gets, in order, as "method=text".
+class AnswerLog : public Component {
+    BROADSIDE_HANDLERS(AnswerLog, Component, Handler("A", &AnswerLog::A), Handler("B", &AnswerLog::B),
+                       Handler("C", &AnswerLog::C), Handler("D", &AnswerLog::D), Handler("E", &AnswerLog::E),
+                       Handler("F", &AnswerLog::F))
+public:
+    void A(const std::string& s) { got.push_back("A=" + s); }
+    void B(const std::string& s) { got.push_back("B=" + s); }
+    void C(const std::string& s) { got.push_back("C=" + s); }
+    void D(const std::string& s) { got.push_back("D=" + s); }
+    void E(const std::string& s) { got.push_back("E=" + s); }
+    void F(const std::string& s) { got.push_back("F=" + s); }
+    std::vector<std::string> got;
 };
 
 GameObject& Touchable(Engine& e, const char* name, Vec3 pos, int order, std::string* log) {
@@ -93,6 +111,44 @@ TEST(Engine, HostAnswersArriveOnTheGameThreadByName) {
     e.PostHostAnswer("Reply", "x");
     run.Step();
     EXPECT_TRUE(run.log().Contains("no AndroidManager"));
+}
+
+// A flood of answers costs the game a few deliveries per frame, not one per
+// answer: answers of one kind that wait together become one (merged, or the
+// last text), at most a few are delivered per frame, and the queue of kinds
+// is bounded.
+TEST(Engine, FloodedHostAnswersAreMergedBudgetedAndBounded) {
+    HeadlessRunner run;
+    Engine& e = run.engine();
+    auto* answers = e.scene().Create("AndroidManager").AddComponent<AnswerLog>();
+
+    e.SetHostAnswerMerge("B", [](const std::string& a, const std::string& b) {
+        return std::to_string(std::max(std::stoi(a), std::stoi(b)));
+    });
+    std::thread flood([&] {
+        for (int i = 0; i < 20000; ++i) e.PostHostAnswer("A", std::to_string(i));
+        for (int i = 0; i < 20000; ++i) e.PostHostAnswer("B", std::to_string(i % 977));
+    });
+    flood.join();
+    e.PostHostAnswer("B", "5");
+    EXPECT_EQ(e.PendingHostAnswers(), 2u);
+    run.Step();
+    EXPECT_EQ(answers->got, (std::vector<std::string>{"A=19999", "B=976"}));
+
+    // Six kinds at once: four this frame, two the next, in arrival order.
+    answers->got.clear();
+    for (const char* m : {"F", "E", "D", "C", "B", "A"}) e.PostHostAnswer(m, "x");
+    run.Step();
+    EXPECT_EQ(answers->got, (std::vector<std::string>{"F=x", "E=x", "D=x", "C=x"}));
+    run.Step();
+    EXPECT_EQ(answers->got.size(), 6u);
+    EXPECT_EQ(answers->got.back(), "A=x");
+
+    // More kinds than the queue holds: the newest are dropped, with one line.
+    for (size_t i = 0; i < Engine::kMaxPendingAnswers + 36; ++i) e.PostHostAnswer("m" + std::to_string(i), "");
+    EXPECT_EQ(e.PendingHostAnswers(), Engine::kMaxPendingAnswers);
+    run.Step();
+    EXPECT_EQ(run.log().Count("host answers: 36 dropped"), 1);
 }
 
 TEST(Engine, RoutinesWaitGameTimeAndDieWithTheirOwner) {

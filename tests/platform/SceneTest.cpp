@@ -120,3 +120,81 @@ TEST(Scene, InactiveObjectsGetNoUpdates) {
     run.Step();
     EXPECT_EQ(std::count(j.begin(), j.end(), "c.update"), 1);
 }
+
+namespace {
+
+// Sleeps after every update; `wakes` (when set) is woken from its update.
+class Sleeper : public Component {
+    BROADSIDE_NO_HANDLERS(Sleeper, Component)
+public:
+    Sleeper(std::vector<std::string>* journal, std::string tag) : journal_(journal), tag_(std::move(tag)) {}
+    void Update() override {
+        journal_->push_back(tag_);
+        if (wakes) wakes->WakeUpdate();
+        SleepUpdate();
+    }
+    Sleeper* wakes = nullptr;
+
+private:
+    std::vector<std::string>* journal_;
+    std::string tag_;
+};
+
+}  // namespace
+
+TEST(Scene, SleepingComponentsLeaveThePassAndComeBackInOrder) {
+    std::vector<std::string> j;
+    HeadlessRunner run;
+    Scene& scene = run.engine().scene();
+    auto* a = scene.Create("a").AddComponent<Sleeper>(&j, "a");
+    auto* b = scene.Create("b").AddComponent<Sleeper>(&j, "b");
+    auto* c = scene.Create("c").AddComponent<Sleeper>(&j, "c");
+    run.Step();
+    EXPECT_EQ(j, (std::vector<std::string>{"a", "b", "c"}));
+    // All asleep: nothing runs.
+    j.clear();
+    run.Step();
+    EXPECT_TRUE(j.empty());
+    // b wakes the later c (called in the same pass) and the earlier a (next frame).
+    b->WakeUpdate();
+    b->wakes = c;
+    run.Step();
+    EXPECT_EQ(j, (std::vector<std::string>{"b", "c"}));
+    j.clear();
+    b->wakes = nullptr;
+    c->wakes = a;
+    c->WakeUpdate();
+    run.Step();
+    EXPECT_EQ(j, (std::vector<std::string>{"c"}));
+    j.clear();
+    run.Step();
+    EXPECT_EQ(j, (std::vector<std::string>{"a"}));
+    // A component added later to the oldest object runs in that object's place.
+    j.clear();
+    auto* late = scene.Find("a")->AddComponent<Sleeper>(&j, "a2");
+    c->wakes = nullptr;
+    c->WakeUpdate();
+    a->WakeUpdate();
+    run.Step();
+    EXPECT_EQ(j, (std::vector<std::string>{"a", "a2", "c"}));
+    (void)late;
+}
+
+TEST(Scene, ActivityFollowsParentChangesAtOnce) {
+    HeadlessRunner run;
+    Scene& scene = run.engine().scene();
+    auto& root = scene.Create("root");
+    auto& mid = scene.Create("mid", &root);
+    auto& leaf = scene.Create("leaf", &mid);
+    auto& other = scene.Create("other");
+    EXPECT_TRUE(leaf.activeInHierarchy());
+    root.SetActive(false);
+    EXPECT_FALSE(leaf.activeInHierarchy());
+    leaf.SetParent(&other);
+    EXPECT_TRUE(leaf.activeInHierarchy());
+    other.SetActive(false);
+    EXPECT_FALSE(leaf.activeInHierarchy());
+    root.SetActive(true);
+    EXPECT_TRUE(mid.activeInHierarchy());
+    EXPECT_FALSE(leaf.activeInHierarchy());
+}

@@ -259,4 +259,31 @@ TEST(SimOptions, ReadsEveryRunOption) {
     EXPECT_EQ(o.setupPath, "s.txt");
 }
 
+// Every number goes through the one number test with its stated range: no
+// blanks, no hex, no frame rate that cannot load a level.
+TEST(SimOptions, NumbersAreWholeDecimalAndInRange) {
+    struct Case {
+        const char* option;
+        const char* value;
+        bool ok;
+    };
+    const Case cases[] = {
+        {"--fps", "5e-324", false}, {"--fps", "1e-300", false}, {"--fps", "0.001", false}, {"--fps", " 60", false},
+        {"--fps", "0x10", false},   {"--fps", "inf", false},    {"--fps", "nan", false},   {"--fps", "1001", false},
+        {"--fps", "1", true},       {"--fps", "1000", true},    {"--fps", "59.94", true},  {"--seconds", " 5", false},
+        {"--seconds", "1e400", false}, {"--seconds", "0x1p3", false}, {"--seconds", "2.5", true},
+        {"--seed", " 7", false},    {"--seed", "0x10", false},  {"--seed", "-1", false},   {"--seed", "+7", false},
+        {"--seed", "18446744073709551615", true},
+    };
+    for (const Case& c : cases) {
+        sim::Options o;
+        std::string error;
+        const bool ok = sim::ParseOptions({"--level", "1-1", c.option, c.value}, o, error);
+        EXPECT_EQ(ok, c.ok) << c.option << " '" << c.value << "': " << error;
+        if (!ok) {
+            EXPECT_NE(error.find(c.option), std::string::npos) << error;
+        }
+    }
+}
+
 }  // namespace

@@ -56,24 +56,30 @@ TEST_F(MenuPageTest, RankingAsksTheHostUnlessSettingsAreOpen) {
     EXPECT_EQ(leaderboardRequests(), 1);
 }
 
-TEST_F(MenuPageTest, NarrowScreenShiftsTheRightEdgeTwiceAsFar) {
+// The play button stays in the middle of what shows; the flag keeps to the
+// left edge and the round buttons to the right one at every shape: a narrow
+// screen crops nothing of them, a wide one spreads them out.
+TEST_F(MenuPageTest, ItemsKeepToTheMiddleOrToAnEdgeAtEveryShape) {
     struct Case {
-        float clip;
+        float clip, visibleW;
+        float playShift, iconShift, rankShift;  // scene units
     };
-    for (Case c : {Case{0}, Case{0.5f}}) {
+    for (Case c : {Case{0, 800, 0, 0, 0}, Case{0.5f, 700, -0.5f, 0, -1}, Case{0, 1056, 0, -1.28f, 1.28f}}) {
         ScreenAdaptation::clip_width = c.clip;
+        ScreenAdaptation::visible_width = c.visibleW;
         platform::GameObject& o = engine().templates().Instantiate("MenuPage");
         auto* menu = o.GetComponent<MenuPage>();
         const float play = menu->PlayButton->gameObject().position().x;
         const float rank = menu->RankButton->gameObject().position().x;
         const float icon = menu->Icon->position().x;
         runner.Step();   // the creation step
-        EXPECT_FLOAT_EQ(menu->PlayButton->gameObject().position().x, play - c.clip);
-        EXPECT_FLOAT_EQ(menu->Icon->position().x, icon - c.clip);
-        EXPECT_FLOAT_EQ(menu->RankButton->gameObject().position().x, rank - 2 * c.clip);
+        EXPECT_NEAR(menu->PlayButton->gameObject().position().x, play + c.playShift, 1e-5);
+        EXPECT_NEAR(menu->Icon->position().x, icon + c.iconShift, 1e-5);
+        EXPECT_NEAR(menu->RankButton->gameObject().position().x, rank + c.rankShift, 1e-5);
         menu->Dispose();
         runner.Step();
     }
+    ScreenAdaptation::ResetStatics();
 }
 
 TEST_F(MenuPageTest, EveryVisitMakesANewMenuThatInitialisesAgain) {

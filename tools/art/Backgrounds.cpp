@@ -82,8 +82,9 @@ const BgSpec kSpecs[26] = {
 };
 
 int EvenUp(int v) { return v + (v & 1); }
-int BgWidth(const BgSpec& s) { return EvenUp(2 * std::max(s.bgX, 800 - s.bgX) + 8); }
-int BgHeight(const BgSpec& s) { return EvenUp(2 * std::max(s.bgY, 480 - s.bgY) + 8); }
+// Centred on bgPos and reaching the page's bleed on every side (Paint.h).
+int BgWidth(const BgSpec& s) { return EvenUp(2 * std::max(s.bgX + kBleedX, 800 + kBleedX - s.bgX) + 8); }
+int BgHeight(const BgSpec& s) { return EvenUp(2 * std::max(s.bgY + kBleedY, 480 + kBleedY - s.bgY) + 8); }
 
 // --- Ground
 

@@ -46,4 +46,5 @@ list(APPEND BROADSIDE_IMAGES
   hint_bg hint_arrow
   focus_ring focus_ring_round btn_quit win_quit btn_yes btn_no btn_music slider_track slider_fill slider_knob
   win_rank rank_glyphs
+  scene_font
 )

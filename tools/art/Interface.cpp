@@ -606,9 +606,10 @@ void PaintHintArrow(cairo_t* cr, int, int) {
 }  // namespace
 
 void AddInterface(Pictures& out) {
-    out.push_back({"loading_bg", 800, 480, PaintLoadingBg});
+    out.push_back(Bleed("loading_bg", 800, 480, PaintLoadingBg));
     out.push_back({"loading_wheel", 640, 320, PaintLoadingWheel});
-    out.push_back({"header_bar", 1600, 100, PaintHeaderBar});
+    // The page's 800 units and the bleed at both sides and above (Paint.h).
+    out.push_back({"header_bar", 2 * (800 + 2 * kBleedX), 2 * (50 + kBleedY), PaintHeaderBar});
     out.push_back({"btn_pause", 96, 96, PaintPause});
     out.push_back({"frame_level", 280, 72, [](cairo_t* cr, int w, int h) { HeaderFrame(cr, w, h, "LEVEL", 110); }});
     out.push_back({"frame_score", 360, 72, [](cairo_t* cr, int w, int h) { HeaderFrame(cr, w, h, "SCORE", 112); }});

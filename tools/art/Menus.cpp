@@ -34,7 +34,9 @@ void PaintMenuBg(cairo_t* cr, int w, int h) {
     // Sun on the horizon.
     Glow(cr, w * 0.68, horizon - 8, 170, Hex(0xffd890), 0.6);
     cairo_save(cr);
-    cairo_rectangle(cr, 0, 0, w, horizon);
+    double bx0, by0, bx1, by1;
+    CanvasBox(cr, bx0, by0, bx1, by1);
+    cairo_rectangle(cr, bx0, by0, bx1 - bx0, horizon - by0);
     cairo_clip(cr);
     Circle(cr, w * 0.68, horizon - 8, 44);
     SetRgb(cr, Hex(0xfff0c0));
@@ -140,7 +142,7 @@ void PaintTitle(cairo_t* cr, int w, int h) {
     }
     Skull(cr, cx, 74, 1.5, Hex(0xf4ecd8), Hex(0x2a2016));
     // The word on a plank.
-    Glow(cr, cx, 230, 380, Hex(0xffc860), 0.25);
+    Glow(cr, cx, 230, 280, Hex(0xffc860), 0.25);
     TextStyle st;
     st.font = Font::SerifBold;
     st.size = 132;
@@ -545,6 +547,8 @@ void Volcano(cairo_t* cr, double x, double y) {
 
 void PaintMapPage(cairo_t* cr, int w, int h, int page) {
     const PageSpec& p = kPages[page];
+    double cx0, cy0, cx1, cy1;
+    CanvasBox(cr, cx0, cy0, cx1, cy1);
     PixelFill(cr, [&](double x, double y) -> Rgba {
         double n = Fbm(x / 110, y / 110, p.seed + 50, 5);
         Rgb paper = Mix(Hex(0xf2deb0), Hex(0xd2b27a), Clamp01(n * 1.3 - 0.2));
@@ -562,8 +566,9 @@ void PaintMapPage(cairo_t* cr, int w, int h, int page) {
         }
         // Coastline ink.
         c = Mix(c, Hex(0x4a3018), std::exp(-std::pow(land / 0.006, 2)) * 0.9);
-        // Burnt edges.
-        double ex = std::min(x, w - x) / 50, ey = std::min(y, h - y) / 50;
+        // Burnt edges, at the picture's own edges (beyond the page on wide
+        // and tall screens).
+        double ex = std::min(x - cx0, cx1 - x) / 50, ey = std::min(y - cy0, cy1 - y) / 50;
         double edge = Clamp01(std::min(ex, ey) + (n - 0.5) * 0.8);
         c = Mix(Hex(0x6a4420), c, Smooth(0, 1, edge));
         return {c.r, c.g, c.b, 1};
@@ -761,7 +766,9 @@ void PaintYouGlow(cairo_t* cr, int w, int) {
 }
 
 void PaintPageLock(cairo_t* cr, int w, int h) {
-    cairo_rectangle(cr, 0, 0, w, h);
+    double x0, y0, x1, y1;
+    CanvasBox(cr, x0, y0, x1, y1);
+    cairo_rectangle(cr, x0, y0, x1 - x0, y1 - y0);
     SetRgb(cr, {0.05, 0.03, 0.02}, 0.58);
     cairo_fill(cr);
     // Two chains across the page.
@@ -856,8 +863,13 @@ void PaintHighscoreFrame(cairo_t* cr, int w, int h) {
 }  // namespace
 
 void AddMenus(Pictures& out) {
-    out.push_back({"menu_bg", 800, 480, PaintMenuBg});
-    out.push_back({"menu_title", 920, 340, PaintTitle});
+    out.push_back(Bleed("menu_bg", 800, 480, PaintMenuBg));
+    // The title with room above the cutlass tips (30 units) for the blades
+    // and the glow behind the word, so neither ends in a straight edge.
+    out.push_back({"menu_title", 920, 400, [](cairo_t* cr, int w, int h) {
+                       cairo_translate(cr, 0, 60);
+                       PaintTitle(cr, w, h - 60);
+                   }});
     out.push_back({"btn_play", 320, 320, PaintPlay});
     out.push_back({"btn_rank", 176, 176, PaintRank});
     out.push_back({"btn_settings", 176, 176, PaintSettings});
@@ -867,14 +879,15 @@ void AddMenus(Pictures& out) {
     out.push_back({"menu_part3", 280, 240, PaintChest});
     out.push_back({"menu_part6", 240, 240, PaintCompassDeco});
     for (int i = 0; i < 6; ++i)
-        out.push_back({"map_page_" + std::to_string(i), 800, 480, [i](cairo_t* cr, int w, int h) { PaintMapPage(cr, w, h, i); }});
+        out.push_back(Bleed("map_page_" + std::to_string(i), 800, 480,
+                            [i](cairo_t* cr, int w, int h) { PaintMapPage(cr, w, h, i); }));
     out.push_back({"thumb", 224, 112, PaintThumb});
     out.push_back({"thumb_lock", 56, 64, PaintLock});
     out.push_back({"thumb_star", 72, 36, PaintThumbStar});
     out.push_back({"road_point", 48, 24, PaintRoadPoint});
     out.push_back({"you_marker", 80, 112, PaintYouMarker});
     out.push_back({"you_glow", 160, 160, PaintYouGlow});
-    out.push_back({"page_lock", 800, 480, PaintPageLock});
+    out.push_back(Bleed("page_lock", 800, 480, PaintPageLock));
     out.push_back({"btn_flip_prev", 112, 112, [](cairo_t* cr, int w, int) {
                        RoundButton(cr, w, Hex(0x2e9a2a), [](cairo_t* c, double r) { Arrow(c, r, -1); });
                    }});

@@ -249,9 +249,29 @@ void PixelFillRect(cairo_t* cr, int x0, int y0, int w, int h, const std::functio
     cairo_surface_destroy(s);
 }
 
-void PixelFill(cairo_t* cr, const std::function<Rgba(double, double)>& f) {
+void CanvasBox(cairo_t* cr, double& x0, double& y0, double& x1, double& y1) {
     cairo_surface_t* target = cairo_get_target(cr);
-    PixelFillRect(cr, 0, 0, cairo_image_surface_get_width(target), cairo_image_surface_get_height(target), f);
+    x0 = 0;
+    y0 = 0;
+    x1 = cairo_image_surface_get_width(target);
+    y1 = cairo_image_surface_get_height(target);
+    cairo_device_to_user(cr, &x0, &y0);
+    cairo_device_to_user(cr, &x1, &y1);
+}
+
+void PixelFill(cairo_t* cr, const std::function<Rgba(double, double)>& f) {
+    double x0, y0, x1, y1;
+    CanvasBox(cr, x0, y0, x1, y1);
+    const int ix = static_cast<int>(std::floor(x0)), iy = static_cast<int>(std::floor(y0));
+    PixelFillRect(cr, ix, iy, static_cast<int>(std::ceil(x1)) - ix, static_cast<int>(std::ceil(y1)) - iy, f);
+}
+
+Picture Bleed(std::string name, int w, int h, std::function<void(cairo_t*, int, int)> paint, int scale) {
+    const int bx = kBleedX * scale, by = kBleedY * scale;
+    return {std::move(name), w + 2 * bx, h + 2 * by, [paint = std::move(paint), w, h, bx, by](cairo_t* cr, int, int) {
+                cairo_translate(cr, bx, by);
+                paint(cr, w, h);
+            }};
 }
 
 }  // namespace art

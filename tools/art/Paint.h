@@ -43,6 +43,21 @@ struct Picture {
 };
 using Pictures = std::vector<Picture>;
 
+// Full-screen pictures (page backdrops) reach this far beyond the 800 x 480
+// page on every side, in design units, so that every screen shape from 4:3
+// to 2.4:1 is filled: 176 at each side covers 2.4:1 (1152 units across),
+// 32 above and below covers a 4:3 screen (about 530 units high).
+constexpr int kBleedX = 176;
+constexpr int kBleedY = 32;
+// A page backdrop of w x h pixels for the 800 x 480 page (`scale` pixels per
+// design unit), baked with the bleed: `paint` draws as for the page itself
+// (its 0, 0 is the page's top-left corner and it gets w, h), and whatever it
+// fills with PixelFill or cairo_paint also covers the bleed.
+Picture Bleed(std::string name, int w, int h, std::function<void(cairo_t*, int w, int h)> paint, int scale = 1);
+// The whole surface in the painter's coordinates (with a bleed, it starts
+// left of and above 0, 0).
+void CanvasBox(cairo_t* cr, double& x0, double& y0, double& x1, double& y1);
+
 // Groups of pictures, one function per file that draws them.
 void AddGameplay(Pictures& out);
 void AddBackgrounds(Pictures& out);
@@ -51,6 +66,7 @@ void AddMenus(Pictures& out);
 void AddEffects(Pictures& out);
 void AddDesktop(Pictures& out); // focus ring, quit, sound settings, leaderboard
 void AddIcons(Pictures& out);   // the game's icon, icon_16 ... icon_512
+void AddScenes(Pictures& out);   // the test scenes' caption font
 
 // --- Sheets: calls cell(cr, k, cw, ch) once per cell, translated and clipped
 // to the cell, cells counted row by row from the top-left.
@@ -104,7 +120,8 @@ private:
 };
 
 // --- Per-pixel fill: colour and alpha (0 … 1, straight alpha) of each pixel of
-// the whole surface, blended over what is already there.
+// the whole surface, blended over what is already there; f gets the painter's
+// coordinates (those of a bleed included).
 struct Rgba {
     double r = 0, g = 0, b = 0, a = 0;
 };

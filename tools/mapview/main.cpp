@@ -30,6 +30,7 @@
 #include "content/MapRecords.h"
 #include "foundation/Utility.h"
 #include "platform/Json.h"
+#include "platform/Numbers.h"
 
 using content::MapPoint;
 
@@ -446,10 +447,9 @@ int Run(int argc, char** argv) {
     }
     if (const std::string* page = option("--preview-levels")) {
         if (!out) return Usage();
-        char* end = nullptr;
-        const long number = std::strtol(page->c_str(), &end, 10);
-        if (end == page->c_str() || *end != '\0') return Usage();
-        return PreviewLevels(static_cast<int>(number), *out) ? 0 : 1;
+        int number = 0;
+        if (!platform::ParseWholeIn(*page, number, 0, 1000)) return Usage();
+        return PreviewLevels(number, *out) ? 0 : 1;
     }
     return Usage();
 }

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <string_view>
 
 #include "gameplay/Levels.h"
@@ -15,12 +16,11 @@ namespace {
 constexpr double kMaxSeconds = 86400;
 constexpr double kMaxFps = 1000;
 
+// The lowest frame rate a run can load a level at in reasonable time.
+constexpr double kMinFps = 1;
+
 bool ParseReal(std::string_view s, double& out) {
-    if (s.empty()) return false;
-    const std::string copy(s);
-    char* end = nullptr;
-    out = std::strtod(copy.c_str(), &end);
-    return end == copy.c_str() + copy.size() && std::isfinite(out);
+    return platform::ParseWholeIn(s, out, -std::numeric_limits<double>::max(), std::numeric_limits<double>::max());
 }
 
 }  // namespace
@@ -109,8 +109,8 @@ bool ParseOptions(const std::vector<std::string>& args, Options& out, std::strin
             }
         } else if (name == "--fps") {
             if (!value(v)) return false;
-            if (!ParseReal(v, out.fps) || out.fps <= 0 || out.fps > kMaxFps) {
-                error = "--fps: expected a number above 0 and at most 1000, got '" + v + "'";
+            if (!platform::ParseWholeIn(v, out.fps, kMinFps, kMaxFps)) {
+                error = "--fps: expected a number from 1 to 1000, got '" + v + "'";
                 return false;
             }
         } else if (name == "--seconds") {

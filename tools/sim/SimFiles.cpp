@@ -1,12 +1,10 @@
 #include "tools/sim/SimFiles.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
-#include <system_error>
 
+#include "platform/Files.h"
 #include "platform/Numbers.h"
 
 namespace sim {
@@ -60,8 +58,23 @@ std::string Quoted(std::string_view s) { return std::string("'").append(s).appen
 
 bool ColourOk(int c) { return c >= 0 && c <= kMaxColour; }
 
-const char* const kFields[] = {"levelMaxSpeed", "levelMinSpeed", "stopScore",  "levelPoints",
-                               "chainBonus",    "numBallColors", "repeatOdds", "maxBallCount"};
+// The fields a setup may set, with the values the game can play with.
+struct FieldRange {
+    const char* name;
+    double lo, hi;
+    bool whole;
+};
+const FieldRange kFields[] = {
+    {"levelMaxSpeed", 0, 50, false},   {"levelMinSpeed", 0, 50, false},    {"stopScore", 0, 9999999, false},
+    {"levelPoints", 0, 9999999, true}, {"chainBonus", 0, 1000000, true},   {"numBallColors", 1, 8, true},
+    {"repeatOdds", 1, 1000000, true},  {"maxBallCount", 0, 10000, true},
+};
+
+std::string NumberText(double v) {
+    char buf[32];
+    auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed);
+    return std::string(buf, r.ptr);
+}
 const char* const kPowers[] = {"BackwardsBall", "BoomBall", "SlowDownBall"};
 
 }  // namespace
@@ -221,9 +234,10 @@ bool ParseSetup(std::string_view text, std::string_view source, Setup& out, std:
                 error = at + "expected 'set FIELD VALUE'";
                 return false;
             }
-            bool known = false;
-            for (const char* k : kFields) known = known || w[1] == k;
-            if (!known) {
+            const FieldRange* field = nullptr;
+            for (const FieldRange& k : kFields)
+                if (w[1] == k.name) field = &k;
+            if (!field) {
                 error = at + "field " + Quoted(w[1]) +
                         " cannot be set (levelMaxSpeed, levelMinSpeed, stopScore, levelPoints, chainBonus, "
                         "numBallColors, repeatOdds, maxBallCount)";
@@ -232,6 +246,12 @@ bool ParseSetup(std::string_view text, std::string_view source, Setup& out, std:
             f.name = std::string(w[1]);
             if (!ToDouble(w[2], f.value)) {
                 error = at + "value " + Quoted(w[2]) + " of " + f.name + " is not a number";
+                return false;
+            }
+            if (f.value < field->lo || f.value > field->hi || (field->whole && f.value != std::floor(f.value))) {
+                error = at + "value " + Quoted(w[2]) + " of " + f.name + " is not " +
+                        (field->whole ? "a whole number " : "a number ") + "from " + NumberText(field->lo) + " to " +
+                        NumberText(field->hi);
                 return false;
             }
             out.fields.push_back(std::move(f));
@@ -244,24 +264,14 @@ bool ParseSetup(std::string_view text, std::string_view source, Setup& out, std:
 }
 
 bool ReadFile(const std::string& path, std::string& out, std::string& error) {
-    std::error_code ec;
-    if (std::filesystem::is_directory(path, ec)) {
-        error = "'" + path + "' is a directory, not a file";
-        return false;
+    std::string why;
+    switch (platform::ReadRegularFile(path, kMaxFileBytes, out, why)) {
+    case platform::FileRead::Ok: return true;
+    case platform::FileRead::Missing: error = "cannot read '" + platform::Printable(path) + "': no such file"; return false;
+    case platform::FileRead::Failed: break;
     }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = "cannot read '" + path + "'";
-        return false;
-    }
-    std::ostringstream s;
-    s << in.rdbuf();
-    if (in.bad()) {
-        error = "cannot read '" + path + "'";
-        return false;
-    }
-    out = s.str();
-    return true;
+    error = "cannot read '" + platform::Printable(path) + "': " + why;
+    return false;
 }
 
 }  // namespace sim

@@ -83,6 +83,10 @@ struct Setup {
 bool ParseSetup(std::string_view text, std::string_view source, Setup& out, std::string& error);
 
 // Reads a whole file; false with a one-line error when it cannot be read.
+// Only regular files of up to kMaxFileBytes are read: a FIFO, a device
+// (/dev/zero) or a folder is refused before it is opened, a larger file is
+// refused with its size named.
+constexpr size_t kMaxFileBytes = 64u << 20;
 bool ReadFile(const std::string& path, std::string& out, std::string& error);
 
 }  // namespace sim
