@@ -5,6 +5,8 @@
 // an install into a temporary prefix.
 #include "tests/app/GameRun.h"
 
+#include <cctype>
+
 namespace gamerun {
 namespace {
 
@@ -50,61 +52,73 @@ TEST_F(Desktop, LosingTheFocusPausesALevelAndItStaysPausedUntilResumed) {
     }
 }
 
-TEST_F(Desktop, EachKeyAndPadButtonReachesTheHandlerATouchWould) {
-    struct Case {
-        const char* name;
-        const char* args;
-        const char* events;
-        const char* expect;    // a log line that only that handler writes
-    };
-    const Case cases[] = {
-        // The menu: the focus starts on Play; then quit, ranking, settings.
-        {"menu Enter plays", "--at 2", "10 key Return\n", "boot: sliding to the level-select map"},
-        {"menu Space plays", "--at 2", "10 key Space\n", "boot: sliding to the level-select map"},
-        {"menu pad A plays", "--at 2", "10 pad a\n", "boot: sliding to the level-select map"},
-        {"menu arrows to ranking", "--at 2", "10 key Right\n12 key Right\n14 key Return\n", "boot: window RankWins open"},
-        {"menu d-pad to settings", "--at 2", "10 pad dpright\n12 pad dpright\n14 pad dpright\n16 pad a\n",
-         "boot: window SetWins open"},
-        {"menu stick to settings", "--at 2", "10 stick -1,0\n12 stick 0,0\n14 pad a\n", "boot: window SetWins open"},
-        {"menu Esc asks to quit", "--at 2", "10 key Escape\n", "boot: window QuitWins open"},
-        {"menu pad B asks to quit", "--at 2", "10 pad b\n", "boot: window QuitWins open"},
-        {"quit window Esc stays", "--at 3", "10 key Escape\n60 key Escape\n", "boot: window QuitWins closed"},
-        {"quit window Enter quits", "--at 5", "10 key Escape\n60 key Return\n", "leaving at the player's request"},
-        {"settings Esc closes", "--at 3", "10 key Left\n12 key Return\n60 key Escape\n", "boot: window SetWins closed"},
-        // The map.
-        {"map Enter starts the level", "--at 4", "10 key Return\n120 key Return\n", "boot: sliding to the gameplay page"},
-        {"map Esc to the menu", "--at 4", "10 key Return\n120 key Escape\n", "boot: sliding to the main menu"},
-        {"map pad B to the menu", "--at 4", "10 key Return\n120 pad b\n", "boot: sliding to the main menu"},
-        // A level.
-        {"level Esc pauses", "--level 1-1 --at 3", "60 key Escape\n", "boot: window Pausewins open"},
-        {"level pad Start pauses", "--level 1-1 --at 3", "60 pad start\n", "boot: window Pausewins open"},
-        {"level pad B pauses", "--level 1-1 --at 3", "60 pad b\n", "boot: window Pausewins open"},
-        {"pause Esc resumes", "--level 1-1 --at 3", "60 key Escape\n100 key Escape\n", "boot: window Pausewins closed"},
-        {"pause Down Enter to the map", "--level 1-1 --at 4", "60 key Escape\n100 key Down\n102 key Return\n",
-         "boot: sliding to the level-select map"},
-        {"level Space fires straight", "--level 1-1 --at 3", "60 key Space\n", "shot fired bearing 0.0"},
-        {"level Enter fires", "--level 1-1 --at 3", "60 key Return\n", "shot fired bearing 0.0"},
-        {"level pad A fires", "--level 1-1 --at 3", "60 pad a\n", "shot fired bearing 0.0"},
-        // Held for 30 frames (0.5 s at 120 degrees a second) after a 2 degree tap.
-        {"level Left held turns", "--level 1-1 --at 3", "60 key Left\n90 keyup Left\n100 key Space\n",
-         "shot fired bearing -62.0"},
-        {"level D held turns", "--level 1-1 --at 3", "60 key D\n90 keyup D\n100 key Space\n", "shot fired bearing 62.0"},
-        {"level Down fine turn", "--level 1-1 --at 3", "60 key Down\n90 keyup Down\n100 key Space\n",
-         "shot fired bearing 15.5"},
-        {"level stick points", "--level 1-1 --at 3", "60 stick 1,0\n62 pad a\n", "shot fired bearing 90.0"},
-        // Level 4-4 has three cannons.
-        {"Tab next cannon", "--level 4-4 --at 3", "60 key Tab\n", "cannon 2 active"},
-        {"Shift+Tab previous cannon", "--level 4-4 --at 3", "60 key Shift+Tab\n", "cannon 3 active"},
-        {"number key cannon", "--level 4-4 --at 3", "60 key 3\n", "cannon 3 active"},
-        {"pad shoulder cannon", "--level 4-4 --at 3", "60 pad rightshoulder\n", "cannon 2 active"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        const ProgramRun run = Run(c.args, c.events, std::string("prefs-") + std::to_string(runs_));
-        ASSERT_EQ(run.exitCode, 0) << run.log;
-        EXPECT_TRUE(run.Has(c.expect)) << "expected '" << c.expect << "' in\n" << run.log;
-    }
+// Each key and pad control reaches the handler a touch would; one run each.
+struct KeyCase {
+    const char* name;
+    const char* args;
+    const char* events;
+    const char* expect;    // a log line that only that handler writes
+};
+void PrintTo(const KeyCase& c, std::ostream* os) { *os << c.name; }
+
+const KeyCase kKeyCases[] = {
+    // The menu: the focus starts on Play; then quit, ranking, settings.
+    {"menu Enter plays", "--at 2", "10 key Return\n", "boot: sliding to the level-select map"},
+    {"menu Space plays", "--at 2", "10 key Space\n", "boot: sliding to the level-select map"},
+    {"menu pad A plays", "--at 2", "10 pad a\n", "boot: sliding to the level-select map"},
+    {"menu arrows to ranking", "--at 2", "10 key Right\n12 key Right\n14 key Return\n", "boot: window RankWins open"},
+    {"menu d-pad to settings", "--at 2", "10 pad dpright\n12 pad dpright\n14 pad dpright\n16 pad a\n",
+     "boot: window SetWins open"},
+    {"menu stick to settings", "--at 2", "10 stick -1,0\n12 stick 0,0\n14 pad a\n", "boot: window SetWins open"},
+    {"menu Esc asks to quit", "--at 2", "10 key Escape\n", "boot: window QuitWins open"},
+    {"menu pad B asks to quit", "--at 2", "10 pad b\n", "boot: window QuitWins open"},
+    {"quit window Esc stays", "--at 3", "10 key Escape\n60 key Escape\n", "boot: window QuitWins closed"},
+    {"quit window Enter quits", "--at 5", "10 key Escape\n60 key Return\n", "leaving at the player's request"},
+    {"settings Esc closes", "--at 3", "10 key Left\n12 key Return\n60 key Escape\n", "boot: window SetWins closed"},
+    // The map.
+    {"map Enter starts the level", "--at 4", "10 key Return\n120 key Return\n", "boot: sliding to the gameplay page"},
+    {"map Esc to the menu", "--at 4", "10 key Return\n120 key Escape\n", "boot: sliding to the main menu"},
+    {"map pad B to the menu", "--at 4", "10 key Return\n120 pad b\n", "boot: sliding to the main menu"},
+    // A level.
+    {"level Esc pauses", "--level 1-1 --at 3", "60 key Escape\n", "boot: window Pausewins open"},
+    {"level pad Start pauses", "--level 1-1 --at 3", "60 pad start\n", "boot: window Pausewins open"},
+    {"level pad B pauses", "--level 1-1 --at 3", "60 pad b\n", "boot: window Pausewins open"},
+    {"pause Esc resumes", "--level 1-1 --at 3", "60 key Escape\n100 key Escape\n", "boot: window Pausewins closed"},
+    {"pause Down Enter to the map", "--level 1-1 --at 4", "60 key Escape\n100 key Down\n102 key Return\n",
+     "boot: sliding to the level-select map"},
+    {"level Space fires straight", "--level 1-1 --at 3", "60 key Space\n", "shot fired bearing 0.0"},
+    {"level Enter fires", "--level 1-1 --at 3", "60 key Return\n", "shot fired bearing 0.0"},
+    {"level pad A fires", "--level 1-1 --at 3", "60 pad a\n", "shot fired bearing 0.0"},
+    // Held for 30 frames (0.5 s at 120 degrees a second) after a 2 degree tap.
+    {"level Left held turns", "--level 1-1 --at 3", "60 key Left\n90 keyup Left\n100 key Space\n",
+     "shot fired bearing -62.0"},
+    {"level D held turns", "--level 1-1 --at 3", "60 key D\n90 keyup D\n100 key Space\n", "shot fired bearing 62.0"},
+    {"level Down fine turn", "--level 1-1 --at 3", "60 key Down\n90 keyup Down\n100 key Space\n",
+     "shot fired bearing 15.5"},
+    {"level stick points", "--level 1-1 --at 3", "60 stick 1,0\n62 pad a\n", "shot fired bearing 90.0"},
+    // Level 4-4 has three cannons.
+    {"Tab next cannon", "--level 4-4 --at 3", "60 key Tab\n", "cannon 2 active"},
+    {"Shift+Tab previous cannon", "--level 4-4 --at 3", "60 key Shift+Tab\n", "cannon 3 active"},
+    {"number key cannon", "--level 4-4 --at 3", "60 key 3\n", "cannon 3 active"},
+    {"pad shoulder cannon", "--level 4-4 --at 3", "60 pad rightshoulder\n", "cannon 2 active"},
+};
+
+class DesktopKeys : public Desktop, public ::testing::WithParamInterface<KeyCase> {};
+
+TEST_P(DesktopKeys, ReachTheHandlerATouchWould) {
+    const KeyCase& c = GetParam();
+    const ProgramRun run = Run(c.args, c.events);
+    ASSERT_EQ(run.exitCode, 0) << run.log;
+    EXPECT_TRUE(run.Has(c.expect)) << "expected '" << c.expect << "' in\n" << run.log;
 }
+
+INSTANTIATE_TEST_SUITE_P(Keys, DesktopKeys, ::testing::ValuesIn(kKeyCases),
+                         [](const ::testing::TestParamInfo<KeyCase>& info) {
+                             std::string name;
+                             for (const char* p = info.param.name; *p; ++p)
+                                 name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
+                             return name;
+                         });
 
 TEST_F(Desktop, TheWindowCloseButtonLeavesWithTheProgressStored) {
     // Play's release, the thumb of level 1 ... the close button while on the map.
