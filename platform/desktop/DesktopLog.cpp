@@ -1,6 +1,8 @@
 #include "platform/desktop/DesktopLog.h"
 
+#include <fcntl.h>
 #include <sys/time.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
@@ -21,10 +23,23 @@ std::string Thousands(long long n) {
 
 }  // namespace
 
+DesktopLog::DesktopLog() {
+    const int fd = ::dup(STDERR_FILENO);
+    if (fd < 0) return;
+    ::fcntl(fd, F_SETFD, FD_CLOEXEC);
+    if (std::FILE* f = ::fdopen(fd, "w")) {
+        std::setvbuf(f, nullptr, _IOLBF, 0);
+        terminal_ = f;
+    } else {
+        ::close(fd);
+    }
+}
+
 DesktopLog::~DesktopLog() {
     std::lock_guard lock(mutex_);
     EndRepeat();
     if (file_) std::fclose(file_);
+    if (terminal_ != stderr) std::fclose(terminal_);
 }
 
 bool DesktopLog::OpenFile(const std::string& path) {
@@ -76,8 +91,8 @@ void DesktopLog::EndRepeat() {
 
 void DesktopLog::Emit(std::string_view line, bool terminal) {
     if (echo_ && (terminal || noFile_)) {
-        std::fwrite(line.data(), 1, line.size(), stderr);
-        std::fputc('\n', stderr);
+        std::fwrite(line.data(), 1, line.size(), terminal_);
+        std::fputc('\n', terminal_);
     }
     if (!file_) {
         if (!noFile_ && early_.size() < 65536) {

@@ -25,7 +25,9 @@ public:
     static constexpr long kMaxFileBytes = 4L << 20;
     static constexpr int kRepeatShown = 3;
 
-    DesktopLog() = default;
+    // The terminal is the stderr of the moment the log is made, so that a
+    // library's output caught while a device opens does not catch ours.
+    DesktopLog();
     ~DesktopLog() override;
     DesktopLog(const DesktopLog&) = delete;
     DesktopLog& operator=(const DesktopLog&) = delete;
@@ -52,6 +54,7 @@ private:
     long long lastMore_ = 0;
     bool lastTerminal_ = true;
     bool noFile_ = false;       // the file could not be opened: everything to stderr
+    std::FILE* terminal_ = stderr;
     std::string early_;         // lines before the file opened
 };
 
