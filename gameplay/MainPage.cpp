@@ -483,6 +483,11 @@ void MainPage::OnCommand(const GameCommand& c) {
 }
 
 void MainPage::OnSteer(const Steer& s, float dt) {
+    if (pauseWhenLoaded_ && level && level->levelLoaded && !isPaused) {
+        // The focus went while the level was loading: pause now it can run.
+        pauseWhenLoaded_ = false;
+        OnFocusLost();
+    }
     if (!level || isPaused || KeyWindow()) return;
     Connon* cannon = level->activeCannon.Get();
     if (!cannon) return;
@@ -496,6 +501,11 @@ void MainPage::OnSteer(const Steer& s, float dt) {
 
 void MainPage::OnFocusLost() {
     if (!level || KeyWindow() || level->youWin || level->loseLevel) return;
+    // Loading ends by un-pausing the page: a pause now would not hold.
+    if (!level->levelLoaded) {
+        pauseWhenLoaded_ = true;
+        return;
+    }
     if (GameButton* pause = PauseMc.Get()) engine().Tap(pause->gameObject());
 }
 

@@ -265,5 +265,6 @@ private:
     // Leaves for the level-select map (or, without a controller, stays).
     void BackToMap();
     ScreenShift shift_;
+    bool pauseWhenLoaded_ = false;       // the focus went during loading
     platform::Ref<SoundManage> sound_;   // the page's own player (no controller)
 };

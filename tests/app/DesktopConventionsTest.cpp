@@ -30,12 +30,15 @@ TEST_F(Desktop, LosingTheFocusPausesALevelAndItStaysPausedUntilResumed) {
         const char* args;
         const char* events;
         bool pauses;
+        double at;   // when the pause window opens
     };
     const Case cases[] = {
-        {"focus lost in a level", "--level 1-1 --at 5", "120 focus lost\n180 focus gained\n", true},
-        {"minimised in a level", "--level 1-1 --at 5", "120 focus minimised\n180 focus restored\n", true},
-        {"focus lost on the menu", "--at 3", "60 focus lost\n100 focus gained\n", false},
-        {"focus lost on the map", "--at 4", "10 key Return\n11 keyup Return\n150 focus lost\n", false},
+        {"focus lost in a level", "--level 1-1 --at 5", "120 focus lost\n180 focus gained\n", true, 2.0},
+        {"minimised in a level", "--level 1-1 --at 5", "120 focus minimised\n180 focus restored\n", true, 2.0},
+        // Loading ends by un-pausing: the pause waits for it.
+        {"focus lost while loading", "--level 1-1 --at 3", "5 focus lost\n", true, 0.45},
+        {"focus lost on the menu", "--at 3", "60 focus lost\n100 focus gained\n", false, 0},
+        {"focus lost on the map", "--at 4", "10 key Return\n11 keyup Return\n150 focus lost\n", false, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -47,7 +50,7 @@ TEST_F(Desktop, LosingTheFocusPausesALevelAndItStaysPausedUntilResumed) {
         if (c.pauses) {
             const auto opened = run.TimeOf("boot: window Pausewins open");
             ASSERT_TRUE(opened);
-            EXPECT_NEAR(*opened, 2.0, 0.05);
+            EXPECT_NEAR(*opened, c.at, 0.05);
         }
     }
 }
