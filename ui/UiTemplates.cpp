@@ -337,7 +337,7 @@ void RegisterPages(platform::Templates& t) {
         page->RankButton = ui::AddButton(o, "RankButton", "btn_rank", 88, 88, 240, 180, "page", 4).SelfRef<GameButton>();
         page->SetButton = ui::AddButton(o, "SetButton", "btn_settings", 88, 88, 340, 180, "page", 4).SelfRef<GameButton>();
         // Shown only where the game can end its own run (the desktop).
-        page->QuitButton = ui::AddButton(o, "QuitButton", "btn_quit", 88, 88, 140, 180, "page", 4).SelfRef<GameButton>();
+        page->QuitButton = ui::AddButton(o, "QuitButton", "btn_quit", 76, 76, 150, 186, "page", 4).SelfRef<GameButton>();
     });
 
     for (int k = 0; k < 6; ++k) {
