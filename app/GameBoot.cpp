@@ -149,6 +149,20 @@ const std::vector<GameOption>& GameOptions() {
              else return "expects 'other' or 'phone', got '" + v + "'";
              return std::string();
          }},
+        {"--resize", "SECONDS:WxH", "offscreen: the screen becomes WxH pixels at that game time, as a resized "
+                                    "window (repeatable)",
+         [](GameArgs& a, const std::string& v) {
+             const size_t colon = v.find(':');
+             const size_t x = v.find('x', colon == std::string::npos ? 0 : colon);
+             double t = 0;
+             long long w = 0, h = 0;
+             if (colon == std::string::npos || x == std::string::npos || !ToDouble(v.substr(0, colon), t) || t < 0 ||
+                 t > 86400 || !ToInt(v.substr(colon + 1, x - colon - 1), w, 16, 16384) ||
+                 !ToInt(v.substr(x + 1), h, 16, 16384))
+                 return "expects SECONDS:WIDTHxHEIGHT, got '" + v + "'";
+             a.resizes.push_back({t, static_cast<int>(w), static_cast<int>(h)});
+             return std::string();
+         }},
         {"--frame-stats", "", "log frame times (median, 99th percentile) when the run ends",
          [](GameArgs& a, const std::string&) { a.frameStats = true; return std::string(); }},
     };
@@ -157,8 +171,13 @@ const std::vector<GameOption>& GameOptions() {
 
 std::string Prepare(GameArgs& args, platform::desktop::DesktopConfig& desktop, bool sandbox) {
     const bool gameOptions = !args.level.empty() || !args.inputPath.empty() || !args.recordPath.empty() || args.bot ||
-                             args.hostPipe || !args.shots.empty();
+                             args.hostPipe || !args.shots.empty() || args.platform;
     if (sandbox && gameOptions) return "--sandbox takes none of the game's options (--level, --input, --bot, ...)";
+    if (!args.resizes.empty()) {
+        if (!desktop.offscreen) return "--resize needs --offscreen (resize a window with the window manager)";
+        std::stable_sort(args.resizes.begin(), args.resizes.end(),
+                         [](const GameArgs::Resize& a, const GameArgs::Resize& b) { return a.at < b.at; });
+    }
     if (!args.shots.empty()) {
         if (!desktop.offscreen) return "--shot needs --offscreen";
         std::stable_sort(args.shots.begin(), args.shots.end(),
@@ -227,15 +246,34 @@ public:
     }
 };
 
-GameBoot::GameBoot(platform::desktop::DesktopApp& app, GameArgs args)
-    : app_(app), engine_(app.engine()), args_(std::move(args)) {}
+namespace {
+
+RunContext DesktopContext(platform::desktop::DesktopApp& app) {
+    RunContext c;
+    c.engine = &app.engine();
+    c.dataDir = std::filesystem::path(app.prefs().path()).parent_path().string();
+    c.startedAt = app.config().startedAt;
+    c.seed = app.config().seed;
+    c.exactReplay = app.config().screenshot == "/dev/null";
+    c.savePng = [&app](const std::string& file) { return app.renderer().SavePng(file); };
+    c.resizeOffscreen = [&app](int w, int h) { return app.renderer().ResizeOffscreen(w, h); };
+    c.setBeforeFrame = [&app](std::function<void(platform::Engine&)> hook) { app.beforeFrame = std::move(hook); };
+    return c;
+}
+
+}  // namespace
+
+GameBoot::GameBoot(platform::desktop::DesktopApp& app, GameArgs args) : GameBoot(DesktopContext(app), std::move(args)) {}
+
+GameBoot::GameBoot(RunContext context, GameArgs args)
+    : context_(std::move(context)), engine_(*context_.engine), args_(std::move(args)) {}
 
 GameBoot::~GameBoot() {
     // The host goes before the engine: nothing may reach it afterwards.
     engine_.SetHost(nullptr);
     if (platform::GameObject* o = recorderObject_.Get())
         if (auto* r = o->GetComponent<Recorder>()) r->boot = nullptr;
-    app_.beforeFrame = nullptr;
+    if (context_.setBeforeFrame) context_.setBeforeFrame(nullptr);
     host_.reset();
 }
 
@@ -251,7 +289,7 @@ MainPage* GameBoot::playingPage() const {
 }
 
 double GameBoot::MsSinceStart() const {
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - app_.config().startedAt).count();
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - context_.startedAt).count();
 }
 
 bool GameBoot::Start(std::string& error) {
@@ -281,9 +319,11 @@ bool GameBoot::Start(std::string& error) {
             }
         }
         host_ = std::make_unique<platform::PipeHost>(engine_, args_.hostAnswerFd, args_.hostEventFd);
+    } else if (context_.makeHost) {
+        host_ = context_.makeHost(engine_);
     } else {
-        const std::filesystem::path prefs(app_.prefs().path());
-        host_ = std::make_unique<platform::DesktopHost>(engine_, (prefs.parent_path() / "host-cloud.txt").string());
+        host_ = std::make_unique<platform::DesktopHost>(engine_,
+                                                        (std::filesystem::path(context_.dataDir) / "host-cloud.txt").string());
     }
     engine_.SetHost(host_.get());
 
@@ -315,14 +355,14 @@ bool GameBoot::Start(std::string& error) {
     }
     recorded_.reserve(4096);
     scratch_.reserve(16);
-    app_.beforeFrame = [this](platform::Engine&) { BeforeFrame(); };
+    if (context_.setBeforeFrame) context_.setBeforeFrame([this](platform::Engine&) { BeforeFrame(); });
 
     std::string how = args_.level.empty() ? "the main menu" : "level " + args_.level;
     if (!args_.inputPath.empty()) how += ", touches from " + args_.inputPath;
     if (args_.bot) how += ", the bot playing";
     if (GameData::Platform == GameConfig::IPHONE) how += ", as the other platform";
-    if (app_.config().screenshot == "/dev/null") how += ", on the fixed 1/60 s clock for an exact replay";
-    engine_.log().Note("boot: starting " + how + (args_.hostPipe ? "; host on descriptors" : "; desktop host"));
+    if (context_.exactReplay) how += ", on the fixed 1/60 s clock for an exact replay";
+    engine_.log().Note("boot: starting " + how + (args_.hostPipe ? "; host on descriptors" : "; " + context_.hostName));
     return true;
 }
 
@@ -332,7 +372,7 @@ int GameBoot::Finish(int runResult) {
         std::ofstream out(args_.recordPath, std::ios::binary | std::ios::trunc);
         out << "# broadside touch log: FRAME down|drag|up X Y (design coordinates)";
         if (!args_.level.empty()) out << ", level " << args_.level;
-        if (app_.config().seed) out << ", seed " << *app_.config().seed;
+        if (context_.seed) out << ", seed " << *context_.seed;
         out << '\n';
         for (const sim::TouchEvent& t : recorded_) out << sim::FormatTouch(t);
         out.flush();
@@ -363,6 +403,7 @@ void GameBoot::BeforeFrame() {
     const long k = static_cast<long>(engine_.FrameCount());
     if (args_.frameStats) NoteFrameTime();
     TakeShots();
+    ApplyResizes();
     if (k >= 1 && !restoredMenuLink_) {
         // The start sequence has run (engine frame 0): the menu is the menu again.
         restoredMenuLink_ = true;
@@ -387,7 +428,7 @@ void GameBoot::FeedTouches(long logFrame) {
     if (!page) return;
     if (!bot_ || bot_->page != page->gameObject().ref()) {
         sim::Bot::Settings settings;
-        settings.seed = app_.config().seed.value_or(1);
+        settings.seed = context_.seed.value_or(1);
         bot_ = std::make_unique<Bot>(Bot{page->gameObject().ref(), sim::Bot(settings)});
     }
     scratch_.clear();
@@ -450,8 +491,19 @@ void GameBoot::TakeShots() {
         char buf[64];
         std::snprintf(buf, sizeof buf, " at %.3f s (frame %llu)", engine_.Now(),
                       static_cast<unsigned long long>(engine_.FrameCount() - 1));
-        if (app_.renderer().SavePng(file)) engine_.log().Note("shot: " + file + buf);
+        if (context_.savePng && context_.savePng(file)) engine_.log().Note("shot: " + file + buf);
         ++nextShot_;
+    }
+}
+
+void GameBoot::ApplyResizes() {
+    while (nextResize_ < args_.resizes.size() && engine_.Now() >= args_.resizes[nextResize_].at - 1e-9) {
+        const GameArgs::Resize& r = args_.resizes[nextResize_++];
+        if (!context_.resizeOffscreen || !context_.resizeOffscreen(r.w, r.h)) continue;
+        engine_.SetScreenSize(r.w, r.h);
+        char buf[96];
+        std::snprintf(buf, sizeof buf, "boot: screen resized to %dx%d at %.3f s", r.w, r.h, engine_.Now());
+        engine_.log().Note(buf);
     }
 }
 
@@ -536,14 +588,14 @@ void GameBoot::NotePopup(GameControl& c, const char* when) {
     Popup* popup = page ? page->PopupObj.Get() : nullptr;
     const platform::ObjectRef now = popup ? popup->gameObject().ref() : platform::ObjectRef{};
     if (now == notedPopup_) return;
-    if (notedPopup_ && !notedPopup_.Get()) engine_.log().Write(std::string("boot: popup closed") + when);
+    if (!notedPopup_.IsEmpty() && !notedPopup_.Get()) engine_.log().Note(std::string("boot: popup closed") + when);
     notedPopup_ = now;
     if (!popup) return;
     const char* kind = "thanks";
     for (const auto& row : popup->Rows())
         if (dynamic_cast<winImageload*>(row.Get())) kind = "recommend";
     if (std::string_view(kind) == "thanks" && popup->Rows().size() >= 5) kind = "rate";
-    engine_.log().Write(std::string("boot: ") + kind + " popup open over the " + PageTitle(GameControl::GAME_STATE) + when);
+    engine_.log().Note(std::string("boot: ") + kind + " popup open over the " + PageTitle(GameControl::GAME_STATE) + when);
 }
 
 void GameBoot::NoteFrameTime() {

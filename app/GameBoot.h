@@ -32,6 +32,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -65,6 +66,13 @@ struct GameArgs {
     int hostEventFd = -1;           //   events are written to this one
     // --shot: pictures taken during one fixed-step run, (game seconds, PNG file).
     std::vector<std::pair<double, std::string>> shots;
+    // --resize: offscreen, the screen changes to w x h at that game time, as
+    // a resized window would.
+    struct Resize {
+        double at = 0;
+        int w = 0, h = 0;
+    };
+    std::vector<Resize> resizes;
     bool frameStats = false;        // --frame-stats: log frame times at the end
     int platform = 0;               // --platform: GameConfig::IPHONE or ANDROID (0 = the stored setting)
 };
@@ -103,9 +111,28 @@ void PixelsToDesign(platform::Engine& engine, float px, float py, float& x, floa
 
 // --- The run
 
+// What the run needs of the backend that shows it (a desktop window or
+// surface, or the browser page).
+struct RunContext {
+    platform::Engine* engine = nullptr;
+    std::string dataDir;            // the desktop host keeps its cloud copy here
+    std::chrono::steady_clock::time_point startedAt = std::chrono::steady_clock::now();
+    std::optional<uint64_t> seed;   // the run's seed, when one was given
+    bool exactReplay = false;       // on the fixed 1/60 s clock for an exact replay
+    std::function<bool(const std::string& file)> savePng;
+    // Offscreen: gives the drawing surface a new size (false: it could not).
+    std::function<bool(int w, int h)> resizeOffscreen;
+    // Installs the hook called before every frame (null removes it).
+    std::function<void(std::function<void(platform::Engine&)>)> setBeforeFrame;
+    // The host the bridge talks to, when not the desktop host or the pipe host.
+    std::function<std::unique_ptr<platform::HostActivity>(platform::Engine&)> makeHost;
+    std::string hostName = "desktop host";
+};
+
 class GameBoot {
 public:
     GameBoot(platform::desktop::DesktopApp& app, GameArgs args);
+    GameBoot(RunContext context, GameArgs args);
     ~GameBoot();
     GameBoot(const GameBoot&) = delete;
     GameBoot& operator=(const GameBoot&) = delete;
@@ -132,12 +159,13 @@ private:
     void Feed(const sim::TouchEvent& t);
     void Observe();
     void TakeShots();
+    void ApplyResizes();
     void WatchProgress();
     void NotePopup(GameControl& c, const char* when);
     void NoteFrameTime();
     double MsSinceStart() const;
 
-    platform::desktop::DesktopApp& app_;
+    RunContext context_;
     platform::Engine& engine_;
     GameArgs args_;
     std::unique_ptr<platform::HostActivity> host_;
@@ -152,6 +180,7 @@ private:
     float obsX_ = -1, obsY_ = -1;
     platform::ObjectRef recorderObject_;
     size_t nextShot_ = 0;
+    size_t nextResize_ = 0;
     bool restoredMenuLink_ = false;
 
     // Progress notes (one log line each).
@@ -168,6 +197,10 @@ private:
     // Frame times (--frame-stats): wall time between frames and the game
     // thread's CPU time per frame, milliseconds.
     std::vector<float> frameWallMs_, frameCpuMs_;
+    // Level ticks (--frame-stats): the frame of the last one and the number
+    // of frames between ticks, counted over the run.
+    long lastTickCount_ = -1, lastTickFrame_ = -1;
+    std::vector<int> tickGaps_;
     std::chrono::steady_clock::time_point lastWall_;
     double lastCpuMs_ = -1;
 };

@@ -18,6 +18,7 @@
 #include "app/GameBoot.h"
 #include "app/Sandbox.h"
 #include "app/SceneBoot.h"
+#include "platform/Files.h"
 #include "platform/Numbers.h"
 #include "platform/desktop/DesktopApp.h"
 
@@ -126,6 +127,13 @@ const std::vector<Option>& Options() {
              a.desktop.quitAfter = t;
              return std::string();
          }},
+        {"--frame-jitter", "MS", "window: move each frame up to MS milliseconds early or late (cadence measurements)",
+         [](Args& a, const std::string& v) {
+             double t = 0;
+             if (!ToDouble(v, t) || t < 0 || t > 8) return "expects milliseconds from 0 to 8, got '" + v + "'";
+             a.desktop.frameJitterMs = t;
+             return std::string();
+         }},
         {"--no-vsync", "", "window: pace frames by sleeping only",
          [](Args& a, const std::string&) { a.desktop.vsync = false; return std::string(); }},
         {"--events", "FILE", "tests: window events to hand the run at given frames (keys, pads, focus, close)",
@@ -196,7 +204,7 @@ int main(int argc, char** argv) {
     Args args;
     args.desktop.startedAt = startedAt;
     if (std::string why = Parse(argc, argv, args); !why.empty()) {
-        std::fprintf(stderr, "broadside: %s\n", why.c_str());
+        std::fprintf(stderr, "broadside: %s\n", platform::Printable(why, 1000).c_str());
         return 2;
     }
     if (args.help) {
@@ -217,14 +225,14 @@ int main(int argc, char** argv) {
     if (!args.scene.empty()) {
         sceneboot::SceneRun run(app, args.scene, args.game.shots);
         if (std::string why; !run.Start(why)) {
-            std::fprintf(stderr, "broadside: %s\n", why.c_str());
+            std::fprintf(stderr, "broadside: %s\n", platform::Printable(why, 1000).c_str());
             return 2;
         }
         return app.Run();
     }
     boot::GameBoot game(app, args.game);
     if (std::string why; !game.Start(why)) {
-        std::fprintf(stderr, "broadside: %s\n", why.c_str());
+        std::fprintf(stderr, "broadside: %s\n", platform::Printable(why, 1000).c_str());
         return 2;
     }
     return game.Finish(app.Run());

@@ -243,6 +243,7 @@ MapSurvey SurveyMap(const baseleveldata& map, int viewStep) {
         const MapPoint at{cannon.x, cannon.y};
         for (const auto& points : survey.waypoints)
             for (const MapPoint& p : points) entry.nearestTrack = std::min(entry.nearestTrack, Distance(at, p));
+        entry.onTrack = entry.nearestTrack < kCannonClearance;
         std::vector<signed char> all;
         for (size_t t = 0; t < survey.waypoints.size(); ++t) {
             auto flags = PlainViewFlags(survey.waypoints, static_cast<int>(t), at, viewStep);

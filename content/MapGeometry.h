@@ -28,6 +28,9 @@ constexpr double kDesignHeight = 480;
 constexpr double kHeaderHeight = 50;     // the score strip at the top
 constexpr double kBallSize = 36;         // a shot hits a ball this close
 constexpr double kCannonReach = 35;      // half the side of a cannon's touch box
+// A ball rolling closer than this to a cannon's centre passes under the
+// cannon's drawn base (its ring, radius 43, and a ball's radius).
+constexpr double kCannonClearance = 43 + kBallSize / 2;
 constexpr double kSafeLeft = 50;         // x range a 4:3 screen still shows
 constexpr double kSafeRight = 750;
 
@@ -89,6 +92,7 @@ struct TrackSurvey {
 struct CannonSurvey {
     MapCannon cannon;
     double nearestTrack = 0;        // closest waypoint of any track
+    bool onTrack = false;           // nearestTrack < kCannonClearance: balls pass under it
     std::vector<double> plainView;  // share in plain view, per track
     double plainViewAll = 0;        // share of all tracks' on-screen length
 };

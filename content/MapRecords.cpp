@@ -191,7 +191,7 @@ hold_the_line::hold_the_line() {
 }
 
 // Two seas either side of a narrow isthmus: one track fills the upper left, the
-// other the lower right, and the cannons stand on the isthmus between them.
+// other the lower right, and the cannons stand in the open bays at either end.
 Isthmus_of_Panama::Isthmus_of_Panama() {
     paths =
         "0,-83.2,77.29|0,36.38,72.58|0,65.68,76.75|0,100.27,96.93|0,120,96.5|0,150,77.5|0,170,77.5|"
@@ -204,8 +204,11 @@ Isthmus_of_Panama::Isthmus_of_Panama() {
         "1,329.76,452.35|1,294.38,431.28|1,260,455|1,210.61,455.35|1,172,425|1,193.76,397.02|1,240,408|"
         "1,711.63,152.54|1,740,157.52|1,740,320|1,730,350|1,700,360|1,520.48,360|1,487.56,350.89|"
         "1,465,335";
-    cannons = "268,337,-60,0|532,193,120,1";
-    coins = "150,260|650,270";
+    // The cannons stand in the two open bays at the ends, clear of every
+    // lane (between two lanes a ball would pass under a cannon); the coins
+    // take the narrow middle places.
+    cannons = "150,255,60,0|655,275,-120,1";
+    coins = "268,337|532,193";
     name = "Isthmus_of_Panama";
     bgPos = "400,260";
     bgIndex = 18;

@@ -20,6 +20,18 @@ std::optional<MapPoint> ReadPoint(std::string_view text) {
     return MapPoint{x, y};
 }
 
+// Map text in a log line: control bytes as '?', cut short.
+std::string Shown(std::string_view text) { return platform::Printable(text, 48); }
+
+const char* const kOutside = " lies outside -10000 ... 10000";
+
+double Length(const std::vector<MapPoint>& corners) {
+    double total = 0;
+    for (size_t i = 1; i < corners.size(); ++i)
+        total += std::hypot(corners[i].x - corners[i - 1].x, corners[i].y - corners[i - 1].y);
+    return total;
+}
+
 }  // namespace
 
 // --- Reading the texts
@@ -32,7 +44,7 @@ void ReadPaths(const std::string& text, const std::string& mapName, const MapLog
         const auto fields = MapText::Split(entry, ',');
         int track = 0;
         if (!MapText::ParseInt(fields[0], track)) {
-            Say(log, "map " + mapName + ": path entry \"" + platform::Printable(entry, 48) + "\" has no track number; skipped");
+            Say(log, "map " + mapName + ": path entry \"" + Shown(entry) + "\" has no track number; skipped");
             ++parsed.skippedPathEntries;
             continue;
         }
@@ -41,7 +53,7 @@ void ReadPaths(const std::string& text, const std::string& mapName, const MapLog
             continue;
         }
         if (track < 0 || track >= kMaxTracks || track > static_cast<int>(parsed.tracks.size())) {
-            Say(log, "map " + mapName + ": path entry \"" + platform::Printable(entry, 48) + "\" names track " +
+            Say(log, "map " + mapName + ": path entry \"" + Shown(entry) + "\" names track " +
                          std::to_string(track) + " out of order; skipped");
             parsed.trackOrderOk = false;
             ++parsed.skippedPathEntries;
@@ -54,13 +66,23 @@ void ReadPaths(const std::string& text, const std::string& mapName, const MapLog
         const std::string corner = std::string(fields[1]) + "," + std::string(fields[2]);
         const auto point = ReadPoint(corner);
         if (!point || !MapText::InBounds(static_cast<float>(point->x), static_cast<float>(point->y))) {
-            Say(log, "map track " + std::to_string(track) + ": corner point \"" + platform::Printable(corner, 48) + "\" " +
-                         (point ? "lies outside -10000 ... 10000" : "is not two numbers") + "; skipped");
+            Say(log, "map track " + std::to_string(track) + ": corner point \"" + Shown(corner) + "\"" +
+                         (point ? kOutside : " is not two numbers") + "; skipped");
             ++parsed.skippedPathEntries;
             continue;
         }
         parsed.tracks[static_cast<size_t>(track)].push_back(*point);
         parsed.cornerTexts[static_cast<size_t>(track)].push_back(corner);
+    }
+    // A track far longer than any map's would cost the walk gigabytes.
+    for (size_t i = 0; i < parsed.tracks.size(); ++i) {
+        const double length = Length(parsed.tracks[i]);
+        if (length <= MapText::kMaxTrackLength) continue;
+        Say(log, "map track " + std::to_string(i) + ": " + std::to_string(static_cast<long long>(length)) +
+                     " units long, more than 100000; the track stays empty");
+        parsed.skippedPathEntries += static_cast<int>(parsed.tracks[i].size());
+        parsed.tracks[i].clear();
+        parsed.cornerTexts[i].clear();
     }
 }
 
@@ -89,26 +111,15 @@ void ReadCannons(const std::string& text, const MapLog& log, ParsedMap& parsed) 
     }
 }
 
-bool Inside(const MapPoint& p) { return MapText::InBounds(static_cast<float>(p.x), static_cast<float>(p.y)); }
-
 void ReadCoins(const std::string& text, const std::string& mapName, const MapLog& log, ParsedMap& parsed) {
     if (text.empty()) return;
     for (std::string_view entry : MapText::Split(text, '|')) {
         ++parsed.coinEntries;
         const auto coin = ReadPoint(entry);
         if (!coin) continue;
-        if (Inside(*coin)) parsed.coins.push_back(*coin);
-        else Say(log, "map " + mapName + ": coin place \"" + platform::Printable(entry, 48) +
-                          "\" lies outside -10000 ... 10000; skipped");
+        if (MapText::InBounds(static_cast<float>(coin->x), static_cast<float>(coin->y))) parsed.coins.push_back(*coin);
+        else Say(log, "map " + mapName + ": coin place \"" + Shown(entry) + "\"" + kOutside + "; skipped");
     }
-}
-
-void ReadBackground(const std::string& text, const std::string& mapName, const MapLog& log, ParsedMap& parsed) {
-    const auto at = ReadPoint(text);
-    if (!at) return;
-    if (Inside(*at)) parsed.bgPos = at;
-    else Say(log, "map " + mapName + ": background position \"" + platform::Printable(text, 48) +
-                      "\" lies outside -10000 ... 10000; ignored");
 }
 
 }  // namespace
@@ -118,8 +129,13 @@ ParsedMap ParseMap(const baseleveldata& map, std::string_view name, const MapLog
     const std::string mapName(name);
     ReadPaths(map.paths, mapName, log, parsed);
     ReadCannons(map.cannons, log, parsed);
-    ReadCoins(map.coins, mapName, log, parsed);
-    ReadBackground(map.bgPos, mapName, log, parsed);
+    ReadCoins(map.coins, std::string(name), log, parsed);
+    parsed.bgPos = ReadPoint(map.bgPos);
+    if (parsed.bgPos && !MapText::InBounds(static_cast<float>(parsed.bgPos->x), static_cast<float>(parsed.bgPos->y))) {
+        Say(log, "map " + std::string(name) + ": background position \"" + Shown(map.bgPos) + "\"" + kOutside +
+                     "; ignored");
+        parsed.bgPos.reset();
+    }
     return parsed;
 }
 

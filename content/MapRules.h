@@ -44,9 +44,9 @@ struct MapCannon {
 //    already taken is logged ("cannons Point Error================").
 //  - coins: "x,y"; other shapes are skipped.
 //  - bgPos: used only as exactly "x,y".
-//  Corners, cannons, coin places and the background must lie within
-//  MapText::kMaxCoordinate and cannon turns within MapText::kMaxRotation;
-//  what lies beyond is logged and dropped.
+//  - bounds (MapText.h): a corner, cannon, coin place or background outside
+//    -10000 ... 10000, or a cannon turned more than 3600 degrees, is logged
+//    and skipped; a track longer than 100000 units is logged and left empty.
 // Numbers are read as the game holds them (single precision), so the values
 // here are exactly the game's.
 constexpr int kMaxTracks = 4;

@@ -40,7 +40,7 @@ void RegisterEffectsTemplates(platform::Engine& engine) {
         o.AddComponent<RemoveScript>();
         platform::TweenArgs fade;
         fade.time = 0.4f;
-        fade.easeType = "easeOutQuad";
+        fade.easeType = "easeInQuad";   // the puff holds, then thins out
         fade.value = {0, 0, 0};
         fade.onComplete.method = "Dispose";
         o.engine().tweens().FadeTo(o.ref(), fade);

@@ -86,6 +86,8 @@ public:
     void CallBack(std::string_view callbackType, const std::optional<platform::Params>& callbackPara);
 
     void LateUpdate() override;
+    // The component's own start (the named starts below do not hide it).
+    using platform::Component::Start;
 
 private:
     // What every start sets: the update call, its target and timing, and the

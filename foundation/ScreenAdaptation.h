@@ -19,6 +19,7 @@
 // size changes (a resized window). A refit starts from the camera's and the
 // backdrop's resting places, so fits never add up, and after each fit it
 // dispatches BaseEvent::CHANGED so that open pages can re-place their items.
+#include <algorithm>
 #include <vector>
 
 #include "foundation/AdapteInterface.h"
@@ -48,6 +49,10 @@ public:
     static float VisibleRight() { return VisibleLeft() + visible_width; }
     static float VisibleTop() { return (height - visible_height) * 0.5f; }
     static float VisibleBottom() { return VisibleTop() + visible_height; }
+    // How far a page slides (scene units): the design width, or the visible
+    // width on a wider screen, so the page being left never shows over the
+    // page coming in.
+    static float SlideDistance() { return std::max(8.0f, visible_width / 100); }
     // Back to the start values (also resets CoordinateSystem).
     static void ResetStatics();
 

@@ -93,22 +93,12 @@ void BallLine::CalculatePoints() {
     corners.reserve(path.points.size());
     for (const std::string& text : path.points) {
         Waypoint c;
-        if (MapText::ParsePoint(text, c.x, c.y) && MapText::InBounds(c.x, c.y)) {
+        if (MapText::ParsePoint(text, c.x, c.y)) {
             corners.push_back(c);
         } else if (rootMovie) {
-            rootMovie->engine().log().Write(
-                "map track " + std::to_string(myIndex) + ": corner point \"" + platform::Printable(text, 48) + "\" " +
-                (MapText::ParsePoint(text, c.x, c.y) ? "lies outside -10000 ... 10000" : "is not two numbers") +
-                "; skipped");
+            rootMovie->engine().log().Write("map track " + std::to_string(myIndex) + ": corner point \"" + text +
+                                            "\" is not two numbers; skipped");
         }
-    }
-    const float length = corners.size() >= 2 ? MapText::PolylineLength(corners) : 0;
-    if (length > MapText::kMaxTrackLength) {
-        if (rootMovie)
-            rootMovie->engine().log().Write("map track " + std::to_string(myIndex) + ": " +
-                                            std::to_string(static_cast<long long>(length)) +
-                                            " units long, more than 100000; the track stays empty");
-        corners.clear();
     }
     points = content::WalkTrack(corners);
     const float clipShift = MapText::ClipShift();

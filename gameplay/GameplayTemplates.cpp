@@ -257,6 +257,11 @@ void RegisterGameplayTemplates(platform::Engine& engine) {
         auto* h = o.AddComponent<Hole>();
         h->Hole_link = {"HoleArt_0", "HoleArt_1"};
     });
+    // Covers a track's entry, above the balls (MainPage::SetBackGround).
+    t.Register("TrackEntry", [](GameObject& o) {
+        o.AddComponent<BaseSprite>();
+        Quad(o, "track_entry", 72, 64, "flag_l_mc");
+    });
     for (int k = 0; k < 2; ++k) {
         const std::string texture = "hole_" + std::to_string(k);
         t.Register("HoleArt_" + std::to_string(k), [texture](GameObject& o) { Quad(o, texture, 100, 100, "smoke_l_mc"); });

@@ -1,7 +1,8 @@
 #include "gameplay/LevelHash.h"
 
-#include <bit>
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 
 #include "gameplay/Ball.h"
 #include "gameplay/BallLine.h"
@@ -25,7 +26,11 @@ public:
     void Add(int64_t v) { Add(static_cast<uint64_t>(v)); }
     void Add(int v) { Add(static_cast<uint64_t>(static_cast<int64_t>(v))); }
     void Add(bool v) { Add(static_cast<uint64_t>(v)); }
-    void Add(float v) { Add(static_cast<uint64_t>(std::bit_cast<uint32_t>(v))); }
+    void Add(float v) {
+        uint32_t bits = 0;   // std::bit_cast is missing from the browser build's library
+        std::memcpy(&bits, &v, sizeof bits);
+        Add(static_cast<uint64_t>(bits));
+    }
     uint64_t value() const { return hash_; }
 
 private:

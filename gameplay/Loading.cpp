@@ -11,13 +11,7 @@
 
 void Loading::init(MainPage* _rootMovie) {
     rootMovie = _rootMovie;
-    auto& templates = engine().templates();
-    if (!loadAnim_link.empty() && templates.Has(loadAnim_link)) {
-        platform::GameObject& anim = templates.Instantiate(loadAnim_link, &gameObject());
-        platform::Vec3 p = anim.localPosition();
-        anim.SetLocalPosition({p.x - ScreenAdaptation::clip_width, p.y, p.z});
-        loadAnim_Obj = anim.ref();
-    }
+    ShowStill();
     if (rootMovie && rootMovie->level) {
         rootMovie->level->cannons.clear();
         rootMovie->level->coinLocations.clear();
@@ -25,6 +19,19 @@ void Loading::init(MainPage* _rootMovie) {
     waitNum = 0;
     doEnterType = 0;
     onEnterFrame("WaitToInit");
+}
+
+void Loading::ShowStill() {
+    if (loadAnim_Obj) return;
+    // The whole screen, its panel with the animation on it, sits in the
+    // middle of the visible area (the animation moves with it, by the crop).
+    platform::Vec3 at = gameObject().localPosition();
+    gameObject().SetLocalPosition({at.x - ScreenAdaptation::clip_width, at.y, at.z});
+    auto& templates = engine().templates();
+    if (!loadAnim_link.empty() && templates.Has(loadAnim_link)) {
+        platform::GameObject& anim = templates.Instantiate(loadAnim_link, &gameObject());
+        loadAnim_Obj = anim.ref();
+    }
 }
 
 void Loading::WaitToInit() {

@@ -29,6 +29,9 @@ public:
     int doEnterType = 0;                    // 0 = map not yet parsed, 1 = parsed
 
     void init(MainPage* _rootMovie);
+    // The screen as it looks while loading, without starting to load: a
+    // page sliding in shows it from its first frame (MainPage::PrepareSlide).
+    void ShowStill();
     void WaitToInit();
     // Builds the level from the map; a null map logs and leaves the level unloaded.
     void InitLevel(const baseleveldata* tmp_class);

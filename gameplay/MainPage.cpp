@@ -7,11 +7,13 @@
 #include "content/baseleveldata.h"
 #include "flow/GameConfig.h"
 #include "flow/GameData.h"
+#include "flow/PlayerAids.h"
 #include "flow/SoundManage.h"
 #include "foundation/CoordinateSystem.h"
 #include "foundation/ScreenAdaptation.h"
 #include "foundation/StopWatch.h"
 #include "foundation/Utility.h"
+#include "gameplay/AimGuide.h"
 #include "gameplay/Ball.h"
 #include "gameplay/BallLine.h"
 #include "gameplay/BoomEffect.h"
@@ -20,7 +22,11 @@
 #include "gameplay/GameplayTemplates.h"
 #include "gameplay/Hole.h"
 #include "gameplay/Level.h"
+#include "gameplay/FirstHints.h"
+#include "gameplay/LevelStars.h"
+#include "gameplay/Levels.h"
 #include "gameplay/Loading.h"
+#include "gameplay/TargetBar.h"
 #include "content/MapRules.h"
 #include "content/MapText.h"
 #include "gameplay/MouseEvent.h"
@@ -31,6 +37,7 @@
 #include "platform/Camera.h"
 #include "platform/Render.h"
 #include "ui/GameButton.h"
+#include "ui/WindowsBase.h"
 #include "ui/GameControl.h"
 #include "ui/GameScoreScript.h"
 #include "ui/LevelCompleted.h"
@@ -107,13 +114,9 @@ void MainPage::OnInit(GameControl* game) {
     PageName = "MainPage";
     Control = game;
     if (TmpLevelName.empty()) TmpLevelName = LevelPage::TmpLevelName;
+    laidOutShift_ = MapText::ClipShift();
     Sound();
-    // The header's digits draw with the header, under any window.
-    for (const auto& display : {LevelNum, ScoreNum, BestNum})
-        if (GameScoreScript* d = display.Get()) {
-            d->init();
-            platform::SetSortingLayerTree(d->gameObject(), "header_l_mc", 3);
-        }
+    if (!prepared_) InitHeader();
     platform::ObjectRef* layers[] = {&background_l_mc, &arrow_l_mc, &activeCannonIndicator_l_mc, &coin_l_mc,
                                      &cannon_top_l_mc, &cannon_ball_l_mc, &cannon_l_mc, &ball_l_mc,
                                      &flag_l_mc, &smoke_l_mc, &explosion_l_mc, &score_l_mc,
@@ -127,7 +130,64 @@ void MainPage::OnInit(GameControl* game) {
     mouse->Init(this);
     mouseEventObj = mouse->SelfRef<MouseEvent>();
     initLevel();
+    MakePlayerAids();
     GameData::HideAd();
+}
+
+void MainPage::InitHeader() {
+    // The header's digits draw with the header, under any window.
+    for (const auto& display : {LevelNum, ScoreNum, BestNum})
+        if (GameScoreScript* d = display.Get()) {
+            d->init();
+            platform::SetSortingLayerTree(d->gameObject(), "header_l_mc", 3);
+        }
+}
+
+void MainPage::PrepareSlide(GameControl* game) {
+    (void)game;
+    if (init || prepared_) return;
+    prepared_ = true;
+    if (TmpLevelName.empty()) TmpLevelName = LevelPage::TmpLevelName;
+    InitHeader();
+    // The values the level will show once it starts: its number and its
+    // saved best (the best then counts on from there, by nothing).
+    const int id = Levels().GetLevelId(TmpLevelName);
+    if (id >= 0) {
+        if (GameScoreScript* d = LevelNum.Get()) d->setNumber(id + 1);
+        const int best = savedScoreOf ? savedScoreOf(id + 1) : 0;
+        BeforeHighScore = _highscore = best;
+        if (GameScoreScript* d = BestNum.Get()) d->setNumber(best);
+    }
+    // The loading screen the level opens with, still: the level's own
+    // replaces it in the frame the slide ends.
+    Loading& still = MakeWith<Loading>(Load_Link, &gameObject(), "Loading");
+    LoadingObj = still.SelfRef<Loading>();
+    still.ShowStill();
+}
+
+void MainPage::MakePlayerAids() {
+    platform::GameObject& o = scene().Create("AimGuide", Layer(arrow_l_mc));
+    AimGuide* guide = o.AddComponent<AimGuide>();
+    guide->page = this;
+    guide->enabled = PlayerAids::AimGuideOn(stageStart + 1);
+    aimGuide = guide->SelfRef<AimGuide>();
+
+    platform::GameObject& bar = scene().Create("TargetBar", &gameObject());
+    bar.SetLocalPosition({(TargetBar::kX - 400) / 100, (240 - TargetBar::kY) / 100, 0});
+    TargetBar* target = bar.AddComponent<TargetBar>();
+    target->page = this;
+    target->Build();
+    targetBar = target->SelfRef<TargetBar>();
+
+    if (FirstHints::Wanted(*this)) {
+        FirstHints* hints = gameObject().AddComponent<FirstHints>();
+        hints->page = this;
+        firstHints = hints->SelfRef<FirstHints>();
+    }
+}
+
+void MainPage::CloseTipHandle() {
+    if (FirstHints* hints = firstHints.Get()) hints->CloseHint();
 }
 
 void MainPage::initLevel() {
@@ -162,7 +222,68 @@ void MainPage::Start() {
     shift_.FollowScreen(*this);
 }
 
-void MainPage::Adaptation() { shift_.Apply(); }
+void MainPage::Adaptation() {
+    shift_.Apply();
+    const float now = MapText::ClipShift();
+    if (init && now != laidOutShift_) Relayout(laidOutShift_ - now);
+    laidOutShift_ = now;
+}
+
+namespace {
+
+// Adds `dx` to the design x of every sprite in the tree (their world places
+// have moved with the tree's top).
+void ShiftDesignX(platform::GameObject& o, float dx) {
+    for (const auto& c : o.components())
+        if (auto* s = dynamic_cast<BaseSprite*>(c.get())) s->_x += dx;
+    for (platform::GameObject* child : o.children()) ShiftDesignX(*child, dx);
+}
+
+}  // namespace
+
+void MainPage::Relayout(float dx) {
+    if (dx == 0) return;
+    // What keeps to the screen by itself: the header, the touch surface
+    // (it covers the play area wherever the camera is) and the windows.
+    std::vector<const platform::GameObject*> keep;
+    for (const platform::ObjectRef& o : {PauseMc.Object(), ScoreBg, BestBg, ScoreNum.Object(), BestNum.Object(),
+                                         LevelNum.Object(), mouseEventObj.Object()})
+        if (const platform::GameObject* g = o.Get()) keep.push_back(g);
+    auto kept = [&](const platform::GameObject* o) {
+        return std::find(keep.begin(), keep.end(), o) != keep.end() || o->name() == "HeaderBar" ||
+               o->name() == "LevelBg" || o->name() == "Veil" || o->GetComponent<WindowsBase>() != nullptr;
+    };
+    std::vector<const platform::GameObject*> layers;
+    for (const platform::ObjectRef* l : {&background_l_mc, &arrow_l_mc, &activeCannonIndicator_l_mc, &coin_l_mc,
+                                         &cannon_top_l_mc, &cannon_ball_l_mc, &cannon_l_mc, &ball_l_mc, &flag_l_mc,
+                                         &smoke_l_mc, &explosion_l_mc, &score_l_mc, &header_l_mc, &dialog_l_mc,
+                                         &free_l_mc})
+        if (const platform::GameObject* g = l->Get()) layers.push_back(g);
+    auto move = [&](platform::GameObject& o) {
+        MoveBx(&o, dx / 100.0f);
+        ShiftDesignX(o, dx);
+    };
+    for (platform::GameObject* child : gameObject().children()) {
+        if (kept(child)) continue;
+        if (std::find(layers.begin(), layers.end(), child) != layers.end()) {
+            for (platform::GameObject* item : child->children())
+                if (!kept(item)) move(*item);
+        } else {
+            move(*child);
+        }
+    }
+    if (!level) return;
+    for (auto& line : level->ballLines)
+        for (Waypoint& p : line->points) p.x += dx;
+    for (auto& ref : level->cannons)
+        if (Connon* c = ref.Get()) c->xbase += dx;
+    // Coin places are whole units, moved by the change of the rounded crop.
+    const float placeDx = std::floor(laidOutShift_) - std::floor(laidOutShift_ - dx);
+    for (std::string& place : level->coinLocations) {
+        float x = 0, y = 0;
+        if (MapText::ParsePoint(place, x, y)) place = MapText::FormatPoint(x + placeDx, y);
+    }
+}
 
 SoundManage* MainPage::Sound() {
     if (Control)
@@ -295,7 +416,28 @@ void MainPage::SetBackGround(const std::string& BackName, int bgIndex, float xx,
         const int at = std::max(0, content::HoleIndex(static_cast<int>(line->points.size())));
         const Waypoint& p = line->points[static_cast<size_t>(at)];
         hole->SetFlashPostion(p.x, p.y);
+        AddTrackEntry(*line);
     }
+}
+
+void MainPage::AddTrackEntry(const BallLine& line) {
+    // Tracks start just beyond the 5:3 page, where a wider screen shows
+    // them: a culvert over the first waypoints hides each ball until it
+    // rolls out (a start beyond every screen shape needs none).
+    constexpr int kAhead = 36;
+    if (TrackEntry_link.empty() || line.points.size() <= static_cast<size_t>(kAhead)) return;
+    const Waypoint& start = line.points.front();
+    const Waypoint& ahead = line.points[kAhead];
+    const float mapX = start.x + MapText::ClipShift();
+    const float reach = 60;   // the culvert's size and a ball's
+    if (mapX < -176 - reach || mapX > 800 + 176 + reach || start.y < -32 - reach || start.y > 480 + 32 + reach) return;
+    BaseSprite& cover = MakeWith<BaseSprite>(TrackEntry_link, Layer(flag_l_mc), "TrackEntry");
+    // The picture faces +x; the mouth sits 16 units past the start, so a
+    // ball at the start is wholly inside.
+    const float heading = Utility::GetAngle(start.x, start.y, ahead.x, ahead.y);
+    const float rad = heading * 0.017453292f;
+    cover.SetFlashPostion(start.x - 8 * std::sin(rad), start.y + 8 * std::cos(rad));
+    cover.rotation(heading - 90);
 }
 
 void MainPage::showExplosion(float xx, float yy, int color) {
@@ -324,7 +466,8 @@ void MainPage::ShowPoints(float xx, float yy, int Score, const std::string& poin
     if (Score > 0 && templates.Has(PopScore_link2)) {
         platform::GameObject& obj = templates.Instantiate(PopScore_link2, &gameObject());
         if (auto* number = obj.GetComponent<PopScore_style>()) {
-            number->SetFlashPostion(xx, yy);
+            const float y = ClearPopUpPlace(xx, yy, Score, obj.ref());
+            number->SetFlashPostion(xx, y);
             number->init(Score);
         }
     }
@@ -336,6 +479,30 @@ void MainPage::ShowPoints(float xx, float yy, int Score, const std::string& poin
         }
     }
     if (onShowPoints) onShowPoints(pop);
+}
+
+float MainPage::ClearPopUpPlace(float x, float y, int score, platform::ObjectRef popUp) {
+    // The balls of one run pay together, 36 units apart, and their numbers
+    // (18 units a digit, more while they pop in) would run into one another
+    // ("121212"): a number that would overlap one still shown goes up above
+    // it instead, so a run's numbers rise as a little stair.
+    constexpr double kLife = 0.7;            // seconds a number stays in the way
+    constexpr float kDigitW = 18 * 1.15f, kRowH = 28;
+    const double now = engine().Now();
+    std::erase_if(recentPops_, [&](const RecentPopUp& r) { return !r.object || now - r.shownAt > kLife; });
+    int digits = 1;
+    for (int v = score; v >= 10; v /= 10) ++digits;
+    const float halfW = digits * kDigitW * 0.5f;
+    for (int tries = 0; tries < 6; ++tries) {
+        const auto hit = std::find_if(recentPops_.begin(), recentPops_.end(), [&](const RecentPopUp& r) {
+            return std::fabs(r.x - x) < r.halfW + halfW && std::fabs(r.y - y) < kRowH;
+        });
+        if (hit == recentPops_.end()) break;
+        y = hit->y - kRowH;
+    }
+    y = std::max(y, 60.0f);  // below the header
+    recentPops_.push_back({popUp, x, y, halfW, now});
+    return y;
 }
 
 // --- Frame and touch
@@ -581,6 +748,17 @@ void MainPage::PauseHandle() {
     }
 }
 
+void MainPage::OnApplicationPause(bool paused) {
+    if (!paused || PausewinsObj || isPaused || completedObj || overObj) return;
+    if (!level || !level->levelLoaded || level->youWin || level->loseLevel) return;
+    if (GameButton* pause = PauseMc.Get()) pause->SetTouchEnabled(false);
+    Pause();
+    if (WindowsBase* w = OpenWindow(PauseWin_link)) {
+        PausewinsObj = w->SelfRef<WindowsBase>();
+        w->init();
+    }
+}
+
 void MainPage::PauseWinCloseHandle(const std::string& type) {
     if (WindowsBase* w = PausewinsObj.Get()) w->Dispose();
     PausewinsObj = nullptr;
@@ -590,6 +768,8 @@ void MainPage::PauseWinCloseHandle(const std::string& type) {
         if (GameButton* pause = PauseMc.Get()) pause->SetTouchEnabled(true);
     } else if (type == "Menu") {
         BackToMap();
+    } else if (type == "Restart") {
+        PlayAgain();
     }
 }
 
@@ -614,6 +794,11 @@ void MainPage::OfferPopup() {
 
 void MainPage::BackToMap() {
     if (Control) Control->BackChangePage("level");
+}
+
+void MainPage::PlayAgain() {
+    playAgainAsked += 1;
+    if (Control) Control->ReplayLevel(levelName.empty() ? TmpLevelName : levelName);
 }
 
 // --- Score
@@ -677,7 +862,8 @@ void MainPage::CloseNewScordWindows(const platform::Params& para) {
 void MainPage::showCompleted() {
     const int id = level ? level->levelId : topLevel;
     if (!GameData::ShowMainAd || id < GameData::AdMinLevel) GameData::ShowAd();
-    GameData::SaveLevelStar(id + 1, 0);
+    starsWon = LevelStars::ForWin(_score, level ? static_cast<long long>(level->stopScore) : 0);
+    GameData::SaveLevelStar(id + 1, starsWon);
     GameData::saveLevelScore(id + 1, _score);
     completedShown += 1;
     if (onShowCompleted) onShowCompleted();
@@ -686,7 +872,10 @@ void MainPage::showCompleted() {
     if (GameButton* pause = PauseMc.Get()) pause->SetTouchEnabled(false);
     if (WindowsBase* w = OpenWindow(Complete_Link)) {
         completedObj = w->SelfRef<WindowsBase>();
-        if (auto* done = dynamic_cast<LevelCompleted*>(w)) done->init(_score, GameData::getScoreOflevel(id + 1));
+        if (auto* done = dynamic_cast<LevelCompleted*>(w)) {
+            done->Stars = starsWon;
+            done->init(_score, GameData::getScoreOflevel(id + 1));
+        }
         else w->init();
     }
     if (id > 10) {
@@ -699,6 +888,7 @@ void MainPage::CompletedCloseHandle(const std::string& type) {
     if (WindowsBase* w = completedObj.Get()) w->Dispose();
     completedObj = nullptr;
     if (type == "next") BackToMap();
+    else if (type == "replay") PlayAgain();
 }
 
 void MainPage::showGameOverWin() {
@@ -718,6 +908,7 @@ void MainPage::OverWinsCloseHandle(const std::string& type) {
     if (WindowsBase* w = overObj.Get()) w->Dispose();
     overObj = nullptr;
     if (type == "Back") BackToMap();
+    else if (type == "Retry") PlayAgain();
 }
 
 // --- End

@@ -27,7 +27,11 @@
 #include "platform/Engine.h"
 #include "platform/Handle.h"
 
+class AimGuide;
+class FirstHints;
+class TargetBar;
 class Ball;
+class BallLine;
 class BoomEffect;
 class Connon;
 class Level;
@@ -58,7 +62,8 @@ class MainPage : public PageInterface {
         Handler("CloseNewScordWindows", &MainPage::CloseNewScordWindows),
         Handler("PauseWinCloseHandle", &MainPage::PauseWinCloseHandle),
         Handler("CompletedCloseHandle", &MainPage::CompletedCloseHandle),
-        Handler("OverWinsCloseHandle", &MainPage::OverWinsCloseHandle));
+        Handler("OverWinsCloseHandle", &MainPage::OverWinsCloseHandle),
+        Handler("CloseTipHandle", &MainPage::CloseTipHandle));
 
 public:
     MainPage();
@@ -141,6 +146,11 @@ public:
     std::function<void()> onNewRecord;
     int completedShown = 0;     // times the level-complete hand-over ran
     int gameOverShown = 0;      // times the game-over hand-over ran
+    platform::Ref<AimGuide> aimGuide;   // the dotted line of fire while aiming
+    platform::Ref<TargetBar> targetBar; // the points against the score target, in the header
+    platform::Ref<FirstHints> firstHints;   // the first hints (first plays of 1-1 only)
+    int starsWon = 0;           // stars of this play once won (1 ... 3)
+    int playAgainAsked = 0;     // times a window asked for the level again
 
     // --- Creation and start
     // Registers the gameplay templates (once per engine), makes a page for
@@ -151,6 +161,9 @@ public:
     // in place; `game` may be null when the page runs on its own). A second
     // call does nothing.
     void OnInit(GameControl* game) override;
+    // The page sliding in shows the level's loading screen and its header
+    // with the level number and the saved best, right from the first frame.
+    void PrepareSlide(GameControl* game) override;
     void initLevel();
     // The sound-effects player: the controller's, or one of the page's own
     // when it runs without a controller.
@@ -214,6 +227,11 @@ public:
     void PauseHandle();
     // The pause window's reply: "Resume" plays on, "Menu" leaves for the map.
     void PauseWinCloseHandle(const std::string& type);
+    // The player left the game (another app or tab, the screen locked): a
+    // level in play pauses with its pause window open, as from the pause
+    // button but without its sound and offers, and stays paused when the
+    // player comes back.
+    void OnApplicationPause(bool paused) override;
 
     // --- Score
     int score() const { return _score; }
@@ -230,14 +248,32 @@ public:
     // --- Hand-over points
     void showCompleted();
     void showGameOverWin();
-    // Replies of the level-complete ("next") and game-over ("Back") windows.
+    // Replies of the level-complete ("next", "replay") and game-over ("Back",
+    // "Retry") windows; the pause window's "Restart" goes the same way: the
+    // controller starts this level again on a fresh page.
     void CompletedCloseHandle(const std::string& type);
     void OverWinsCloseHandle(const std::string& type);
+    // The close control of an open hint window.
+    void CloseTipHandle();
 
     // --- Screen shape
     // Keeps the header's right-hand items at the visible right edge (once on
     // the first frame, again whenever the camera is refitted).
     void Adaptation() override;
+    // After a refit to another crop: every piece of play placed from map
+    // coordinates (tracks, balls and shots, cannons, markers, holes, the
+    // background, coins and their places, pop-ups) moves `dx` design units
+    // to the right, so the whole page is laid out for the new shape as if
+    // it had loaded on it. The header and open windows follow the screen on
+    // their own.
+    void Relayout(float dx);
+    // The culvert a track's balls come out of, where a screen shape shows
+    // the track's start.
+    void AddTrackEntry(const BallLine& line);
+    std::string TrackEntry_link = "TrackEntry";
+    // Where a number pop-up of `score` at design (x, y) is shown: moved up
+    // above any number still shown there, so neighbours stay readable.
+    float ClearPopUpPlace(float x, float y, int score, platform::ObjectRef popUp);
     void Start() override;
 
     // --- End
@@ -246,6 +282,15 @@ public:
     void OnDestroy() override;
 
 private:
+    struct RecentPopUp {
+        platform::ObjectRef object;
+        float x = 0, y = 0, halfW = 0;
+        double shownAt = 0;
+    };
+    std::vector<RecentPopUp> recentPops_;  // number pop-ups shown lately
+    float laidOutShift_ = 0;  // the crop (design units) the play was laid out for
+    bool prepared_ = false;   // PrepareSlide has set up the header and the loading screen
+    void InitHeader();
     platform::GameObject* Layer(const platform::ObjectRef& layer);
     platform::GameObject& Make(const std::string& templateName, platform::GameObject* parent, std::string_view fallbackName);
     // Make, and the component of type T the template carries. A template
@@ -258,12 +303,15 @@ private:
     void TouchCannon(int index);
     // The window keys go to: the popup, else the pause, complete or over window.
     WindowsBase* KeyWindow() const;
+    // The aim guide (and, on the very first play of 1-1, the first hints).
+    void MakePlayerAids();
     // Opens a dialog window from its template over the page, replying to it.
     WindowsBase* OpenWindow(const std::string& templateName);
     // After a won level and on pausing: the rate or the recommend offer, half and half.
     void OfferPopup();
     // Leaves for the level-select map (or, without a controller, stays).
     void BackToMap();
+    void PlayAgain();
     ScreenShift shift_;
     bool pauseWhenLoaded_ = false;       // the focus went during loading
     platform::Ref<SoundManage> sound_;   // the page's own player (no controller)

@@ -1,6 +1,7 @@
 #pragma once
 // Handles to scene objects: an index plus a generation, so a handle to a
 // destroyed object reads as null instead of dangling.
+#include <cstddef>
 #include <cstdint>
 
 namespace platform {

@@ -141,122 +141,134 @@ Vec3 Tweens::PathPoint(const std::vector<Vec3>& pts, float t) {
     return {cr(p0.x, p1.x, p2.x, p3.x), cr(p0.y, p1.y, p2.y, p3.y), cr(p0.z, p1.z, p2.z, p3.z)};
 }
 
+// --- The step
+// A tween's first step after its delay takes its start value from the object
+// as it is now (so a tween queued behind another starts where that one ended).
+void Tweens::Begin(Running& r, GameObject& o) {
+    const TweenArgs& a = r.args;
+    switch (r.kind) {
+        case TweenKind::MoveTo:
+            r.from = a.isLocal ? o.localPosition() : o.position();
+            r.to = a.value;
+            break;
+        case TweenKind::MoveFrom:
+            r.from = a.value;
+            break;
+        case TweenKind::MovePath:
+            r.points.clear();
+            if (a.moveToPath) r.points.push_back(a.isLocal ? o.localPosition() : o.position());
+            r.points.insert(r.points.end(), a.path.begin(), a.path.end());
+            if (a.speed > 0) r.duration = PathLength(r.points) / a.speed;
+            break;
+        case TweenKind::ScaleTo:
+            r.from = o.localScale();
+            r.to = a.value;
+            break;
+        case TweenKind::ScaleFrom:
+            r.from = a.value;
+            break;
+        case TweenKind::FadeTo:
+            r.alphaFrom = CurrentAlpha(o);
+            r.alphaTo = a.value.x;
+            break;
+        case TweenKind::FadeFrom:
+            r.alphaFrom = a.value.x;
+            break;
+        case TweenKind::ShakePosition:
+            r.from = a.isLocal ? o.localPosition() : o.position();
+            break;
+        case TweenKind::ShakeScale:
+            r.from = o.localScale();
+            break;
+        case TweenKind::ValueTo:
+            break;
+    }
+}
+
+// Sets the object to the tween's value at fraction t (0 ... 1) of its time;
+// `finished` puts it exactly on the end value.
+void Tweens::Apply(Running& r, GameObject& o, float t, bool finished) {
+    const TweenArgs& a = r.args;
+    auto setPos = [&](Vec3 p) {
+        if (a.isLocal)
+            o.SetLocalPosition(p);
+        else
+            o.SetPosition(p);
+    };
+    switch (r.kind) {
+        case TweenKind::MoveTo:
+        case TweenKind::MoveFrom:
+            setPos(finished ? r.to : Lerp3(r.curve, r.from, r.to, t));
+            break;
+        case TweenKind::MovePath:
+            setPos(PathPoint(r.points, finished ? 1.0f : r.curve(0, 1, t)));
+            break;
+        case TweenKind::ScaleTo:
+        case TweenKind::ScaleFrom:
+            o.SetLocalScale(finished ? r.to : Lerp3(r.curve, r.from, r.to, t));
+            break;
+        case TweenKind::FadeTo:
+        case TweenKind::FadeFrom:
+            SetAlphaTree(o, finished ? r.alphaTo : r.curve(r.alphaFrom, r.alphaTo, t), a.fadeChildren);
+            break;
+        case TweenKind::ShakePosition:
+        case TweenKind::ShakeScale: {
+            // The shake dies down over the tween's time and ends on the start value.
+            Vec3 p = r.from;
+            if (!finished) {
+                Random& rnd = engine_.random();
+                const float k = 1 - t;
+                p = {r.from.x + rnd.Range(-a.value.x, a.value.x) * k, r.from.y + rnd.Range(-a.value.y, a.value.y) * k,
+                     r.from.z + rnd.Range(-a.value.z, a.value.z) * k};
+            }
+            if (r.kind == TweenKind::ShakePosition)
+                setPos(p);
+            else
+                o.SetLocalScale(p);
+            break;
+        }
+        case TweenKind::ValueTo: {
+            const float v = finished ? a.to : r.curve(a.from, a.to, t);
+            if (!a.onUpdate.method.empty()) {
+                TweenCallback cb = a.onUpdate;
+                Params p = cb.params.value_or(Params{});
+                p.Set("value", v);
+                cb.params = std::move(p);
+                Fire(engine_, cb, r.object);
+            }
+            break;
+        }
+    }
+}
+
 void Tweens::Step() {
     const double now = engine_.Now();
+    // Tweens started by a callback during this pass wait for the next one.
     const size_t n = running_.size();
     for (size_t i = 0; i < n; ++i) {
         Running& r = *running_[i];
         if (r.done) continue;
-        GameObject* o = r.object.Get();
-        if (!o) {
+        if (!r.object.Get()) {
             r.done = true;
             continue;
         }
         if (now < r.startAt) continue;
-        const TweenArgs& a = r.args;
         if (!r.begun) {
             r.begun = true;
-            switch (r.kind) {
-                case TweenKind::MoveTo:
-                    r.from = a.isLocal ? o->localPosition() : o->position();
-                    r.to = a.value;
-                    break;
-                case TweenKind::MoveFrom:
-                    r.from = a.value;
-                    break;
-                case TweenKind::MovePath:
-                    r.points.clear();
-                    if (a.moveToPath) r.points.push_back(a.isLocal ? o->localPosition() : o->position());
-                    r.points.insert(r.points.end(), a.path.begin(), a.path.end());
-                    if (a.speed > 0) r.duration = PathLength(r.points) / a.speed;
-                    break;
-                case TweenKind::ScaleTo:
-                    r.from = o->localScale();
-                    r.to = a.value;
-                    break;
-                case TweenKind::ScaleFrom:
-                    r.from = a.value;
-                    break;
-                case TweenKind::FadeTo:
-                    r.alphaFrom = CurrentAlpha(*o);
-                    r.alphaTo = a.value.x;
-                    break;
-                case TweenKind::FadeFrom:
-                    r.alphaFrom = a.value.x;
-                    break;
-                case TweenKind::ShakePosition:
-                    r.from = a.isLocal ? o->localPosition() : o->position();
-                    break;
-                case TweenKind::ShakeScale:
-                    r.from = o->localScale();
-                    break;
-                case TweenKind::ValueTo:
-                    break;
-            }
-            Fire(engine_, a.onStart, r.object);
-            o = r.object.Get();
-            if (!o) {
+            Begin(r, *r.object.Get());
+            Fire(engine_, r.args.onStart, r.object);
+            if (!r.object.Get()) {   // the start callback destroyed its object
                 r.done = true;
                 continue;
             }
         }
         float t = r.duration > 0 ? static_cast<float>((now - r.startAt) / r.duration) : 1.0f;
-        bool finished = t >= 1;
+        const bool finished = t >= 1;
         t = std::min(t, 1.0f);
-        float e = finished ? 1.0f : r.curve(0, 1, t);
-        auto setPos = [&](Vec3 p) {
-            if (a.isLocal)
-                o->SetLocalPosition(p);
-            else
-                o->SetPosition(p);
-        };
-        switch (r.kind) {
-            case TweenKind::MoveTo:
-            case TweenKind::MoveFrom:
-                setPos(finished ? r.to : Lerp3(r.curve, r.from, r.to, t));
-                break;
-            case TweenKind::MovePath:
-                setPos(PathPoint(r.points, e));
-                break;
-            case TweenKind::ScaleTo:
-            case TweenKind::ScaleFrom:
-                o->SetLocalScale(finished ? r.to : Lerp3(r.curve, r.from, r.to, t));
-                break;
-            case TweenKind::FadeTo:
-            case TweenKind::FadeFrom:
-                SetAlphaTree(*o, finished ? r.alphaTo : r.curve(r.alphaFrom, r.alphaTo, t), a.fadeChildren);
-                break;
-            case TweenKind::ShakePosition:
-            case TweenKind::ShakeScale: {
-                Vec3 base = r.from;
-                Vec3 p = base;
-                if (!finished) {
-                    Random& rnd = engine_.random();
-                    float k = 1 - t;
-                    p = {base.x + rnd.Range(-a.value.x, a.value.x) * k, base.y + rnd.Range(-a.value.y, a.value.y) * k,
-                         base.z + rnd.Range(-a.value.z, a.value.z) * k};
-                }
-                if (r.kind == TweenKind::ShakePosition)
-                    setPos(p);
-                else
-                    o->SetLocalScale(p);
-                break;
-            }
-            case TweenKind::ValueTo: {
-                float v = finished ? a.to : r.curve(a.from, a.to, t);
-                if (!a.onUpdate.method.empty()) {
-                    TweenCallback cb = a.onUpdate;
-                    Params p = cb.params.value_or(Params{});
-                    p.Set("value", v);
-                    cb.params = std::move(p);
-                    Fire(engine_, cb, r.object);
-                }
-                break;
-            }
-        }
+        Apply(r, *r.object.Get(), t, finished);
         if (finished) {
             r.done = true;
-            Fire(engine_, a.onComplete, r.object);
+            Fire(engine_, r.args.onComplete, r.object);
         }
     }
     running_.erase(std::remove_if(running_.begin(), running_.end(), [](const auto& r) { return r->done; }),

@@ -78,6 +78,8 @@ public:
 
 private:
     struct Running;
+    void Begin(Running& r, GameObject& o);
+    void Apply(Running& r, GameObject& o, float t, bool finished);
     Engine& engine_;
     std::vector<std::unique_ptr<Running>> running_;
 };

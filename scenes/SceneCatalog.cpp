@@ -59,6 +59,9 @@ Vec3 DesignToScene(float x, float y) {
     return {CoordinateSystem::FlashXToSceneX(x) / 100.0f, CoordinateSystem::FlashYToSceneY(y) / 100.0f, 0};
 }
 
+// A point of the 800-unit layout on the visible width (narrower screens show less).
+float VisibleX(float x) { return x * (800 - 200 * ScreenAdaptation::clip_width) / 800; }
+
 GameObject& Make(TestScene& s, const std::string& templ, GameObject* parent, float x, float y) {
     GameObject& o = s.engine().templates().Instantiate(templ, parent);
     o.SetPosition(DesignToScene(x, y));
@@ -76,7 +79,7 @@ platform::SpriteRenderer& Quad(GameObject& o, std::string texture, float w, floa
     return *r;
 }
 
-// A small cross-hair where an item plays; it fades within a second.
+// A small cross-hair where an item plays; it fades from 0.8 s on.
 void Spot(TestScene& s, float x, float y) {
     GameObject& o = s.scene().Create("Spot", &s.Stage());
     o.SetPosition(DesignToScene(x, y));
@@ -87,7 +90,7 @@ void Spot(TestScene& s, float x, float y) {
     o.AddComponent<RemoveScript>();
     platform::TweenArgs fade;
     fade.time = 0.5f;
-    fade.delay = 0.5f;
+    fade.delay = 0.8f;
     fade.easeType = "linear";
     fade.value = {0, 0, 0};
     fade.onComplete.method = "Dispose";
@@ -138,7 +141,7 @@ void BuildIdle(TestScene& s) {
         const Kind& kind = kKinds[k];
         if (BaseSpriteAnim* old = (*actors)[static_cast<size_t>(k)].Get()) sc.scene().Destroy(&old->gameObject());
         GameObject& o = sc.scene().Create(kind.name, &sc.gameObject());
-        o.SetPosition(DesignToScene(kind.x, 250));
+        o.SetPosition(DesignToScene(VisibleX(kind.x), 250));
         Quad(o, kind.texture, 120, 120, "page", 1);
         auto* a = o.AddComponent<BaseSpriteAnim>();
         a->init(Params{{"Type", kind.type}});
@@ -147,7 +150,7 @@ void BuildIdle(TestScene& s) {
     for (int k = 0; k < 3; ++k) {
         const Kind& kind = kKinds[k];
         AddText(s.gameObject(), std::string("label_") + kind.name,
-                std::string("Type ") + std::to_string(kind.type) + " " + kind.name, 14, kind.x - 400, 350 - 240,
+                std::string("Type ") + std::to_string(kind.type) + " " + kind.name, 14, VisibleX(kind.x) - 400, 350 - 240,
                 SceneText::Align::Center);
         s.items.push_back({kind.name, kind.caption, kind.x, 250, 3.0f, false, [make, k](TestScene& sc, float x, float y) {
                                sc.ClearStage();
@@ -251,7 +254,9 @@ void BuildBursts(TestScene& s) {
     s.items.push_back({"remove", "RemoveScript: the burst's smoke fades and calls \"Dispose\" by name", 400, 240, 1.4f, true,
                        [](TestScene& sc, float x, float y) {
                            Spot(sc, x, y);
-                           Make(sc, "ExpSmoke", &sc.Stage(), x, y);
+                           GameObject& puff = Make(sc, "ExpSmoke", &sc.Stage(), x, y);
+                           // Darker than in play, to stand out from the sky on its own.
+                           if (auto* r = puff.GetComponent<platform::SpriteRenderer>()) r->color = {0.3f, 0.25f, 0.25f, 1};
                        }});
     s.items.push_back({"sparks", "Effect_starDis: twelve sparks drift, spin and shrink away", 400, 240, 1.4f, true,
                        [](TestScene& sc, float x, float y) {
@@ -316,8 +321,7 @@ void BuildTrails(TestScene& s) {
 
 struct WindowState {
     platform::Ref<WindowsBase> window;
-    bool popupOpen = false;
-    std::string popupKind;
+    platform::ObjectRef popup;     // the popup last seen open
 };
 
 // The popups' settings for the scene: the other platform, something to rate
@@ -374,19 +378,23 @@ public:
     void Update() override {
         TestScene* sc = scene.Get();
         if (!sc) return;
-        const bool open = static_cast<bool>(sc->PopupObj);
-        if (st->popupOpen && !open)
-            sc->Note("popup answered: Rated " + std::to_string(GameData::Rated) + ", stored \"Rated\" " +
+        Popup* popup = sc->PopupObj.Get();
+        const platform::ObjectRef now = popup ? popup->gameObject().ref() : platform::ObjectRef{};
+        if (now == st->popup) return;
+        if (!st->popup.IsEmpty())
+            sc->Note("popup gone: Rated " + std::to_string(GameData::Rated) + ", stored \"Rated\" " +
                      std::to_string(engine().prefs().GetInt("Rated")) + ", \"" + GameData::tujian_appId + "_tui\" " +
                      std::to_string(engine().prefs().GetInt(GameData::tujian_appId + "_tui")));
-        if (!st->popupOpen && open) sc->Note(st->popupKind + " popup open");
-        st->popupOpen = open;
+        if (popup) sc->Note(std::to_string(popup->Rows().size()) + "-row popup open");
+        st->popup = now;
     }
 };
 
 void BuildWindows(TestScene& s) {
     Backdrop(s);
     GameData::Bind(s.engine());
+    // The icon server as the scene's preferences name it ("ServerHost").
+    GameData::ReadServerHost(s.engine().prefs());
     GameData::HIGHSCORE = std::max(GameData::HIGHSCORE, 48250);
     auto st = std::make_shared<WindowState>();
     s.onReply = [st](TestScene& sc, const std::string&) {
@@ -420,7 +428,6 @@ void BuildWindows(TestScene& s) {
                            CloseWindows(sc, *st);
                            PreparePopups(sc);
                            sc.ShowPopUpRate(true);
-                           st->popupKind = "rate";
                            AutoAnswer(sc, st, 1.6, "nolike");
                        }});
     s.items.push_back({"recommend", "Recommend popup (showTuijianApp): the icon is fetched from ServerHost; \"close\"", 400,
@@ -428,14 +435,12 @@ void BuildWindows(TestScene& s) {
                            CloseWindows(sc, *st);
                            PreparePopups(sc);
                            sc.showTuijianApp(true);
-                           st->popupKind = "recommend";
                            AutoAnswer(sc, st, 2.0, "close");
                        }});
     s.items.push_back({"thanks", "Thanks note (ShowThanksPop): answers \"close\"", 400, 240, 2.4f, false,
                        [st](TestScene& sc, float, float) {
                            CloseWindows(sc, *st);
                            sc.ShowThanksPop();
-                           st->popupKind = "thanks";
                            AutoAnswer(sc, st, 1.6, "close");
                        }});
     auto* w = s.scene().Create("PopupWatch", &s.gameObject()).AddComponent<PopupWatch>();
@@ -452,8 +457,8 @@ void RegisterHintTexts(platform::Templates& t) {
             const float rowH = 26;
             const float top = -rowH * static_cast<float>(text.size() - 1) / 2;
             for (size_t i = 0; i < text.size(); ++i) {
-                SceneText& line = AddText(o, "line", text[i], 19, 0, top + rowH * static_cast<float>(i),
-                                          SceneText::Align::Center, {1, 0.93f, 0.75f, 1});
+                SceneText& line = AddText(o, "line", text[i], 17, 0, top + rowH * static_cast<float>(i),
+                                          SceneText::Align::Center, {0.45f, 0.24f, 0.08f, 1});
                 line.layer = "window";
                 line.order = 4;
                 line.Refresh();
@@ -461,8 +466,8 @@ void RegisterHintTexts(platform::Templates& t) {
         };
     };
     t.Register("scene_hint_short", lines({"Fire!"}));
-    t.Register("scene_hint_long", lines({"Match three balls of one", "colour to burst them; close", "a gap of one colour for a",
-                                         "combo, and keep them out!"}));
+    t.Register("scene_hint_long", lines({"Match three of a colour", "to burst them; close a", "gap of one colour for",
+                                         "a combo. Keep them out!"}));
 }
 
 void BuildHints(TestScene& s) {
@@ -481,7 +486,7 @@ void BuildHints(TestScene& s) {
     };
     static const Spot_ kSpots[] = {{"top", 400, 70, false},         {"top long", 400, 90, true},
                                    {"bottom", 400, 420, false},     {"bottom long", 420, 400, true},
-                                   {"left", 30, 240, false},        {"left long", 40, 150, true},
+                                   {"left", 30, 240, false},        {"left long", 40, 330, true},
                                    {"right", 770, 240, false},      {"right long", 760, 330, true},
                                    {"top-left", 40, 60, true},      {"bottom-right", 760, 430, false},
                                    {"y 200", 560, 200, false},      {"y 220", 240, 220, false}};
@@ -514,14 +519,14 @@ void BuildDigits(TestScene& s) {
     const auto& sets = Num::kSetNames;
     for (size_t k = 0; k < sets.size(); ++k) {
         const float y = 90 + 40 * static_cast<float>(k);
-        AddText(s.gameObject(), "label", std::string(sets[k]), 14, 150 - 400, y - 240, SceneText::Align::Right);
-        GameObject& o = Make(s, "NumDisplay_" + std::string(sets[k]), &s.gameObject(), 330, y);
+        AddText(s.gameObject(), "label", std::string(sets[k]), 14, VisibleX(150) - 400, y - 240, SceneText::Align::Right);
+        GameObject& o = Make(s, "NumDisplay_" + std::string(sets[k]), &s.gameObject(), VisibleX(330), y);
         auto* d = o.GetComponent<GameScoreScript>();
         d->init();
         displays->push_back(d->SelfRef<GameScoreScript>());
     }
-    AddText(s.gameObject(), "label", "pulse", 14, 560 - 400, 150 - 240, SceneText::Align::Right);
-    GameObject& pulseObj = Make(s, "PulseDisplay_WinNum", &s.gameObject(), 660, 150);
+    AddText(s.gameObject(), "label", "pulse", 14, VisibleX(560) - 400, 150 - 240, SceneText::Align::Right);
+    GameObject& pulseObj = Make(s, "PulseDisplay_WinNum", &s.gameObject(), VisibleX(660), 150);
     auto* pulse = pulseObj.GetComponent<GameScoreScript>();
     pulse->init();
     platform::Ref<GameScoreScript> pulseRef = pulse->SelfRef<GameScoreScript>();
@@ -572,7 +577,7 @@ void BuildBalls(TestScene& s) {
     static const char* kMark[8] = {"heart", "trefoil", "triangle", "star", "crescent", "square", "cross", "ring"};
     static const char* kPower[3] = {"BackwardsBall", "BoomBall", "SlowDownBall"};
     auto balls = std::make_shared<std::vector<platform::Ref<platform::SpriteRenderer>>>();
-    auto ballX = [](int k) { return 85.0f + 90.0f * static_cast<float>(k); };
+    auto ballX = [](int k) { return VisibleX(85.0f + 90.0f * static_cast<float>(k)); };
     for (int k = 0; k < 8; ++k) {
         GameObject& b = Make(s, "BallArt_" + std::to_string(k), &s.gameObject(), ballX(k), 170);
         b.SetLocalScale({1.7f, 1.7f, 1});
@@ -584,7 +589,7 @@ void BuildBalls(TestScene& s) {
                 {0.8f, 0.9f, 1, 1});
     }
     for (int k = 0; k < 3; ++k) {
-        const float x = 220 + 180 * static_cast<float>(k);
+        const float x = VisibleX(220 + 180 * static_cast<float>(k));
         GameObject& b = Make(s, "BallArt_" + std::to_string(k * 3), &s.gameObject(), x, 330);
         b.SetLocalScale({1.7f, 1.7f, 1});
         platform::SetSortingLayerTree(b, "page", 2);
@@ -599,17 +604,17 @@ void BuildBalls(TestScene& s) {
     for (int k = 0; k < 8; ++k)
         s.items.push_back({std::string(kColour[k]),
                            "ball_" + std::to_string(k) + ": " + kColour[k] + " with its " + kMark[k] + " mark, and its burst",
-                           ballX(k), 170, 1.2f, false, [k, ballX](TestScene& sc, float, float) {
+                           85.0f + 90.0f * static_cast<float>(k), 170, 1.2f, false, [k](TestScene& sc, float x, float y) {
                                sc.ClearStage();
-                               Glow(sc, ballX(k), 170, 130);
-                               Make(sc, "Exp_" + std::to_string(k), &sc.Stage(), ballX(k), 170);
+                               Glow(sc, x, y, 130);
+                               Make(sc, "Exp_" + std::to_string(k), &sc.Stage(), x, y);
                            }});
     for (int k = 0; k < 3; ++k) {
         const float x = 220 + 180 * static_cast<float>(k);
         s.items.push_back({kPower[k], std::string("power_") + std::to_string(k) + ": the " + kPower[k] + " marker on its ball",
-                           x, 330, 1.2f, false, [x](TestScene& sc, float, float) {
+                           x, 330, 1.2f, false, [](TestScene& sc, float px, float py) {
                                sc.ClearStage();
-                               Glow(sc, x, 330, 150);
+                               Glow(sc, px, py, 150);
                            }});
     }
 }

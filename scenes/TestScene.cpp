@@ -81,7 +81,9 @@ void TestScene::ClearStage() {
 
 void TestScene::Play(size_t k) {
     if (k >= items.size()) return;
-    PlayAt(k, items[k].x, items[k].y);
+    // Items are laid out on the 800-unit design width; a narrower screen
+    // shows less of it, so their points close up towards the left.
+    PlayAt(k, items[k].x * (800 - 200 * ScreenAdaptation::clip_width) / 800, items[k].y);
 }
 
 void TestScene::PlayAt(size_t k, float x, float y) {
@@ -203,6 +205,20 @@ void TestScene::Build() {
                                      SceneText::Align::Left, {0.55f, 0.95f, 1, 1})
                                  .SelfRef<SceneText>());
 
+    BuildButtons();
+    // A new screen shape: the buttons flow again over the visible width.
+    platform::Ref<TestScene> self = SelfRef<TestScene>();
+    engine().OnScreenResize(objectRef(), [self] {
+        if (TestScene* t = self.Get()) {
+            t->BuildButtons();
+            t->ShowCaption();
+        }
+    });
+    ShowCaption();
+}
+
+void TestScene::BuildButtons() {
+    platform::GameObject& me = gameObject();
     // Buttons, flowed from the bottom-left across the visible width.
     const float right = 800 - 200 * ScreenAdaptation::clip_width - kMargin;
     std::vector<std::pair<std::string, int>> labels{{"event", -1}};
@@ -218,7 +234,9 @@ void TestScene::Build() {
         rows.back().push_back({w, l});
         x += w + kButtonGap;
     }
+    if (platform::GameObject* old = buttons_.Get()) scene().Destroy(old);
     platform::GameObject& bar = scene().Create("Buttons", &me);
+    buttons_ = bar.ref();
     bar.SetPosition(DesignToScene(0, 0));
     for (size_t r = 0; r < rows.size(); ++r) {
         const float cy = 480 - kMargin - kButtonHeight / 2 - static_cast<float>(rows.size() - 1 - r) * (kButtonHeight + kButtonGap);
@@ -242,7 +260,6 @@ void TestScene::Build() {
             bx += w + kButtonGap;
         }
     }
-    ShowCaption();
 }
 
 }  // namespace scenes

@@ -85,6 +85,7 @@ private:
     void OnPingData(CEvent& e);
     void OnPing();
     void ShowCaption();
+    void BuildButtons();
 
     size_t current_ = 0;
     size_t plays_ = 0;
@@ -93,7 +94,7 @@ private:
     int pings_ = 0, pingCalls_ = 0;
     std::string caption_;
     std::vector<std::string> notes_;
-    platform::ObjectRef stage_;
+    platform::ObjectRef stage_, buttons_;
     platform::Ref<SceneText> title_, captionText_;
     std::vector<platform::Ref<SceneText>> noteTexts_;
     platform::Ref<SoundManage> sound_;

@@ -2,6 +2,7 @@
 # Installs the Debian packages Broadside needs, by what is to be done:
 #   install-deps.sh play   build the game and play it
 #   install-deps.sh test   everything the test command needs (play's too)
+#   install-deps.sh web    and the browser build's toolchain (scripts/web.sh)
 # With no argument: test. Does nothing when everything is already present.
 #
 # Adding a group: a packages_NAME list below and a line in the case.
@@ -20,14 +21,21 @@ packages_play=(
 packages_test=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xdotool valgrind
+  clang-14 libclang-rt-14-dev   # test: the libFuzzer targets of tests/fuzz (scripts/fuzz.sh)
 )
+
+# The browser build (scripts/web.sh): the emscripten toolchain, node and
+# Chromium for its tests, stb and vorbis for the web's JPEG and Ogg assets,
+# ninja, and dpkg-source for SDL's sources.
+packages_web=(emscripten binaryen nodejs chromium libstb-dev libvorbis-dev ninja-build dpkg-dev)
 
 mode="${1:-test}"
 case "$mode" in
   play) packages=("${packages_play[@]}") ;;
   test) packages=("${packages_play[@]}" "${packages_test[@]}") ;;
+  web) packages=("${packages_play[@]}" "${packages_test[@]}" "${packages_web[@]}") ;;
   *)
-    echo "usage: install-deps.sh [play|test]" >&2
+    echo "usage: install-deps.sh [play|test|web]" >&2
     exit 2
     ;;
 esac

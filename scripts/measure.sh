@@ -9,7 +9,9 @@
 #   sandbox  --sandbox --balls 200
 #   bot      --level 15-7 --bot --seed 7 --frame-stats
 #   menu     no arguments (the main menu, idle)
-# MEASURE_CASES picks some of them ("bot menu").
+#   map      the level-select map at rest (the menu's play button touched once, 1 s in)
+# MEASURE_CASES picks some of them ("bot menu"); MEASURE_SIZE=WxH sets the
+# window size of every case (default: the program's own, 800x480).
 # CPU is the share of one core between 2 s and 2 s + MEASURE_SECONDS (20)
 # after start, from utime + stime in /proc/PID/stat; peak memory is the
 # process's maximum resident set (VmHWM, read just before it leaves).
@@ -23,7 +25,10 @@ bin="$build/app/broadside"
 [ -x "$bin" ] || { echo "measure: no $bin (build first)" >&2; exit 1; }
 
 xvfb_pid=""
-cleanup() { [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true; }
+# The map case's touches: down and up on the menu's play button.
+maplog=$(mktemp /tmp/broadside-measure-map.XXXXXX)
+printf '60 down 420 330\n62 up 420 330\n' >"$maplog"
+cleanup() { rm -f "$maplog"; [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true; }
 trap cleanup EXIT
 if [ "${MEASURE_DISPLAY:-}" != keep ]; then
     display=":$(( 90 + RANDOM % 400 ))"
@@ -45,7 +50,7 @@ one_run() {
     local prefs log pid t0 t1 hwm=0 ff pl fs
     prefs=$(mktemp -d /tmp/broadside-measure.XXXXXX)
     log="$prefs/stdout.txt"
-    "$bin" --prefs "$prefs" --silent --quit-after $(( seconds + 3 )) "$@" >"$log" 2>&1 &
+    "$bin" --prefs "$prefs" --silent --quit-after $(( seconds + 3 )) ${MEASURE_SIZE:+--size "$MEASURE_SIZE"} "$@" >"$log" 2>&1 &
     pid=$!
     sleep 2
     t0=$(ticks "$pid")
@@ -83,7 +88,7 @@ report() {
     echo "$out"
 }
 
-echo "measure: $bin, $runs runs of ${seconds} s each, display $DISPLAY"
+echo "measure: $bin, $runs runs of ${seconds} s each, display $DISPLAY${MEASURE_SIZE:+, window $MEASURE_SIZE}"
 echo "  (startMs: level playable for the bot, main menu shown for the others)"
 cases=${MEASURE_CASES:-sandbox bot menu}
 for c in $cases; do
@@ -91,6 +96,7 @@ for c in $cases; do
         sandbox) report sandbox --sandbox --balls 200 --frame-stats ;;
         bot) report bot --level 15-7 --bot --seed 7 --frame-stats ;;
         menu) report menu --frame-stats ;;
+        map) report map --input "$maplog" --frame-stats ;;
         *) echo "measure: unknown case $c" >&2; exit 1 ;;
     esac
 done

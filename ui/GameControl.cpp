@@ -117,6 +117,12 @@ void GameControl::LevelSelectHandle(const std::string& Name) {
     GoToPage(MAINVIEW);
 }
 
+void GameControl::ReplayLevel(const std::string& Name) {
+    if (sliding_ || Name.empty()) return;
+    LevelPage::TmpLevelName = Name;
+    GoToPage(MAINVIEW);
+}
+
 // --- Switching
 
 void GameControl::ChangeScene(bool move, const std::string& MoveDirect) {
@@ -156,10 +162,11 @@ void GameControl::MoveScene(const std::string& direct) {
         ChangeScene(false, "Come");
         return;
     }
-    const float W = CoordinateSystem::Game_Width;
+    const float W = ScreenAdaptation::SlideDistance();
     const float side = direct == "Come" ? W : -W;
     platform::GameObject& page = CurGameView->gameObject();
     page.SetPosition({side, 0, page.position().z});
+    CurGameView->PrepareSlide(this);
     platform::GameObject& camera = engine().cameraObject();
     const platform::Vec3 c = camera.position();
     platform::TweenArgs a;

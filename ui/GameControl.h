@@ -77,6 +77,10 @@ public:
     void BackChangePage(const std::string& page);
     void MenuPlayHandle();
     void LevelSelectHandle(const std::string& Name);
+    // The gameplay page asks for its level once more (retry, restart,
+    // replay): a fresh gameplay page slides in for the same level, with no
+    // stop at the map. Ignored while a slide runs.
+    void ReplayLevel(const std::string& Name);
     void ChangeScene(bool move, const std::string& MoveDirect);
     void MoveScene(const std::string& direct);
     void ChangeSceneComplete();

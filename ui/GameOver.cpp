@@ -7,10 +7,11 @@
 #include "ui/PageInterface.h"
 
 void GameOver::init() {
-    closeButtons_ = {Back};
+    closeButtons_ = {Back, Retry};
     if (ScoreNum) ScoreNum->init();
     if (Back) Back->SetTouchEnabled(false);
-    SetKeyTargets({Back.Object()}, Back.Object());
+    if (Retry) Retry->SetTouchEnabled(false);
+    SetKeyTargets({Back.Object(), Retry.Object()}, Back.Object());
     WindowsBase::init();
 }
 
@@ -34,12 +35,22 @@ void GameOver::showInfoComplete() {
         Back->addEventListener(Event::EVENT_MOUSE_UP, EventHandlerFunction(this, &GameOver::BackHandle));
         Back->SetTouchEnabled(true);
     }
+    if (Retry) {
+        Retry->addEventListener(Event::EVENT_MOUSE_UP, EventHandlerFunction(this, &GameOver::RetryHandle));
+        Retry->SetTouchEnabled(true);
+    }
 }
 
 void GameOver::BackHandle() {
     if (Closing()) return;
     PlayClick();
     Hide("Back");
+}
+
+void GameOver::RetryHandle() {
+    if (Closing()) return;
+    PlayClick();
+    Hide("Retry");
 }
 
 void GameOver::MoreHandle() {

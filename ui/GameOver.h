@@ -1,7 +1,8 @@
 #pragma once
 // --- GameOver: the window over a lost level
 // Counts the overall high score up from 0 after 0.5 s; "Back" is live once
-// the count has ended and replies to the page's OverWinsCloseHandle.
+// the count has ended and replies to the page's OverWinsCloseHandle; so does
+// "Retry" (the same level again, straight from this window).
 #include "platform/Handle.h"
 #include "ui/WindowsBase.h"
 
@@ -13,11 +14,13 @@ class GameOver : public WindowsBase {
 public:
     platform::Ref<GameScoreScript> ScoreNum;
     platform::Ref<GameButton> Back;
+    platform::Ref<GameButton> Retry;   // optional
 
     void init() override;
     void WindowsIn() override;
     void showInfoComplete();
     void BackHandle();
+    void RetryHandle();
     void MoreHandle();
     void WindowsOut(const std::string& Type) override;
 

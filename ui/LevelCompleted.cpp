@@ -11,17 +11,29 @@
 void LevelCompleted::init(int score, int best) {
     TmpScore = score;
     TmpBest = best;
-    closeButtons_ = {Next};
+    closeButtons_ = {Next, Replay};
+    if (Replay) Replay->SetTouchEnabled(false);
     if (levelscore) levelscore->init();
     if (levelbest) levelbest->init();
     if (Next) Next->SetTouchEnabled(false);
-    SetKeyTargets({Next.Object()}, Next.Object());
+    for (auto& lit : StarLit)
+        if (platform::GameObject* o = lit.Get()) o->SetLocalScale({0, 0, 0});
+    SetKeyTargets({Next.Object(), Replay.Object()}, Next.Object());
     WindowsBase::init();
 }
 
 void LevelCompleted::WindowsIn() {
     if (Closing()) return;
     if (levelscore) levelscore->TweenToNumber(TmpScore, {{"addNum", CountUpStep(TmpScore)}});
+    for (int k = 0; k < static_cast<int>(StarLit.size()) && k < Stars; ++k) {
+        platform::TweenArgs pop;
+        pop.time = 0.35f;
+        pop.delay = 0.15f + 0.3f * static_cast<float>(k);
+        pop.easeType = "easeOutBack";
+        pop.value = {1, 1, 1};
+        pop.isLocal = true;
+        if (StarLit[static_cast<size_t>(k)]) engine().tweens().ScaleTo(StarLit[static_cast<size_t>(k)], pop);
+    }
     if (!levelbest) {
         showInfoComplete();
         return;
@@ -46,12 +58,22 @@ void LevelCompleted::showInfoComplete() {
         Next->addEventListener(Event::EVENT_MOUSE_UP, EventHandlerFunction(this, &LevelCompleted::NextHandle));
         Next->SetTouchEnabled(true);
     }
+    if (Replay) {
+        Replay->addEventListener(Event::EVENT_MOUSE_UP, EventHandlerFunction(this, &LevelCompleted::ReplayHandle));
+        Replay->SetTouchEnabled(true);
+    }
 }
 
 void LevelCompleted::NextHandle() {
     if (Closing()) return;
     PlayClick();
     Hide("next");
+}
+
+void LevelCompleted::ReplayHandle() {
+    if (Closing()) return;
+    PlayClick();
+    Hide("replay");
 }
 
 void LevelCompleted::MoreHandle() {

@@ -85,6 +85,26 @@ void LevelPage::OnInit(GameControl* game) {
     Control = game;
     init = true;
     PageName = "LevelPage";
+    if (prepared_) {
+        // Built during the slide: only what had to wait is left.
+        if (walkHeld_) {
+            walkHeld_ = false;
+            FinishPageShown();
+        }
+        return;
+    }
+    if (game) {
+        levels = game->levelList;
+        map = game->levelMap;
+    }
+    Init();
+}
+
+void LevelPage::PrepareSlide(GameControl* game) {
+    if (init || prepared_) return;
+    CreationStep();
+    prepared_ = true;
+    Control = game;
     if (game) {
         levels = game->levelList;
         map = game->levelMap;
@@ -138,7 +158,7 @@ void LevelPage::PlaceMarker(GameObject& thumb) {
 void LevelPage::flipPage(const std::string& type) {
     GameObject* road = roadParent.Get();
     if (!road) return;
-    const float W = CoordinateSystem::Game_Width;
+    const float W = ScreenAdaptation::SlideDistance();
     const float clip = ScreenAdaptation::clip_width;
     auto& templates = engine().templates();
 
@@ -169,8 +189,14 @@ void LevelPage::flipPage(const std::string& type) {
     start_id = parts.size() > 1 ? ParseInt(parts[1], -1) : -1;
     end_id = parts.size() > 2 ? ParseInt(parts[2], -1) : -1;
 
-    // 3. Background.
-    if (GameObject* old = mapsObject.Get()) scene().Destroy(old);
+    // 3. Background. During a flip the page being left keeps its own until
+    // the flip ends, so both pages slide whole.
+    if (GameObject* older = beforeMapsObject_.Get()) scene().Destroy(older);
+    beforeMapsObject_ = {};
+    if (type == "next" || type == "prev")
+        beforeMapsObject_ = mapsObject;
+    else if (GameObject* old = mapsObject.Get())
+        scene().Destroy(old);
     mapsObject = {};
     if (map_id >= 0 && map_id < static_cast<int>(MapBgs.size()) && templates.Has(MapBgs[static_cast<size_t>(map_id)])) {
         GameObject& bg = templates.Instantiate(MapBgs[static_cast<size_t>(map_id)], road);
@@ -359,18 +385,32 @@ void LevelPage::ChangePageComplete() {
     BeforeSelectObj_ary.clear();
     if (GameObject* old = beforepageObject.Get()) scene().Destroy(old);
     beforepageObject = {};
+    if (GameObject* old = beforeMapsObject_.Get()) scene().Destroy(old);
+    beforeMapsObject_ = {};
 
     // 2. Containers back to rest without moving the marker on screen.
     LevelIcon* you = YouIconObject.Get();
     const Vec3 marker = you ? you->gameObject().position() : Vec3{};
-    if (GameObject* road = roadParent.Get()) road->SetPosition({0, 0, 0});
-    if (GameObject* bg = mapsObject.Get()) bg->SetPosition({-ScreenAdaptation::clip_width, 0, 0});
-    if (GameObject* page = curentpageObject.Get()) page->SetPosition({0, 0, 0});
+    // (Relative to the page object, which is still beside the screen when
+    // the map is shown for the slide in.)
+    if (GameObject* road = roadParent.Get()) road->SetLocalPosition({0, 0, 0});
+    if (GameObject* bg = mapsObject.Get()) bg->SetLocalPosition({-ScreenAdaptation::clip_width, 0, 0});
+    if (GameObject* page = curentpageObject.Get()) page->SetLocalPosition({0, 0, 0});
     if (you && you->visible()) you->gameObject().SetPosition(marker);
 
     // 3.
     if (!faceShow && you) you->visible(false);
 
+    // Shown for the slide in: the walk and the flips wait for OnInit.
+    if (prepared_ && !init) {
+        walkHeld_ = true;
+        return;
+    }
+    FinishPageShown();
+}
+
+void LevelPage::FinishPageShown() {
+    LevelIcon* you = YouIconObject.Get();
     // 4. The walk to a newly unlocked level.
     if (before_pos != -1 && current_pos != -1 && faceShow && you && before_pos <= current_pos) {
         std::vector<Vec3> path;

@@ -65,6 +65,9 @@ public:
     std::vector<std::vector<std::string>> map;
 
     void OnInit(GameControl* game) override;
+    // Builds the shown map page (backdrop, thumbs, the high score) before the
+    // slide; the flips and the marker's walk wait for OnInit.
+    void PrepareSlide(GameControl* game) override;
     void Init();
     void PrevPageHandle();
     void NextPageHandle();
@@ -100,7 +103,12 @@ private:
     void TapButton(const platform::Ref<GameButton>& b);
     int keyLevel_ = -1;
     platform::ObjectRef focusMark_;
+    // Steps 4 and 5 of ChangePageComplete: the marker's walk, then ready.
+    void FinishPageShown();
     bool created_ = false;
+    bool prepared_ = false;    // built for a slide before OnInit
+    bool walkHeld_ = false;    // the page was shown during the slide; its walk waits for OnInit
+    platform::ObjectRef beforeMapsObject_;  // the backdrop of the page being left during a flip
     float builtClip_ = 0;      // crop the shown page was built for
     ScreenShift shift_;
 };

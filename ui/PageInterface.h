@@ -35,6 +35,11 @@ public:
     std::string windowLayer = "window";
 
     virtual void OnInit(GameControl* game);
+    // Called by the controller when the page is made to slide in, before the
+    // slide's first frame: the page shows what it can without starting
+    // (its backdrop, its content, its header's values), so the slide shows
+    // the page and not a blank. OnInit still comes when the slide ends.
+    virtual void PrepareSlide(GameControl* game) { (void)game; }
     void MusicSelectHandle();
     void SoundSelectHandle();
     // The sound-effects player the page and its windows click with: the

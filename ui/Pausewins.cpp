@@ -5,10 +5,11 @@
 #include "ui/PageInterface.h"
 
 void Pausewins::init() {
-    closeButtons_ = {Resume, Menu};
+    closeButtons_ = {Resume, Menu, Restart};
     if (Resume) Resume->SetTouchEnabled(false);
     if (Menu) Menu->SetTouchEnabled(false);
-    SetKeyTargets({Resume.Object(), Menu.Object()}, Resume.Object());
+    if (Restart) Restart->SetTouchEnabled(false);
+    SetKeyTargets({Resume.Object(), Restart.Object(), Menu.Object()}, Resume.Object());
     WindowsBase::init();
 }
 
@@ -22,6 +23,10 @@ void Pausewins::WindowsIn() {
         Menu->addEventListener(Event::EVENT_MOUSE_UP, EventHandlerFunction(this, &Pausewins::MenuHandle));
         Menu->SetTouchEnabled(true);
     }
+    if (Restart) {
+        Restart->addEventListener(Event::EVENT_MOUSE_UP, EventHandlerFunction(this, &Pausewins::RestartHandle));
+        Restart->SetTouchEnabled(true);
+    }
 }
 
 void Pausewins::ResumeHandle() {
@@ -34,6 +39,12 @@ void Pausewins::MenuHandle() {
     if (Closing()) return;
     PlayClick();
     Hide("Menu");
+}
+
+void Pausewins::RestartHandle() {
+    if (Closing()) return;
+    PlayClick();
+    Hide("Restart");
 }
 
 void Pausewins::WindowsOut(const std::string& Type) {

@@ -3,6 +3,7 @@
 #include "flow/GameData.h"
 #include "flow/MusicManage.h"
 #include "foundation/Events.h"
+#include "ui/AimGuideSwitch.h"
 #include "ui/GameButton.h"
 #include "ui/GameControl.h"
 #include "ui/PageInterface.h"
@@ -37,7 +38,15 @@ void SetWins::init() {
             GameData::SaveSoundSettings();
         };
     }
-    SetKeyTargets({MusicSelect.Object(), MusicVolume.Object(), SoundSelect.Object(), SoundVolume.Object(), Close.Object()},
+    if (AimGuideSwitch* aim = AimGuide.Get(); aim && aim->Button) {
+        aim->window = this;
+        aim->Show();
+        aim->Button->SetTouchEnabled(false);
+    }
+    platform::ObjectRef aimButton;
+    if (AimGuideSwitch* aim = AimGuide.Get()) aimButton = aim->Button.Object();
+    SetKeyTargets({MusicSelect.Object(), MusicVolume.Object(), SoundSelect.Object(), SoundVolume.Object(), aimButton,
+                   Close.Object()},
                   Close.Object());
     WindowsBase::init();
 }
@@ -55,6 +64,10 @@ void SetWins::WindowsIn() {
     if (MusicSelect) {
         MusicSelect->addEventListener(Event::EVENT_MOUSE_UP, EventHandlerFunction(this, &SetWins::MusicHandle));
         MusicSelect->SetTouchEnabled(true);
+    }
+    if (AimGuideSwitch* aim = AimGuide.Get(); aim && aim->Button) {
+        aim->Wire();
+        aim->Button->SetTouchEnabled(true);
     }
 }
 

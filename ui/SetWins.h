@@ -7,6 +7,7 @@
 #include "platform/Handle.h"
 #include "ui/WindowsBase.h"
 
+class AimGuideSwitch;
 class GameButton;
 class VolumeSlider;
 
@@ -19,6 +20,7 @@ public:
     platform::Ref<GameButton> MusicSelect;
     platform::ObjectRef MusicOk;        // tick mark shown while music is on
     platform::Ref<VolumeSlider> MusicVolume, SoundVolume;
+    platform::Ref<AimGuideSwitch> AimGuide;   // optional: the aim-guide setting
 
     void init() override;
     void WindowsIn() override;
@@ -29,4 +31,6 @@ public:
     void WindowsOut(const std::string& Type) override;
     // Left and Right move a focused slider; otherwise as every window.
     void OnCommand(const GameCommand& c) override;
+    // The button click, for the window's own extra switches.
+    void Click() const { PlayClick(); }
 };

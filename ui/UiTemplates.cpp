@@ -16,6 +16,7 @@
 #include "ui/RankWins.h"
 #include "ui/SetWins.h"
 #include "ui/VolumeSlider.h"
+#include "ui/AimGuideSwitch.h"
 #include "effects/BaseSpriteAnim.h"
 #include "effects/FlyScore_style.h"
 #include "effects/PopScore_style.h"
@@ -180,12 +181,25 @@ platform::Ref<VolumeSlider> AddSlider(GameObject& o, const char* name, float dx,
     return slider->SelfRef<VolumeSlider>();
 }
 
+// The settings window's aim-guide row: its label and the switch, in the
+// window's lower part.
+void AddAimGuideRow(GameObject& o, SetWins& w) {
+    ui::AddPicture(o, "AimGuideLabel", "label_aimguide", 140, 32, -88, 76, "window", 1);
+    GameButton& b = ui::AddButton(o, "AimGuideSwitch", "btn_aimguide", 150, 44, 72, 76, "window", 1);
+    b.gameObject().GetComponent<platform::SpriteRenderer>()->uv = {0, 0, 1.0f / 3.0f, 1};
+    auto* aim = b.gameObject().AddComponent<AimGuideSwitch>();
+    aim->Button = b.SelfRef<GameButton>();
+    w.AimGuide = aim->SelfRef<AimGuideSwitch>();
+}
+
 void RegisterWindows(platform::Templates& t) {
     t.Register("Pausewins", [](GameObject& o) {
         WindowBackdrop(o, "win_pause", 360, 280);
         auto* w = o.AddComponent<Pausewins>();
         w->Resume = ui::AddButton(o, "Resume", "btn_resume", 200, 56, 0, -10, "window", 1).SelfRef<GameButton>();
-        w->Menu = ui::AddButton(o, "Menu", "btn_menu", 200, 56, 0, 70, "window", 1).SelfRef<GameButton>();
+        // Restart and Menu share the lower row.
+        w->Restart = ui::AddButton(o, "Restart", "btn_restart", 112, 52, -60, 70, "window", 1).SelfRef<GameButton>();
+        w->Menu = ui::AddButton(o, "Menu", "btn_menu_short", 112, 52, 60, 70, "window", 1).SelfRef<GameButton>();
     });
     t.Register("GameOver", [](GameObject& o) {
         WindowBackdrop(o, "win_gameover", 400, 300);
@@ -193,6 +207,8 @@ void RegisterWindows(platform::Templates& t) {
         w->ScoreNum = ui::AddNumberDisplay(o, "ScoreNum", "WinNum", 7, "center", 40, -10, "ChangeTweenNum")
                           .SelfRef<GameScoreScript>();
         w->Back = ui::AddButton(o, "Back", "btn_back", 200, 56, 0, 95, "window", 1).SelfRef<GameButton>();
+        // Retry: the round "again" button beside Back.
+        w->Retry = ui::AddButton(o, "Retry", "btn_retry", 60, 60, -142, 95, "window", 1).SelfRef<GameButton>();
     });
     t.Register("LevelCompleted", [](GameObject& o) {
         WindowBackdrop(o, "win_complete", 440, 320);
@@ -202,6 +218,18 @@ void RegisterWindows(platform::Templates& t) {
         w->levelbest = ui::AddNumberDisplay(o, "levelbest", "WinNum", 7, "center", 40, 15, "ChangeTweenNum")
                            .SelfRef<GameScoreScript>();
         w->Next = ui::AddButton(o, "Next", "btn_next", 200, 56, 0, 105, "window", 1).SelfRef<GameButton>();
+        // Replay: the round "again" button beside Next.
+        w->Replay = ui::AddButton(o, "Replay", "btn_replay", 60, 60, -150, 105, "window", 1).SelfRef<GameButton>();
+        // Three stars under the banner: the empty socket, and the lit face
+        // over it that grows in as a star is won.
+        for (int k = 0; k < 3; ++k) {
+            const float x = static_cast<float>(k - 1) * 50, y = k == 1 ? -89 : -84;
+            ui::AddPicture(o, "StarSocket" + std::to_string(k + 1), "win_star", 42, 42, x, y, "window", 2)
+                .GetComponent<platform::SpriteRenderer>()->uv = {0, 0, 0.5f, 1};
+            GameObject& lit = ui::AddPicture(o, "Star" + std::to_string(k + 1), "win_star", 42, 42, x, y, "window", 3);
+            lit.GetComponent<platform::SpriteRenderer>()->uv = {0.5f, 0, 0.5f, 1};
+            w->StarLit[static_cast<size_t>(k)] = lit.ref();
+        }
     });
     t.Register("RankWins", [](GameObject& o) {
         WindowBackdrop(o, "win_rank", 440, 360);
@@ -215,16 +243,17 @@ void RegisterWindows(platform::Templates& t) {
         w->No = ui::AddButton(o, "No", "btn_no", 150, 42, 85, 50, "window", 1).SelfRef<GameButton>();
     });
     t.Register("SetWins", [](GameObject& o) {
-        WindowBackdrop(o, "win_settings", 360, 260);
+        WindowBackdrop(o, "win_settings", 360, 300);
         auto* w = o.AddComponent<SetWins>();
-        // Rows: music at y -20, effects at y +50 (labels on the backdrop).
-        w->MusicSelect = ui::AddButton(o, "MusicSelect", "btn_music", 48, 48, -30, -20, "window", 1).SelfRef<GameButton>();
-        w->MusicOk = ui::AddPicture(o, "MusicOk", "tick", 48, 48, -30, -20, "window", 2).ref();
-        w->SoundSelect = ui::AddButton(o, "SoundSelect", "btn_sound", 48, 48, -30, 50, "window", 1).SelfRef<GameButton>();
-        w->SoundOk = ui::AddPicture(o, "SoundOk", "tick", 48, 48, -30, 50, "window", 2).ref();
-        w->MusicVolume = AddSlider(o, "MusicVolume", 82, -20);
-        w->SoundVolume = AddSlider(o, "SoundVolume", 82, 50);
-        w->Close = ui::AddButton(o, "Close", "btn_close", 44, 44, 155, -105, "window", 1).SelfRef<GameButton>();
+        // Rows: music at y -50, effects at y +12 (labels on the backdrop), the aim guide at +76.
+        w->MusicSelect = ui::AddButton(o, "MusicSelect", "btn_music", 48, 48, -30, -50, "window", 1).SelfRef<GameButton>();
+        w->MusicOk = ui::AddPicture(o, "MusicOk", "tick", 48, 48, -30, -50, "window", 2).ref();
+        w->SoundSelect = ui::AddButton(o, "SoundSelect", "btn_sound", 48, 48, -30, 12, "window", 1).SelfRef<GameButton>();
+        w->SoundOk = ui::AddPicture(o, "SoundOk", "tick", 48, 48, -30, 12, "window", 2).ref();
+        w->MusicVolume = AddSlider(o, "MusicVolume", 82, -50);
+        w->SoundVolume = AddSlider(o, "SoundVolume", 82, 12);
+        w->Close = ui::AddButton(o, "Close", "btn_close", 44, 44, 155, -125, "window", 1).SelfRef<GameButton>();
+        AddAimGuideRow(o, *w);
     });
 }
 
@@ -254,7 +283,7 @@ void RegisterPopup(platform::Templates& t) {
     };
     t.Register("wintop", [names](GameObject& o) { o.AddComponent<wintop>()->title = names("popup_title_", 3); });
     t.Register("wintopMess", [names](GameObject& o) { o.AddComponent<wintopMess>()->message = names("popup_message_", 3); });
-    t.Register("wincenterbutton", [names](GameObject& o) {
+    t.Register("wincenterbutton", [](GameObject& o) {
         auto* row = o.AddComponent<wincenterbutton>();
         // Label 3 is the recommendation's "view" answer: it shows "Download".
         row->title = {"popup_button_0", "popup_button_1", "popup_button_3", "popup_button_2"};

@@ -11,11 +11,16 @@
 #include "ui/PageInterface.h"
 
 void WindowsBase::init() {
-    MoveBx(&gameObject(), -ScreenAdaptation::clip_width);
     std::string layer = "window";
     if (PageInterface* page = Game.Get(); page && !page->windowLayer.empty()) layer = page->windowLayer;
     platform::SetSortingLayerTree(gameObject(), layer);
     ShowVeil(layer);
+    // Moved by the crop into the middle of the visible area, now and after
+    // every refit.
+    shift_.Add(objectRef(), ScreenShift::kCentre);
+    shift_.Add(veil_, ScreenShift::kCentre);
+    shift_.Apply();
+    shift_.FollowScreen(*this);
     SetOwnTouch(false);
     platform::TweenArgs a;
     a.time = 0.4f;
@@ -41,7 +46,10 @@ void WindowsBase::Hide(const std::string& Type) {
     engine().tweens().ScaleTo(objectRef(), a);
 }
 
+void WindowsBase::Adaptation() { shift_.Apply(); }
+
 void WindowsBase::OnDestroy() {
+    shift_.StopFollowing(*this);
     if (veil_) scene().Destroy(veil_);
     veil_ = {};
     AdapteInterface::OnDestroy();

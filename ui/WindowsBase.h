@@ -20,6 +20,7 @@
 #include "foundation/AdapteInterface.h"
 #include "platform/Handle.h"
 #include "ui/InputCommands.h"
+#include "ui/ScreenShift.h"
 
 class GameButton;
 class PageInterface;
@@ -31,8 +32,11 @@ class WindowsBase : public AdapteInterface {
 public:
     platform::Ref<PageInterface> Game;   // the opener
 
-    // Starts the pop-in, after shifting the window into the visible area.
+    // Starts the pop-in, after shifting the window into the visible area;
+    // from then on it stays in the middle of the visible area through every
+    // refit of the screen (a resized window), with its veil.
     virtual void init();
+    void Adaptation() override;
     virtual void WindowsIn() {}
     void Hide(const std::string& Type);
     virtual void WindowsOut(const std::string& Type) { (void)Type; }
@@ -66,8 +70,9 @@ protected:
     void TapBack();
 
 private:
-    // Covers more than any screen shows (wider screens keep 5:3 with bars).
+    // Covers more than any screen shows (2.4:1 is 11.52 scene units across).
     static constexpr float kVeilWidth = 12, kVeilHeight = 6, kVeilAlpha = 0.45f;
+    ScreenShift shift_;
     void PopInEnded();
     void SetOwnTouch(bool on);
     void ShowVeil(const std::string& layer);

@@ -441,11 +441,15 @@ int DesktopApp::RunWindow() {
             due = clock::now();
             continue;
         }
-        // Sleep until the next frame is due.
+        // Sleep until the next frame is due (moved by the jitter asked for).
         due += period;
         auto now = clock::now();
-        if (due > now)
-            std::this_thread::sleep_until(due);
+        auto wake = due;
+        if (config_.frameJitterMs > 0)
+            wake += std::chrono::duration_cast<clock::duration>(std::chrono::duration<double, std::milli>(
+                (jitter_.Value() * 2 - 1) * config_.frameJitterMs));
+        if (wake > now)
+            std::this_thread::sleep_until(wake);
         else if (now - due > 2 * period)
             due = now;  // far behind (a stall): do not race to catch up
         if (fixedStep_) manualClock_.Advance(kFixedStep);
@@ -511,9 +515,14 @@ void DesktopApp::HandleEvent(const SDL_Event& e) {
     case SDL_CONTROLLERAXISMOTION: HandlePad(e); break;
     case SDL_WINDOWEVENT:
         switch (e.window.event) {
+        case SDL_WINDOWEVENT_EXPOSED:
+            // Uncovered: the next frame shows the whole picture, changed or not.
+            renderer_->Invalidate();
+            break;
         case SDL_WINDOWEVENT_MOVED: NoteWindowPlace(); break;
         case SDL_WINDOWEVENT_SIZE_CHANGED: {
             NoteWindowPlace();
+            renderer_->Invalidate();
             int w = 0, h = 0;
             renderer_->OutputSize(w, h);
             if (w > 0 && h > 0 && (w != engine_->ScreenWidth() || h != engine_->ScreenHeight()))

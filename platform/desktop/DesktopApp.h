@@ -60,6 +60,7 @@ struct DesktopConfig {
     std::optional<uint64_t> seed;    // none: fixed-step runs use 1, window runs the time
     std::optional<double> quitAfter; // window mode: leave after this many seconds of wall time
     bool vsync = true;
+    double frameJitterMs = 0;        // window mode: each frame comes up to this much early or late (measurements)
     bool silent = false;             // no audio device even when one exists
     std::string title = "Broadside";
     // Window events to push at given frames, as a window would get them
@@ -172,6 +173,7 @@ private:
     };
     std::vector<ScriptedEvent> script_;
     size_t nextScripted_ = 0;
+    Random jitter_{12345};           // the frame jitter's own stream (never the game's)
 };
 
 }  // namespace platform::desktop

@@ -56,7 +56,10 @@ ClipId SdlAudio::LoadClip(std::string_view name) {
     for (size_t i = 1; i < clips_.size(); ++i)
         if (clips_[i].name == name) return static_cast<ClipId>(i);
     Clip clip{std::string(name), nullptr};
-    const std::string path = assetsDir_ + "/sounds/" + clip.name + ".wav";
+    // A sound may come as Ogg Vorbis instead (the browser build packs them so).
+    std::string path = assetsDir_ + "/sounds/" + clip.name + ".wav";
+    if (::access(path.c_str(), R_OK) != 0 && ::access((assetsDir_ + "/sounds/" + clip.name + ".ogg").c_str(), R_OK) == 0)
+        path = assetsDir_ + "/sounds/" + clip.name + ".ogg";
     if (name.empty() || name.find("..") != std::string_view::npos || name.front() == '/') {
         log_.Write("audio: \"" + clip.name + "\" is not a sound name");
         return 0;

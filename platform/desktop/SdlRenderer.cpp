@@ -176,6 +176,22 @@ bool SdlRenderer::EnsureCanvas() {
     return true;
 }
 
+bool SdlRenderer::ResizeOffscreen(int w, int h) {
+    if (window_ || renderer_ || !canvas_) {
+        log_.Write("render: only the offscreen rasteriser can be resized in place");
+        return false;
+    }
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!surface) {
+        log_.Write(std::string("render: cannot create a ") + std::to_string(w) + "x" + std::to_string(h) +
+                   " offscreen surface: " + SDL_GetError());
+        return false;
+    }
+    SDL_FreeSurface(canvas_);
+    canvas_ = surface;
+    return true;
+}
+
 void SdlRenderer::OutputSize(int& w, int& h) const {
     w = h = 0;
     if (renderer_) {
@@ -190,16 +206,40 @@ void SdlRenderer::OutputSize(int& w, int& h) const {
 
 void SdlRenderer::Present() {
     if (renderer_) {
-        SDL_RenderPresent(renderer_);
+        if (!unchanged_) SDL_RenderPresent(renderer_);
         return;
     }
     if (!window_) return;
-    if (!drewToScreen_) {
-        SDL_Surface* screen = SDL_GetWindowSurface(window_);
-        if (!screen || !canvas_) return;  // mid-resize: the next frame has a new surface
-        SDL_BlitSurface(canvas_, nullptr, screen, nullptr);
+    SDL_Surface* screen = SDL_GetWindowSurface(window_);
+    if (!screen) return;  // mid-resize: the next frame has a new surface
+    if (screen != lastScreen_) pendingAll_ = true;
+    lastScreen_ = screen;
+    if (!pendingAll_ && pending_.empty()) return;  // not a pixel changed
+    if (!drewToScreen_ && !canvas_) return;
+    if (pendingAll_) {
+        if (!drewToScreen_) SDL_BlitSurface(canvas_, nullptr, screen, nullptr);
+        SDL_UpdateWindowSurface(window_);
+    } else {
+        std::vector<SDL_Rect> rects;
+        rects.reserve(pending_.size());
+        for (const RasterRect& r : pending_) {
+            SDL_Rect rect{r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0};
+            if (!drewToScreen_) {
+                SDL_Rect to = rect;
+                SDL_BlitSurface(canvas_, &rect, screen, &to);
+            }
+            rects.push_back(rect);
+        }
+        SDL_UpdateWindowSurfaceRects(window_, rects.data(), static_cast<int>(rects.size()));
     }
-    SDL_UpdateWindowSurface(window_);
+    pending_.clear();
+    pendingAll_ = false;
+}
+
+void SdlRenderer::Invalidate() {
+    redraw_.Invalidate();
+    gpuValid_ = false;
+    pendingAll_ = true;
 }
 
 // --- Textures
@@ -211,7 +251,10 @@ bool SdlRenderer::Load(const std::string& name, Texture& t) const {
         log_.Write("render: texture name \"" + name + "\" is not an asset name; not drawn");
         return false;
     }
+    // Opaque pictures may come as JPEG (the browser build packs them so).
     std::string path = assetsDir_ + "/images/" + name + ".png";
+    if (::access(path.c_str(), R_OK) != 0 && ::access((assetsDir_ + "/images/" + name + ".jpg").c_str(), R_OK) == 0)
+        path = assetsDir_ + "/images/" + name + ".jpg";
     SDL_Surface* loaded = IMG_Load(path.c_str());
     // ARGB8888 is the rasteriser's layout and every GPU renderer takes it.
     SDL_Surface* s = loaded ? SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0) : nullptr;
@@ -223,6 +266,19 @@ bool SdlRenderer::Load(const std::string& name, Texture& t) const {
     bool ok = false;
     t.w = s->w;
     t.h = s->h;
+    // Opaque pictures (backgrounds, map pages) are drawn without blending,
+    // which is the same picture for less work (much less on a software GPU).
+    t.opaque = renderer_ != nullptr;
+    SDL_LockSurface(s);
+    for (int y = 0; y < s->h && t.opaque; ++y) {
+        const uint32_t* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s->pixels) + y * s->pitch);
+        for (int x = 0; x < s->w; ++x)
+            if ((row[x] >> 24) != 0xff) {
+                t.opaque = false;
+                break;
+            }
+    }
+    SDL_UnlockSurface(s);
     if (renderer_) {
         t.texture = SDL_CreateTextureFromSurface(renderer_, s);
         if (t.texture) {
@@ -262,6 +318,11 @@ const SdlRenderer::Texture& SdlRenderer::Find(std::string_view name, bool draw) 
     return it->second;
 }
 
+void SdlRenderer::Forget(std::string_view name) {
+    auto it = textures_.find(name);
+    if (it != textures_.end() && !it->second.ok && it->second.fromFile) textures_.erase(it);
+}
+
 bool SdlRenderer::TextureSize(std::string_view texture, int& w, int& h) const {
     if (texture.empty()) return false;
     const Texture& t = Find(texture, false);
@@ -277,6 +338,9 @@ bool SdlRenderer::TextureHeld(std::string_view name) const {
 }
 
 void SdlRenderer::Release(Texture& t) const {
+    // Its pixels may be in the picture kept from the last frame.
+    redraw_.Invalidate();
+    gpuValid_ = false;
     if (t.texture) SDL_DestroyTexture(t.texture);
     t.texture = nullptr;
     t.raster = RasterTexture{};
@@ -393,15 +457,23 @@ void SdlRenderer::DrawRaster(const ViewInfo& view, const std::vector<DrawItem>& 
     }
     SDL_LockSurface(target);
     const RasterCanvas canvas{static_cast<uint32_t*>(target->pixels), target->w, target->h, target->pitch / 4};
-    lastItems_ = RasterDraw(canvas, view, items, [this](std::string_view name) -> const RasterTexture* {
+    lastItems_ = redraw_.Draw(canvas, view, items, [this](std::string_view name) -> const RasterTexture* {
         const Texture& t = Find(name, true);
         return t.ok ? &t.raster : nullptr;
     });
     SDL_UnlockSurface(target);
+    const auto& changed = redraw_.changed();
+    unchanged_ = changed.empty();
+    // A long list of small pieces is shown whole.
+    if (pending_.size() + changed.size() > 256)
+        pendingAll_ = true;
+    else
+        pending_.insert(pending_.end(), changed.begin(), changed.end());
 }
 
-void SdlRenderer::Flush(SDL_Texture* texture) {
+void SdlRenderer::Flush(SDL_Texture* texture, bool blend) {
     if (indices_.empty()) return;
+    if (texture) SDL_SetTextureBlendMode(texture, blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
     SDL_RenderGeometryRaw(renderer_, texture, xy_.data(), 2 * sizeof(float),
                           reinterpret_cast<const SDL_Color*>(rgba_.data()), 4, uv_.data(), 2 * sizeof(float),
                           static_cast<int>(xy_.size() / 2), indices_.data(), static_cast<int>(indices_.size()),
@@ -414,6 +486,44 @@ void SdlRenderer::Flush(SDL_Texture* texture) {
 }
 
 void SdlRenderer::DrawGpu(const ViewInfo& view, const std::vector<DrawItem>& items) {
+    gpu_.clear();
+    for (const DrawItem& item : items) {
+        if (item.color.a <= 0) continue;
+        SDL_Texture* tex = white_;
+        bool opaque = false;
+        if (!item.texture.empty()) {
+            const Texture& t = Find(item.texture, true);
+            if (!t.ok) continue;
+            tex = t.texture;
+            opaque = t.opaque;
+        }
+        gpu_.push_back({tex, opaque, item});
+    }
+    // The same list as last time: the picture on screen is already this one.
+    auto same = [](const GpuItem& a, const GpuItem& b) {
+        const DrawItem &x = a.item, &y = b.item;
+        return a.texture == b.texture && x.center.x == y.center.x && x.center.y == y.center.y && x.width == y.width &&
+               x.height == y.height && x.rotation == y.rotation && x.uv.u == y.uv.u && x.uv.v == y.uv.v &&
+               x.uv.w == y.uv.w && x.uv.h == y.uv.h && x.color.r == y.color.r && x.color.g == y.color.g &&
+               x.color.b == y.color.b && x.color.a == y.color.a && x.flipX == y.flipX;
+    };
+    unchanged_ = window_ && gpuValid_ && gpu_.size() == lastGpu_.size() && view.left == lastGpuView_.left &&
+                 view.right == lastGpuView_.right && view.bottom == lastGpuView_.bottom && view.top == lastGpuView_.top &&
+                 view.viewportX == lastGpuView_.viewportX && view.viewportY == lastGpuView_.viewportY &&
+                 view.viewportW == lastGpuView_.viewportW && view.viewportH == lastGpuView_.viewportH &&
+                 std::equal(gpu_.begin(), gpu_.end(), lastGpu_.begin(), same);
+    if (unchanged_) {
+        lastItems_ = static_cast<int>(gpu_.size());
+        return;
+    }
+    PaintGpu(view, gpu_);
+    std::swap(lastGpu_, gpu_);
+    lastGpuView_ = view;
+    gpuValid_ = true;
+}
+
+void SdlRenderer::PaintGpu(const ViewInfo& view, const std::vector<GpuItem>& items) {
+    lastItems_ = lastBatches_ = 0;
     SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
@@ -430,18 +540,17 @@ void SdlRenderer::DrawGpu(const ViewInfo& view, const std::vector<DrawItem>& ite
 
     std::vector<std::pair<float, float>> uCells, vCells;
     SDL_Texture* current = nullptr;
-    for (const DrawItem& item : items) {
-        if (item.color.a <= 0) continue;
-        SDL_Texture* tex = white_;
-        if (!item.texture.empty()) {
-            const Texture& t = Find(item.texture, true);
-            if (!t.ok) continue;
-            tex = t.texture;
-        }
+    bool blend = false;   // some item of the batch needs blending
+    for (const GpuItem& g : items) {
+        const DrawItem& item = g.item;
+        SDL_Texture* tex = g.texture;
+        const bool opaque = g.opaque;
         if (tex != current) {
-            Flush(current);
+            Flush(current, blend);
             current = tex;
+            blend = false;
         }
+        blend = blend || !opaque || ToByte(item.color.a) != 255;
         ++lastItems_;
 
         // The texture window, normalised to positive extents (a negative
@@ -503,7 +612,7 @@ void SdlRenderer::DrawGpu(const ViewInfo& view, const std::vector<DrawItem>& ite
             }
         }
     }
-    Flush(current);
+    Flush(current, blend);
 }
 
 bool SdlRenderer::SavePng(const std::string& path) {
@@ -515,6 +624,8 @@ bool SdlRenderer::SavePng(const std::string& path) {
         }
         return true;
     }
+    // A skipped frame left the drawing target as it was after the last present.
+    if (unchanged_) PaintGpu(lastGpuView_, lastGpu_);
     int w = 0, h = 0;
     OutputSize(w, h);
     SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);

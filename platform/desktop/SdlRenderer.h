@@ -57,11 +57,21 @@ public:
     bool TextureSize(std::string_view texture, int& w, int& h) const override;
     void AddTexture(const std::string& name, int w, int h, const std::vector<uint8_t>& rgba) override;
 
+    // Shows what the last Draw changed (nothing at all when it changed nothing).
     void Present();
+    // The next Draw paints the whole picture again (the window was uncovered,
+    // resized, or its pixels are otherwise not ours any more).
+    void Invalidate();
+    // The last Draw found the picture unchanged and painted nothing.
+    bool lastDrawUnchanged() const { return unchanged_; }
     // Writes what was last drawn as a PNG; false (logged) on failure.
     bool SavePng(const std::string& path);
     // The drawing target's size in pixels (the window's drawable size).
     void OutputSize(int& w, int& h) const;
+    // A window-less renderer draws into a new w x h surface from now on (a
+    // run that resizes its screen as a window would be); false (logged) when
+    // there is no such surface or it cannot be made.
+    bool ResizeOffscreen(int w, int h);
     // "raster", or the SDL_Renderer's driver ("opengl", "software", ...).
     const std::string& driverName() const { return driverName_; }
     bool rasterised() const { return renderer_ == nullptr; }
@@ -70,6 +80,10 @@ public:
     // Items drawn and geometry batches sent in the last Draw (figures, tests).
     int lastItemCount() const { return lastItems_; }
     int lastBatchCount() const { return lastBatches_; }
+
+    // A picture that could not be loaded is tried again when next drawn (its
+    // file has arrived since: the browser build loads some pictures later).
+    void Forget(std::string_view name);
 
     // Textures held past `bytes` are let go once not drawn for `idleDraws` Draws.
     void SetTextureBudget(size_t bytes, int idleDraws);
@@ -84,6 +98,7 @@ private:
     struct Texture {
         bool ok = false;                  // false: could not be loaded (logged once)
         bool fromFile = true;             // false: added at run time, never let go
+        bool opaque = false;              // every pixel fully opaque: drawn without blending when it can be
         int w = 0, h = 0;
         SDL_Texture* texture = nullptr;   // GPU path
         RasterTexture raster;             // rasteriser path
@@ -98,7 +113,8 @@ private:
     void LetGoIdleTextures();
     void DrawGpu(const ViewInfo& view, const std::vector<DrawItem>& items);
     void DrawRaster(const ViewInfo& view, const std::vector<DrawItem>& items);
-    void Flush(SDL_Texture* texture);
+    // Sends the batch; `blend` false when every item in it is opaque.
+    void Flush(SDL_Texture* texture, bool blend = true);
     bool EnsureCanvas();
 
     SDL_Renderer* renderer_;              // nullptr: the rasteriser draws
@@ -123,6 +139,22 @@ private:
     std::vector<float> uv_;
     std::vector<int> indices_;
     int lastItems_ = 0, lastBatches_ = 0;
+    // Frame after frame: the rasteriser repaints what changed; the GPU path
+    // skips a frame whose list is the last one's.
+    mutable RasterRedraw redraw_;
+    std::vector<RasterRect> pending_;     // changed since the last Present
+    bool pendingAll_ = true;              // ... everything
+    SDL_Surface* lastScreen_ = nullptr;   // the window surface the canvas was last shown on
+    struct GpuItem {
+        SDL_Texture* texture;
+        bool opaque;              // the texture has no transparent pixel
+        DrawItem item;
+    };
+    void PaintGpu(const ViewInfo& view, const std::vector<GpuItem>& items);
+    std::vector<GpuItem> lastGpu_, gpu_;
+    ViewInfo lastGpuView_;
+    mutable bool gpuValid_ = false;
+    bool unchanged_ = false;
 };
 
 // Reads a PNG into tightly packed RGBA bytes (tests and tools); false on failure.

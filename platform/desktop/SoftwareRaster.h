@@ -24,6 +24,9 @@ struct RasterTexture {
     struct Level {
         int w = 0, h = 0;
         std::vector<uint32_t> px;   // premultiplied 0xAARRGGBB, row-major
+        // Per row, the texels [spanLo, spanHi) hold every one that is not
+        // wholly transparent (spanLo == spanHi: the row is see-through).
+        std::vector<int32_t> spanLo, spanHi;
     };
     std::vector<Level> levels;
     bool opaque = false;            // every texel has alpha 255
@@ -55,7 +58,16 @@ struct RasterCanvas {
 template <class Find>
 int RasterDraw(const RasterCanvas& canvas, const ViewInfo& view, const std::vector<DrawItem>& items, Find&& find);
 
-// One item (the template above loops over these).
+// A pixel rectangle [x0, x1) x [y0, y1).
+struct RasterRect {
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    bool empty() const { return x0 >= x1 || y0 >= y1; }
+};
+
+// One item (the template above loops over these). The second form paints
+// only the pixels inside `write`, each exactly as the first would.
+bool RasterDrawItem(const RasterCanvas& canvas, const ViewInfo& view, const RasterRect& clip, const RasterRect& write,
+                    const DrawItem& item, const RasterTexture& texture);
 bool RasterDrawItem(const RasterCanvas& canvas, const ViewInfo& view, int clipX0, int clipY0, int clipX1, int clipY1,
                     const DrawItem& item, const RasterTexture& texture);
 void RasterClear(const RasterCanvas& canvas);
@@ -66,6 +78,80 @@ const RasterTexture& RasterWhite();
 bool RasterCovers(const ViewInfo& view, const DrawItem& item, const RasterTexture& texture);
 // Black outside [x0, x1) x [y0, y1) (the bars), and inside too unless `keepInside`.
 void RasterClear(const RasterCanvas& canvas, int x0, int y0, int x1, int y1, bool keepInside);
+
+// Whether the eight-pixel (AVX2) loops are there and in use; they are used
+// whenever the processor has AVX2, unless turned off (tests compare the two).
+bool RasterHasAvx2();
+void RasterAllowAvx2(bool allow);
+
+// The pixels an item can paint, inside `clip`: false when it paints nothing
+// at all (a degenerate quad); `box` may be empty for an item off the viewport.
+bool RasterItemBox(const ViewInfo& view, const RasterRect& clip, const DrawItem& item, const RasterTexture& texture,
+                   RasterRect& box);
+
+// Draws frame after frame into the same canvas, painting again only where
+// the picture can have changed since the last frame: the boxes of the items
+// that came, went, moved or changed, found by walking the old and the new
+// list side by side. Items at the bottom of the list that stay the same for a
+// while (a backdrop, the marks along a track) are kept as a picture of their
+// own, so that repainting under a moving item is a copy. Every pixel comes
+// out as RasterDraw would paint it on a cleared canvas.
+class RasterRedraw {
+public:
+    // Draws the items (textures resolved as RasterDraw does); returns the number drawn.
+    template <class Find>
+    int Draw(const RasterCanvas& canvas, const ViewInfo& view, const std::vector<DrawItem>& items, Find&& find);
+    // Where the canvas changed in the last Draw (empty: not a pixel).
+    const std::vector<RasterRect>& changed() const { return changed_; }
+    // The next Draw paints everything (the canvas was changed behind our
+    // back, or a texture's pixels were).
+    void Invalidate() { valid_ = false; }
+    // Items kept in the still picture (figures, tests).
+    size_t stillItems() const { return stillValid_ ? stillCount_ : 0; }
+
+    static constexpr int kTile = 32;                 // damage is tracked in tiles of this many pixels
+    static constexpr int kStillFrames = 30;          // unchanged this many frames: the bottom items are kept
+    static constexpr size_t kStillMinItems = 2;      // ... when there are at least this many
+
+private:
+    struct Placed {
+        const RasterTexture* texture;
+        DrawItem item;
+        RasterRect box;
+    };
+    int DrawPlaced(const RasterCanvas& canvas, const ViewInfo& view);
+    void FullPaint(const RasterCanvas& canvas, const ViewInfo& view);
+    void Repaint(const RasterCanvas& canvas, const ViewInfo& view, const RasterRect& rect);
+    void Dirty(const RasterRect& box);
+    void BuildStill(const ViewInfo& view, size_t count);
+
+    std::vector<Placed> old_, new_;
+    std::vector<RasterRect> changed_;
+    std::vector<uint8_t> tiles_;
+    int tilesX_ = 0, tilesY_ = 0;
+    bool valid_ = false;
+    RasterCanvas lastCanvas_;
+    ViewInfo lastView_;
+    RasterRect clip_;
+    // The still picture: the first stillCount_ items drawn on a cleared canvas.
+    std::vector<uint32_t> still_;
+    size_t stillCount_ = 0;
+    bool stillValid_ = false;
+    size_t lastPrefix_ = 0;
+    int prefixFrames_ = 0;
+};
+
+template <class Find>
+int RasterRedraw::Draw(const RasterCanvas& canvas, const ViewInfo& view, const std::vector<DrawItem>& items, Find&& find) {
+    new_.clear();
+    for (const DrawItem& item : items) {
+        if (item.color.a <= 0) continue;
+        const RasterTexture* t = item.texture.empty() ? &RasterWhite() : find(item.texture);
+        if (!t || t->levels.empty()) continue;
+        new_.push_back({t, item, {}});
+    }
+    return DrawPlaced(canvas, view);
+}
 
 template <class Find>
 int RasterDraw(const RasterCanvas& canvas, const ViewInfo& view, const std::vector<DrawItem>& items, Find&& find) {

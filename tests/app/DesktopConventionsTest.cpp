@@ -87,7 +87,7 @@ const KeyCase kKeyCases[] = {
     {"level pad Start pauses", "--level 1-1 --at 3", "60 pad start\n", "boot: window Pausewins open"},
     {"level pad B pauses", "--level 1-1 --at 3", "60 pad b\n", "boot: window Pausewins open"},
     {"pause Esc resumes", "--level 1-1 --at 3", "60 key Escape\n100 key Escape\n", "boot: window Pausewins closed"},
-    {"pause Down Enter to the map", "--level 1-1 --at 4", "60 key Escape\n100 key Down\n102 key Return\n",
+    {"pause Down Down Enter to the map", "--level 1-1 --at 4", "60 key Escape\n100 key Down\n101 key Down\n102 key Return\n",
      "boot: sliding to the level-select map"},
     {"level Space fires straight", "--level 1-1 --at 3", "60 key Space\n", "shot fired bearing 0.0"},
     {"level Enter fires", "--level 1-1 --at 3", "60 key Return\n", "shot fired bearing 0.0"},

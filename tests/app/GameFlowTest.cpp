@@ -30,7 +30,8 @@ struct Screen {
 void PrintTo(const Screen& s, std::ostream* os) { *os << s.w << "x" << s.h; }
 
 // The log's touches are map points: on 4:3 they land on the same buttons and
-// thumbs, and this run plays level 1-1 the same as on the design shape.
+// thumbs. A level plays exactly the same only on the shape it was recorded
+// on, so 4:3 has a log of its own.
 class GameFlow : public ProgramTest, public ::testing::WithParamInterface<Screen> {};
 
 TEST_P(GameFlow, MenuToMapToLevelOneWonAndTheMarkerWalksToLevelTwo) {
@@ -39,7 +40,9 @@ TEST_P(GameFlow, MenuToMapToLevelOneWonAndTheMarkerWalksToLevelTwo) {
     // The log's stops (tests/data/make-logs.sh): play pressed in log frame
     // 60, the thumb in 120, level 1-1 played by the bot, Next pressed in frame
     // `next` (released two frames later).
-    const std::string log = Data("flow-menu-to-level-2-seed8.txt").string();
+    const std::string log =
+        Data(GetParam().w * 3 == GetParam().h * 4 ? "flow-menu-to-level-2-seed8-4x3.txt" : "flow-menu-to-level-2-seed8.txt")
+            .string();
     const auto expect = Expected(log);
     ASSERT_TRUE(expect.count("level") && expect.count("won") && expect.count("next"))
         << "no '# expect:' line in " << log;

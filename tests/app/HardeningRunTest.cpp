@@ -118,6 +118,9 @@ TEST_F(HardeningRun, AHostThatFloodsAndNeverReadsCannotStopTheGame) {
     int answers[2], events[2];
     ASSERT_EQ(::pipe2(answers, O_CLOEXEC), 0);
     ASSERT_EQ(::pipe2(events, O_CLOEXEC), 0);
+    // The smallest pipe the system allows: a few echoes fill it, however the
+    // machine happens to schedule the flood against the game.
+    ::fcntl(events[1], F_SETPIPE_SZ, 4096);
     const pid_t game = Spawn("--offscreen --at 60 --host-pipe 3,4 --prefs '" + (dir / "prefs").string() + "'",
                              "game.txt", answers[0], events[1]);
     ASSERT_GT(game, 0);

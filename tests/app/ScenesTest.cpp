@@ -15,13 +15,18 @@ const char* const kScenes[] = {"idle", "scores", "bursts", "trails", "windows", 
 
 constexpr double kStep = 0.25;    // seconds between pictures
 constexpr double kRun = 10;
-constexpr double kAfter = 0.2;    // how long after a play its picture is looked at
+constexpr double kAfter = 0.2;    // how long after a play its picture is looked at, at least
+constexpr double kLatest = 0.45;  // ... and at most
 
-// Pixels of a box of screen points that changed by more than 30 in a channel.
+// Pixels of a box of screen points that changed by more than 30 in a channel,
+// leaving out the scene's own cross-hair on the point: what the item drew.
 int ChangedPixels(const Picture& a, const Picture& b, double x, double y, double r) {
     int n = 0;
+    const int cx = static_cast<int>(a.fit.Px(x)), cy = static_cast<int>(a.fit.Py(y));
     for (int py = static_cast<int>(a.fit.Py(y - r)); py < static_cast<int>(a.fit.Py(y + r)); ++py)
         for (int px = static_cast<int>(a.fit.Px(x - r)); px < static_cast<int>(a.fit.Px(x + r)); ++px) {
+            const bool cross = (std::abs(px - cx) <= 3 && std::abs(py - cy) <= 14) || (std::abs(py - cy) <= 3 && std::abs(px - cx) <= 14);
+            if (cross) continue;
             const Rgb p = a.Pixel(px, py), q = b.Pixel(px, py);
             if (std::abs(p.r - q.r) > 30 || std::abs(p.g - q.g) > 30 || std::abs(p.b - q.b) > 30) ++n;
         }
@@ -50,12 +55,14 @@ TEST_P(Scenes, EveryItemPlaysWhereItsCaptionSays) {
         const double x = std::stod((*it)[2]), y = std::stod((*it)[3]), t = std::stod((*it)[4]);
         const int before = static_cast<int>(std::floor((t - 1e-6) / kStep));
         const int after = static_cast<int>(std::ceil((t + kAfter) / kStep));
-        if (before < 1 || after > shots) continue;
+        if (before < 1 || after > shots || after * kStep - t > kLatest) continue;
         SCOPED_TRACE(item + " at " + std::to_string(t) + " s");
         Picture a, b;
         ASSERT_TRUE(a.Load(Shot("s" + std::to_string(before))));
         ASSERT_TRUE(b.Load(Shot("s" + std::to_string(after))));
-        EXPECT_GE(ChangedPixels(a, b, x, y, 90), 40) << "nothing new round (" << x << ", " << y << ") in " << b.path;
+        // The star spiral starts wide: its stars are still 1.2 units out.
+        const double reach = item == "spiral" ? 150 : 90;
+        EXPECT_GE(ChangedPixels(a, b, x, y, reach), 40) << "nothing new round (" << x << ", " << y << ") in " << b.path;
         ++probed;
     }
     EXPECT_GE(plays, 4) << "the loop plays its items one after another";

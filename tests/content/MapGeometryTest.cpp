@@ -139,3 +139,14 @@ TEST(MapGeometry, SurveyOfASmallMap) {
     ASSERT_EQ(survey.coinNearestTrack.size(), 1u);
     EXPECT_NEAR(survey.coinNearestTrack[0], 316.2, 1);
 }
+
+// A cannon whose base a passing ball would roll under is on the track: 60
+// units from the lane is (a ball's radius and the base's 43 make 61), 62
+// is clear. The check of the map tool reports it and fails.
+TEST(MapGeometry, ACannonWithinABallOfATrackIsOnIt) {
+    const baseleveldata map = Map("0,-20,100|0,820,100", "200,160,0,0|600,162,0,1", "", "400,240");
+    const auto survey = content::SurveyMap(map, 1);
+    ASSERT_EQ(survey.cannons.size(), 2u);
+    EXPECT_TRUE(survey.cannons[0].onTrack) << survey.cannons[0].nearestTrack;
+    EXPECT_FALSE(survey.cannons[1].onTrack) << survey.cannons[1].nearestTrack;
+}

@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -89,6 +90,14 @@ TEST_P(MapPlayability, CannonsHaveRoom) {
     for (const content::CannonSurvey& cannon : survey_.cannons) {
         SCOPED_TRACE("cannon " + std::to_string(cannon.cannon.index));
         EXPECT_GE(cannon.nearestTrack, 40);
+        // No ball rolls under a cannon's base, except on the maps listed
+        // (lanes too close together for a cannon between them, or cannon
+        // places given with the map), which keep theirs for now.
+        static const std::set<std::string> kCannonsOverLanes = {"behind_these_pirate_eyes", "hands_of_doom",
+                                                                "plunder_path", "scurvy_serpent", "trade_winds"};
+        if (!kCannonsOverLanes.count(std::string(GetParam()))) {
+            EXPECT_FALSE(cannon.onTrack) << "a ball passes " << cannon.nearestTrack << " from its centre";
+        }
         EXPECT_GT(cannon.cannon.y - content::kCannonReach, content::kHeaderHeight);
         EXPECT_LT(cannon.cannon.y + content::kCannonReach, content::kDesignHeight);
         EXPECT_GE(cannon.cannon.x - content::kCannonReach, content::kSafeLeft);

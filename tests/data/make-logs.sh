@@ -51,21 +51,30 @@ save "$tmp/l14.txt" "$here/level-1-4-seed3.txt" \
 # --- The game from the main menu, seed 8: play (log frame 60), the level-1
 # thumb on the map (frame 120), level 1-1 played by the bot, and "Next" on
 # the level-complete window 2.5 s after the win (its count-up is over by then).
-printf '%s\n' "60 down 420 330" "62 up 420 330" "120 down 190 254" "122 up 190 254" >"$tmp/menu.txt"
-play "$tmp/flow1.err" 1-1 --seed 8 --input "$tmp/menu.txt" --bot --at 120 --prefs "$tmp/pf1"
-next=$(($(frame "$tmp/flow1.err" 'level 1-1 won') + 150))
-printf '%s\n' "$next down 400 345" "$((next + 2)) up 400 345" >>"$tmp/menu.txt"
-play "$tmp/flow.err" 1-1 --seed 8 --input "$tmp/menu.txt" --bot --record "$tmp/flow.txt" \
-    --at "$(((next + 600) / 60))" --prefs "$tmp/pf"
-[ "$(grep -c 'boot: level-select map shown' "$tmp/flow.err")" -ge 2 ] || { echo "Next did not lead back to the map" >&2; exit 1; }
-start=$(frame "$tmp/flow.err" 'gameplay page shown')
-grep -v '^#' "$tmp/flow.txt" | awk -v start="$start" -v nxt="$next" '
-    $1 == 60 && !m { print "# the play button"; m = 1 }
-    $1 == 120 && !t { print "# the level-1 thumb on the map"; t = 1 }
-    $1 > start && $1 < nxt && !b { print "# level 1-1 (shown in frame " start "), the bot'"'"'s touches"; b = 1 }
-    $1 == nxt && !n { print "# Next on the level-complete window"; n = 1 }
-    { print }' >"$tmp/flow-notes.txt"
-save "$tmp/flow-notes.txt" "$here/flow-menu-to-level-2-seed8.txt" \
-    "# From the main menu, seed 8: play, the level-1 thumb, level 1-1 played by the bot, Next." \
-    "# expect: level $(at "$tmp/flow.err" 'gameplay page shown') points $(at "$tmp/flow.err" 'level 1-1 first points') won $(at "$tmp/flow.err" 'level 1-1 won') next $next"
+# Recorded on the design shape and on 4:3, each replayed on its own shape
+# (a level's play is exact only on the shape it was recorded on).
+flow() {
+    local size=$1 out=$2 tag=$3
+    printf '%s\n' "60 down 420 330" "62 up 420 330" "120 down 190 254" "122 up 190 254" >"$tmp/menu-$tag.txt"
+    play "$tmp/flow1-$tag.err" 1-1 --size "$size" --seed 8 --input "$tmp/menu-$tag.txt" --bot --at 120 --prefs "$tmp/pf1-$tag"
+    local next=$(($(frame "$tmp/flow1-$tag.err" 'level 1-1 won') + 150))
+    printf '%s\n' "$next down 400 345" "$((next + 2)) up 400 345" >>"$tmp/menu-$tag.txt"
+    play "$tmp/flow-$tag.err" 1-1 --size "$size" --seed 8 --input "$tmp/menu-$tag.txt" --bot --record "$tmp/flow-$tag.txt" \
+        --at "$(((next + 600) / 60))" --prefs "$tmp/pf-$tag"
+    [ "$(grep -c 'boot: level-select map shown' "$tmp/flow-$tag.err")" -ge 2 ] ||
+        { echo "Next did not lead back to the map ($size)" >&2; exit 1; }
+    local start
+    start=$(frame "$tmp/flow-$tag.err" 'gameplay page shown')
+    grep -v '^#' "$tmp/flow-$tag.txt" | awk -v start="$start" -v nxt="$next" '
+        $1 == 60 && !m { print "# the play button"; m = 1 }
+        $1 == 120 && !t { print "# the level-1 thumb on the map"; t = 1 }
+        $1 > start && $1 < nxt && !b { print "# level 1-1 (shown in frame " start "), the bot'"'"'s touches"; b = 1 }
+        $1 == nxt && !n { print "# Next on the level-complete window"; n = 1 }
+        { print }' >"$tmp/flow-notes-$tag.txt"
+    save "$tmp/flow-notes-$tag.txt" "$here/$out" \
+        "# From the main menu, seed 8, at $size: play, the level-1 thumb, level 1-1 played by the bot, Next." \
+        "# expect: level $(at "$tmp/flow-$tag.err" 'gameplay page shown') points $(at "$tmp/flow-$tag.err" 'level 1-1 first points') won $(at "$tmp/flow-$tag.err" 'level 1-1 won') next $next"
+}
+flow 800x480 flow-menu-to-level-2-seed8.txt design
+flow 1024x768 flow-menu-to-level-2-seed8-4x3.txt 4x3
 echo "logs written to $here"

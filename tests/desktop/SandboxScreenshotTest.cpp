@@ -181,6 +181,9 @@ TEST_F(BroadsideProgram, BadArgumentsGiveOneLineAndExitCodeTwo) {
         "--at ' 1' --offscreen",
         "--quit-after 1e999",
         "--quit-after -1",
+        // A value's control bytes never reach the terminal: still one line.
+        "--offscreen --balls \"$(printf 'a\\nb\\033[2J')\"",
+        "--offscreen --level \"$(printf '1-1\\n2-2')\"",
     };
     for (const char* args : cases) {
         SCOPED_TRACE(args);
@@ -188,6 +191,7 @@ TEST_F(BroadsideProgram, BadArgumentsGiveOneLineAndExitCodeTwo) {
         EXPECT_EQ(run.exitCode, 2);
         EXPECT_EQ(run.err.rfind("broadside: ", 0), 0u) << run.err;
         EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+        EXPECT_EQ(run.err.find('\033'), std::string::npos) << run.err;
     }
     RunResult help = Start("--help");
     EXPECT_EQ(help.exitCode, 0);

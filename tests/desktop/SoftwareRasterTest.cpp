@@ -15,6 +15,7 @@ using platform::UvRect;
 using platform::ViewInfo;
 using platform::desktop::RasterCanvas;
 using platform::desktop::RasterDraw;
+using platform::desktop::RasterRedraw;
 using platform::desktop::RasterTexture;
 
 namespace {
@@ -131,6 +132,96 @@ TEST(SoftwareRaster, TransparentTexelsKeepAndOpaqueTexelsReplaceExactly) {
                         c.texel[3] == 128 ? 1 : 0)
                 << std::hex << got;
     }
+}
+
+// Frame after frame into one canvas, painting only what changed, gives the
+// pixels of a whole fresh picture every frame: items moving, turning, fading,
+// coming and going, over a still bottom part that is kept as a picture, and
+// while the view moves.
+TEST(SoftwareRaster, RedrawingWhatChangedPaintsWhatAWholeFrameWould) {
+    const RasterTexture picture = Picture(64, 48);
+    const RasterTexture small = Picture(12, 12);
+    const uint8_t back[4] = {0x33, 0x66, 0x99, 255};
+    const RasterTexture backTexture = RasterTexture::FromRgba(back, 1, 1, 4);
+    auto find = [&](std::string_view name) -> const RasterTexture* {
+        if (name == "back") return &backTexture;
+        if (name == "small") return &small;
+        return name == "missing" ? nullptr : &picture;
+    };
+    // Still marks at the bottom, enough to be kept as a picture.
+    std::vector<DrawItem> still;
+    DrawItem b = Sprite(0, 0, 10, 6);
+    b.texture = "back";
+    still.push_back(b);
+    for (int i = 0; i < 40; ++i) {
+        DrawItem d = Sprite(-3.8f + 0.19f * i, -1.5f + 0.07f * (i % 9), 0.4f, 0.4f);
+        d.texture = "small";
+        d.rotation = 7.0f * i;
+        still.push_back(d);
+    }
+    Canvas incremental, fresh;
+    RasterRedraw redraw;
+    uint32_t seed = 12345;
+    auto rnd = [&] { seed = seed * 1103515245u + 12345u; return static_cast<float>((seed >> 8) & 0xFFFF) / 65535.0f; };
+    std::vector<DrawItem> moving;
+    for (int i = 0; i < 12; ++i) moving.push_back(Sprite(rnd() * 8 - 4, rnd() * 4.8f - 2.4f, 0.5f + rnd() * 2, 0.5f + rnd()));
+    size_t stillSeen = 0;
+    for (int frame = 0; frame < 120; ++frame) {
+        SCOPED_TRACE(frame);
+        // Some items move, turn, fade; some go and others come; now and then a still one changes.
+        for (size_t i = 0; i < moving.size(); ++i) {
+            DrawItem& d = moving[i];
+            if ((frame + i) % 3 == 0) d.center.x += 0.05f * static_cast<float>(i % 5) - 0.1f;
+            if ((frame + i) % 4 == 0) d.rotation += 11;
+            if ((frame + i) % 7 == 0) d.color.a = 0.3f + 0.7f * rnd();
+            if (i == 5) d.texture = frame % 10 < 5 ? "picture" : "missing";
+        }
+        if (frame % 17 == 3) moving.erase(moving.begin() + static_cast<long>(frame % moving.size()));
+        if (frame % 13 == 5) moving.insert(moving.begin() + static_cast<long>(frame % moving.size()), Sprite(rnd() * 6 - 3, rnd() * 4 - 2, 1, 1));
+        if (frame == 70) still[10].center.y += 0.3f;
+        if (frame == 100) fresh.view.left = incremental.view.left = -4.2f;
+        std::vector<DrawItem> items = still;
+        items.insert(items.end(), moving.begin(), moving.end());
+        const int a = redraw.Draw(incremental.canvas, incremental.view, items, find);
+        const int b2 = RasterDraw(fresh.canvas, fresh.view, items, find);
+        EXPECT_EQ(a, b2);
+        stillSeen = std::max(stillSeen, redraw.stillItems());
+        int differing = 0;
+        for (size_t p = 0; p < fresh.px.size(); ++p) differing += fresh.px[p] != incremental.px[p];
+        ASSERT_EQ(differing, 0);
+    }
+    EXPECT_EQ(stillSeen, still.size());
+    // Nothing changed: nothing painted.
+    std::vector<DrawItem> items = still;
+    redraw.Draw(incremental.canvas, incremental.view, items, find);
+    redraw.Draw(incremental.canvas, incremental.view, items, find);
+    EXPECT_TRUE(redraw.changed().empty());
+}
+
+// The eight-pixel loops (on processors with AVX2) paint what the four-pixel
+// ones do, to the bit: sprites upright, turned, scaled, tinted and faded.
+TEST(SoftwareRaster, WideLoopsPaintWhatNarrowOnesDo) {
+    if (!platform::desktop::RasterHasAvx2()) GTEST_SKIP() << "no AVX2 here";
+    const RasterTexture picture = Picture(64, 48);
+    std::vector<DrawItem> items;
+    DrawItem b = Sprite(0, 0, 10, 6);
+    b.color = {0.2f, 0.4f, 0.6f, 1};
+    items.push_back(b);
+    for (int i = 0; i < 24; ++i) {
+        DrawItem d = Sprite(-3.5f + 0.3f * i, -2 + 0.17f * i, 0.7f + 0.2f * i, 0.5f + 0.15f * i);
+        d.rotation = (i % 3) * 33.0f;
+        if (i % 4 == 1) d.color = {1, 0.5f, 0.25f, 0.7f};
+        if (i % 5 == 2) d.uv = {0.25f, 0.5f, 0.5f, 0.5f};
+        items.push_back(d);
+    }
+    Canvas wide, narrow;
+    wide.Draw(items, picture);
+    platform::desktop::RasterAllowAvx2(false);
+    narrow.Draw(items, picture);
+    platform::desktop::RasterAllowAvx2(true);
+    int differing = 0;
+    for (size_t p = 0; p < wide.px.size(); ++p) differing += wide.px[p] != narrow.px[p];
+    EXPECT_EQ(differing, 0);
 }
 
 }  // namespace

@@ -101,3 +101,23 @@ TEST(Effect_StarRadiusTest, SpiralClosesInEighteenTicksThenTheCentreFades) {
     EXPECT_FALSE(ref);
     EXPECT_NEAR(fx.engine.Now() - switched, 4 * 2.0 / 60, 2.5 / 60);
 }
+
+// The spiral's stars are drawn at a scale of 0.3 and its centre at 0.5: big
+// enough to see (about 24 and 40 design units across).
+TEST(Effect_StarRadiusTest, StarsAreDrawnLargeEnoughToSee) {
+    EffectsRunner fx;
+    auto& o = fx.engine.templates().Instantiate("Effect_StarRadius", &fx.page);
+    o.GetComponent<Effect_StarRadius>()->init();
+    fx.run.RunFor(0.1);
+    std::vector<platform::DrawItem> items;
+    fx.engine.CollectDrawList(items);
+    int stars = 0;
+    float smallest = 100;
+    for (const auto& d : items)
+        if (d.texture == "star_small") {
+            ++stars;
+            smallest = std::min(smallest, d.width);
+        }
+    EXPECT_GE(stars, 16);
+    EXPECT_GE(smallest * 100, 20.0f) << "design units across";
+}

@@ -81,3 +81,22 @@ TEST(ExplosionTest, RemoveExplisionAfterOneAndAHalfSecondsAndRemoveScriptByName)
     EXPECT_EQ(b.SendMessage("Dispose"), 1);
     EXPECT_FALSE(rb);
 }
+
+// The removal components ride on the templates that need them: a ball's
+// burst leaves a smoke puff whose fade asks RemoveScript, by name, to remove
+// it; the sheet itself is gone after its sixteen tiles.
+TEST(ExplosionTest, ABurstsSmokeRemovesItselfByNameWhenItHasFaded) {
+    EffectsRunner fx;
+    platform::GameObject& o = fx.engine.templates().Instantiate("Exp_5", &fx.page);
+    platform::GameObject* smoke = o.FindChild("ExpSmoke");
+    ASSERT_NE(smoke, nullptr);
+    ASSERT_NE(smoke->GetComponent<RemoveScript>(), nullptr);
+    const auto burst = o.ref(), puff = smoke->ref();
+    fx.run.RunFor(0.2);
+    EXPECT_TRUE(puff);
+    fx.run.RunFor(0.25);
+    EXPECT_FALSE(puff) << "the fade ends at 0.4 s and calls Dispose";
+    EXPECT_TRUE(burst);
+    fx.run.RunFor(0.2);
+    EXPECT_FALSE(burst);
+}

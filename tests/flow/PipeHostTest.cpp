@@ -322,10 +322,10 @@ TEST_F(PipeHostTest, AFloodOfAnswersIsCountedAndMerged) {
         EXPECT_GE(summaries, 1);
         EXPECT_LE(runner.log().Count("malformed answer dropped"), 4 * summaries + 3);
         EXPECT_LT(runner.log().Count("malformed answer dropped"), 400);
-        // Answers that wait together are merged into one save: 20,000 answers
-        // make a few hundred saves on a quiet machine, and stay far below one
-        // save each however slowly they trickle in.
-        EXPECT_LT(runner.log().Count("SaveScoreData=="), 4000);
+        // At most one merged score answer per frame, however fast the flood.
+        const auto echoes = static_cast<uint64_t>(runner.log().Count("SaveScoreData=="));
+        EXPECT_LE(echoes, runner.engine().FrameCount());
+        EXPECT_LT(echoes, 20000u / 4);
         EXPECT_LT(runner.log().lines.size(), 8000u);
         runner.engine().SetHost(nullptr);
     }

@@ -7,6 +7,7 @@
 #include "gameplay/MouseEvent.h"
 #include "ui/GameButton.h"
 #include "ui/GameScoreScript.h"
+#include "ui/BgBg.h"
 #include "ui/UiTemplates.h"
 #include "ui/WindowsBase.h"
 
@@ -199,6 +200,51 @@ TEST(MainPageWindows, PauseButtonPausesUntilResumeAndCannotBePressedTwice) {
     EXPECT_GT(p.L().ticks, ticks);
 }
 
+TEST(MainPageWindows, LeavingTheGameMidLevelOpensThePauseWindowThatStaysOnReturn) {
+    Play p;
+    p.LoadStill();
+    const int sounds = static_cast<int>(p.run.audio().plays.size());
+    p.run.engine().SetApplicationPaused(true);
+    p.run.Step();
+    ASSERT_NE(p.page->PausewinsObj.Get(), nullptr);
+    EXPECT_TRUE(p.page->isPaused);
+    EXPECT_FALSE(p.page->PauseMc->TouchEnabled());
+    EXPECT_EQ(static_cast<int>(p.run.audio().plays.size()), sounds);   // no button click in the background
+    // Back in the game: still paused, one window, until the player resumes.
+    p.run.engine().SetApplicationPaused(false);
+    p.run.engine().SetApplicationPaused(true);
+    p.run.RunFor(1);
+    int windows = 0;
+    for (platform::GameObject* child : p.page->gameObject().children()) windows += child->name() == "Pausewins";
+    EXPECT_EQ(windows, 1);
+    const long ticks = p.L().ticks;
+    p.run.RunFor(0.5);
+    EXPECT_EQ(p.L().ticks, ticks);
+    p.page->TouchDesign(MainPage::Touch::Down, 400, 250);
+    p.page->TouchDesign(MainPage::Touch::Up, 400, 250);
+    p.run.RunFor(1);
+    EXPECT_EQ(p.page->PausewinsObj.Get(), nullptr);
+    EXPECT_GT(p.L().ticks, ticks);
+}
+
+TEST(MainPageWindows, LeavingTheGameOpensNoPauseWindowOverAnEndWindowOrBeforeTheLevelLoaded) {
+    {
+        Play p;
+        p.LoadStill();
+        p.page->showCompleted();
+        p.run.RunFor(1);
+        p.run.engine().SetApplicationPaused(true);
+        p.run.Step();
+        EXPECT_EQ(p.page->PausewinsObj.Get(), nullptr);
+    }
+    {
+        Play p;
+        p.run.engine().SetApplicationPaused(true);
+        p.run.Step();
+        EXPECT_EQ(p.page->PausewinsObj.Get(), nullptr);
+    }
+}
+
 TEST(MainPageWindows, LevelEndsOpenTheirWindowOnceAndSwitchThePauseButtonOff) {
     struct Case {
         bool won;
@@ -275,4 +321,59 @@ TEST(MainPageReplay, ThePauseOfferDrawsFromTheRunsRandomSource) {
     platform::Random copy = before;
     platform::Random now = p.run.engine().random();
     EXPECT_NE(copy.Next(), now.Next()) << "the offer roll left the run's random source untouched";
+}
+
+namespace {
+
+// The background's extras come with the background, in its layer, and the
+// bomb blast's particles go 1.5 s after the blast.
+TEST(MainPageBackground, TheBackgroundBringsItsExtrasAndTheBlastsParticlesGo) {
+    gameplay_test::Play play([] { return gameplay_test::MakeMap("0,0,240|0,3000,240", "400,400,0,0", "", "400,240", 7); });
+    ASSERT_TRUE(play.Load());
+    platform::GameObject* layer = play.page->background_l_mc.Get();
+    ASSERT_NE(layer, nullptr);
+    bool extras = false;
+    for (platform::GameObject* c : layer->children())
+        if (c->name() == "BgBg_7" && c->GetComponent<BgBg>()) extras = true;
+    EXPECT_TRUE(extras);
+
+    play.page->AddExplode(300, 200);
+    platform::GameObject* blast = nullptr;
+    for (platform::GameObject* c : play.page->explosion_l_mc.Get()->children())
+        if (c->name() == "BombExplosion") blast = c;
+    ASSERT_NE(blast, nullptr);
+    const platform::ObjectRef ref = blast->ref();
+    play.run.RunFor(1.4);
+    EXPECT_TRUE(ref);
+    play.run.RunFor(0.2);
+    EXPECT_FALSE(ref);
+}
+
+}  // namespace
+
+// The three balls of a run pay together, 36 units apart: their numbers do
+// not run into one another ("121212") but rise as a stair, each clear of
+// the others; a number elsewhere keeps its place.
+TEST(MainPagePopups, NeighbouringNumbersStayReadable) {
+    platform::HeadlessRunner run;
+    RegisterGameplayTemplates(run.engine());
+    RegisterUiTemplates(run.engine());
+    MainPage& page = MainPage::Create(run.engine(), "1-1", [](std::string_view) { return gameplay_test::StraightMap(); });
+    ASSERT_TRUE(run.RunUntil([&] { return page.level->levelLoaded; }, 5));
+    for (float x : {300.0f, 336.0f, 372.0f}) page.ShowPoints(x, 200, 12, "", 0, 0);
+    page.ShowPoints(600, 300, 12, "", 0, 0);
+    run.Step();
+    std::vector<platform::Vec3> at;
+    for (platform::GameObject* o : page.gameObject().children())
+        if (o->name() == "PopScore_style2") at.push_back(o->position());
+    ASSERT_EQ(at.size(), 4u);
+    for (size_t i = 0; i < 3; ++i)
+        for (size_t j = i + 1; j < 3; ++j) {
+            // Two digits of 18 units, and their spacing and the pop-in's overshoot.
+            const bool apartX = std::fabs(at[i].x - at[j].x) * 100 >= 2 * 18 * 1.15;
+            const bool apartY = std::fabs(at[i].y - at[j].y) * 100 >= 26;
+            EXPECT_TRUE(apartX || apartY) << i << " and " << j << " overlap";
+        }
+    EXPECT_NEAR(at[0].y, (240 - 200) / 100.0f, 1e-4);   // the first keeps its place
+    EXPECT_NEAR(at[3].y, (240 - 300) / 100.0f, 1e-4);   // so does one far away
 }

@@ -100,8 +100,13 @@ TEST(Engine, HostAnswersArriveOnTheGameThreadByName) {
     Engine& e = run.engine();
     auto& bridge = e.scene().Create("AndroidManager");
     auto* answer = bridge.AddComponent<Answer>();
+#ifdef __EMSCRIPTEN__
+    // The browser build has no threads: the answer is posted from this one.
+    e.PostHostAnswer("Reply", "12|0|3");
+#else
     std::thread other([&] { e.PostHostAnswer("Reply", "12|0|3"); });
     other.join();
+#endif
     EXPECT_EQ(answer->got, "");
     run.Step();
     EXPECT_EQ(answer->got, "12|0|3");

@@ -12,6 +12,9 @@
 #include "ui/Pausewins.h"
 #include "ui/Popup.h"
 #include "ui/SetWins.h"
+#include "flow/PlayerAids.h"
+#include "platform/Render.h"
+#include "ui/AimGuideSwitch.h"
 #include "UiFixture.h"
 
 namespace {
@@ -202,6 +205,63 @@ TEST_F(WindowsTest, SettingsSoundToggledTwiceEndsAsItBegan) {
     EXPECT_EQ(page->replies, (std::vector<std::string>{"closeset"}));
 }
 
+TEST_F(WindowsTest, AgainButtonsReplyWithTheirOwnTypes) {
+    // Pause "Restart", game over "Retry", level complete "replay": each is
+    // dead during the pop-in and closes its window with its own reply.
+    {
+        Pausewins& w = Open<Pausewins>("Pausewins");
+        w.init();
+        Tap(w.Restart->gameObject());
+        runner.RunFor(0.5);
+        EXPECT_TRUE(page->replies.empty());
+        Tap(w.Restart->gameObject());
+        runner.RunFor(0.5);
+        w.Dispose();
+    }
+    {
+        GameOver& w = Open<GameOver>("GameOver");
+        w.init();
+        runner.RunFor(1.5);
+        Tap(w.Retry->gameObject());
+        runner.RunFor(0.5);
+        w.Dispose();
+    }
+    {
+        LevelCompleted& w = Open<LevelCompleted>("LevelCompleted");
+        w.Stars = 2;
+        w.init(300, 300);
+        runner.RunFor(2.5);
+        // Two of the three stars have grown in.
+        EXPECT_NEAR(w.StarLit[0]->localScale().x, 1, 1e-3);
+        EXPECT_NEAR(w.StarLit[1]->localScale().x, 1, 1e-3);
+        EXPECT_NEAR(w.StarLit[2]->localScale().x, 0, 1e-3);
+        Tap(w.Replay->gameObject());
+        runner.RunFor(0.5);
+        w.Dispose();
+    }
+    EXPECT_EQ(page->replies, (std::vector<std::string>{"pause:Restart", "over:Retry", "completed:replay"}));
+}
+
+TEST_F(WindowsTest, SettingsAimGuideSwitchCyclesAndStoresItsSetting) {
+    SetWins& w = Open<SetWins>("SetWins");
+    w.init();
+    AimGuideSwitch* aim = w.AimGuide.Get();
+    ASSERT_NE(aim, nullptr);
+    auto cell = [&] { return aim->Button->gameObject().GetComponent<platform::SpriteRenderer>()->uv.u; };
+    Tap(aim->Button->gameObject());   // during the pop-in: nothing
+    EXPECT_EQ(PlayerAids::aimGuide(), PlayerAids::AimGuide::EarlyStages);
+    runner.RunFor(0.5);
+    for (auto [setting, u] : {std::pair{PlayerAids::AimGuide::Always, 1.0f / 3}, {PlayerAids::AimGuide::Never, 2.0f / 3},
+                              {PlayerAids::AimGuide::EarlyStages, 0.0f}}) {
+        Tap(aim->Button->gameObject());
+        EXPECT_EQ(PlayerAids::aimGuide(), setting);
+        EXPECT_EQ(runner.engine().prefs().GetInt(PlayerAids::kAimGuideKey), static_cast<int>(setting));
+        EXPECT_NEAR(cell(), u, 1e-6);
+    }
+    EXPECT_TRUE(page->replies.empty());
+    w.Dispose();
+}
+
 // --- Popup
 
 class PopupTest : public WindowsTest {
@@ -282,6 +342,26 @@ TEST_F(PopupTest, NoLikeIsRememberedAndThanked) {
     EXPECT_FALSE(page->PopupObj);
     page->ShowPopUpRate(true);
     EXPECT_FALSE(page->PopupObj);
+}
+
+// Unlike the dialog windows, the popup's buttons answer during the pop-in;
+// once one has started the pop-out, a second one does not report.
+TEST_F(PopupTest, ButtonsAnswerDuringThePopInAndOnlyTheFirstCounts) {
+    page->ShowPopUpRate(true);
+    ASSERT_TRUE(page->PopupObj);
+    runner.RunFor(0.15);   // still popping in
+    GameButton* like = nullptr;
+    GameButton* nolike = nullptr;
+    for (auto& r : page->PopupObj->Rows())
+        if (auto* b = dynamic_cast<wincenterbutton*>(r.Get())) (b->Name() == "like" ? like : nolike) = b->ButtonBG.Get();
+    ASSERT_TRUE(like && nolike);
+    EXPECT_TRUE(like->TouchEnabled());
+    Tap(like->gameObject());
+    EXPECT_FALSE(nolike->TouchEnabled()) << "the pop-out has started";
+    Tap(nolike->gameObject());
+    runner.RunFor(0.6);
+    EXPECT_EQ(GameData::Rated, 1);
+    EXPECT_FALSE(page->PopupObj) << "\"like\" brings no thanks note";
 }
 
 TEST_F(PopupTest, ViewRetiresOnlyThatApp) {

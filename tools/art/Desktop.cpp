@@ -155,8 +155,8 @@ void PaintWinSettings(cairo_t* cr, int w, int h) {
     Banner(cr, w / 2.0, 58, w * 0.62, 76, "Settings");
     // Rows: label, switch box, volume slider (the switches and sliders are
     // sprites of their own).
-    InkText(cr, "Music", 150, h / 2.0 - 40, 36);
-    InkText(cr, "Effects", 150, h / 2.0 + 100, 36);
+    InkText(cr, "Music", 150, h / 2.0 - 100, 36);
+    InkText(cr, "Effects", 150, h / 2.0 + 24, 36);
 }
 
 // --- Leaderboard
@@ -216,7 +216,7 @@ void AddDesktop(Pictures& out) {
     out.push_back({"win_quit", 720, 400, PaintWinQuit});
     out.push_back({"btn_yes", 400, 112, [](cairo_t* cr, int w, int h) { PlankButton(cr, w, h, Hex(0xa8302a), "Quit"); }});
     out.push_back({"btn_no", 400, 112, [](cairo_t* cr, int w, int h) { PlankButton(cr, w, h, Hex(0x3a9a2a), "Stay"); }});
-    out.push_back({"win_settings", 720, 520, PaintWinSettings});
+    out.push_back({"win_settings", 720, 600, PaintWinSettings});
     out.push_back({"btn_music", 112, 112, PaintMusicBox});
     out.push_back({"slider_track", 320, 48, PaintSliderTrack});
     out.push_back({"slider_fill", 320, 48, PaintSliderFill});

@@ -4,6 +4,7 @@
 // Sections: Ball colours and marks, Balls, Power-up markers, Cannon, Holes,
 // Coin, Intro markers, Explosions, Blast.
 #include <cmath>
+#include <tuple>
 
 #include "Paint.h"
 
@@ -852,6 +853,58 @@ void PaintBlastFire(cairo_t* cr, int w, int) {
     });
 }
 
+// Where a track comes in from beyond the screen: a stone culvert over the
+// groove, seen from above, its dark mouth facing the way the balls roll
+// (+x). Balls come out of it rather than out of nothing on wide screens.
+// 2 px per design unit; the picture is 72 x 64 units.
+void PaintTrackEntry(cairo_t* cr, int w, int h) {
+    const double s = w / 72.0;
+    cairo_save(cr);
+    cairo_scale(cr, s, s);
+    Shadow(cr, 34, 35, 34, 29, 0.45);
+    // The slab: rough stone with a moss edge.
+    RoundRect(cr, 2, 3, 58, 58, 10);
+    SetLinear(cr, 0, 3, 0, 61, {{0, {0.58, 0.55, 0.5}}, {0.5, {0.45, 0.42, 0.38}}, {1, {0.3, 0.28, 0.25}}});
+    cairo_fill_preserve(cr);
+    cairo_set_line_width(cr, 2);
+    SetRgb(cr, Hex(0x201a14));
+    cairo_stroke(cr);
+    // Stone joints.
+    cairo_set_line_width(cr, 1.2);
+    SetRgb(cr, Hex(0x2a241e), 0.6);
+    for (double y : {18.0, 33.0, 48.0}) {
+        cairo_move_to(cr, 5, y);
+        cairo_line_to(cr, 40, y);
+    }
+    for (auto [x, y0, y1] : {std::tuple{20.0, 4.0, 18.0}, {30.0, 18.0, 33.0}, {16.0, 33.0, 48.0}, {28.0, 48.0, 60.0}}) {
+        cairo_move_to(cr, x, y0);
+        cairo_line_to(cr, x, y1);
+    }
+    cairo_stroke(cr);
+    // The mouth: a dark arch opening on the right-hand side.
+    cairo_move_to(cr, 60, 10);
+    cairo_curve_to(cr, 40, 10, 34, 22, 34, 32);
+    cairo_curve_to(cr, 34, 42, 40, 54, 60, 54);
+    cairo_close_path(cr);
+    SetLinear(cr, 34, 0, 62, 0, {{0, {0.02, 0.02, 0.03}}, {0.7, {0.08, 0.07, 0.06}}, {1, {0.22, 0.2, 0.17}}});
+    cairo_fill(cr);
+    // The arch's keystones round the mouth.
+    cairo_set_line_width(cr, 5);
+    SetRgb(cr, Hex(0x6e675c));
+    cairo_arc(cr, 60, 32, 23, M_PI * 0.5, M_PI * 1.5);
+    cairo_stroke(cr);
+    cairo_set_line_width(cr, 1.2);
+    SetRgb(cr, Hex(0x201a14));
+    for (int k = 0; k <= 6; ++k) {
+        const double a = M_PI * 0.5 + k * M_PI / 6;
+        cairo_move_to(cr, 60 + 20.5 * std::cos(a), 32 + 20.5 * std::sin(a));
+        cairo_line_to(cr, 60 + 25.5 * std::cos(a), 32 + 25.5 * std::sin(a));
+    }
+    cairo_stroke(cr);
+    cairo_restore(cr);
+    (void)h;
+}
+
 }  // namespace
 
 void AddGameplay(Pictures& out) {
@@ -874,6 +927,7 @@ void AddGameplay(Pictures& out) {
     out.push_back({"cannon_active", 960, 480, PaintCannonActive});
     out.push_back({"hole_0", 200, 200, PaintWhirlpool});
     out.push_back({"hole_1", 200, 200, PaintSkullHole});
+    out.push_back({"track_entry", 144, 128, PaintTrackEntry});
     out.push_back({"coin", 384, 192, PaintCoin});
     out.push_back({"coin_particle", 128, 32, PaintCoinParticle});
     out.push_back({"intro_arrow", 48, 48, PaintIntroArrow});

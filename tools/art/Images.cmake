@@ -24,7 +24,7 @@ endforeach()
 list(APPEND BROADSIDE_IMAGES
   power_0 power_1 power_2
   cannon cannon_base cannon_fire cannon_active
-  hole_0 hole_1
+  hole_0 hole_1 track_entry
   coin coin_particle
   intro_arrow intro_dot intro_star
   blast_flash blast_spark blast_smoke blast_fire
@@ -47,4 +47,12 @@ list(APPEND BROADSIDE_IMAGES
   focus_ring focus_ring_round btn_quit win_quit btn_yes btn_no btn_music slider_track slider_fill slider_knob
   win_rank rank_glyphs
   scene_font
+)
+# Helping the player: playing a level again, the stars of a win, the aim
+# guide, the progress to the target and its switch in the settings window.
+list(APPEND BROADSIDE_IMAGES
+  btn_retry btn_restart btn_replay win_star
+  guide_dot guide_ring
+  bar_track bar_fill bar_mark
+  btn_aimguide label_aimguide btn_menu_short
 )

@@ -267,7 +267,8 @@ void PaintLoadingBg(cairo_t* cr, int w, int h) {
         double n = Fbm(x / 200, y / 200, 71, 5);
         Rgb c = Mix(Hex(0x08203a), Hex(0x1a4a6a), Clamp01(n * 1.4 - 0.2));
         double dx = (x - w / 2.0) / w, dy = (y - h / 2.0) / h;
-        c = Darker(c, Clamp01((dx * dx + dy * dy) * 1.6));
+        // Darker towards the edges, never to black (wide screens show far out).
+        c = Darker(c, std::min(0.6, (dx * dx + dy * dy) * 1.6));
         return {c.r, c.g, c.b, 1};
     });
     Panel(cr, w / 2.0 - 220, h / 2.0 - 150, 440, 300, 24, 72);
@@ -442,6 +443,138 @@ void PaintWinComplete(cairo_t* cr, int w, int h) {
         cairo_stroke(cr);
     }
 }
+
+// Two cells: the empty socket of a star, and the lit star that grows in over it.
+void PaintWinStar(cairo_t* cr, int, int h) {
+    Sheet(cr, 2, 1, h, h, [](cairo_t* c, int k, int cw, int ch) {
+        const double cx = cw / 2.0, cy = ch / 2.0 + 2, r = ch * 0.46;
+        if (k == 0) {
+            Star(c, cx, cy + 2, r, r * 0.45, 5);
+            SetRgb(c, Hex(0x3a2410), 0.35);
+            cairo_fill(c);
+            Star(c, cx, cy, r * 0.92, r * 0.42, 5);
+            SetRgb(c, Hex(0x6a4a2a), 0.45);
+            cairo_fill_preserve(c);
+            cairo_set_line_width(c, 3);
+            SetRgb(c, Hex(0x8a6a3a), 0.8);
+            cairo_stroke(c);
+            return;
+        }
+        Glow(c, cx, cy, r * 1.05, Hex(0xfff0a0), 0.55);
+        Star(c, cx, cy, r, r * 0.45, 5);
+        SetRadial(c, cx - r * 0.3, cy - r * 0.35, r * 0.1, cx, cy, r, {{0, Hex(0xfff6b0)}, {0.6, kGold}, {1, Hex(0xe89a10)}});
+        cairo_fill_preserve(c);
+        cairo_set_line_width(c, 3.5);
+        SetRgb(c, kGoldDark);
+        cairo_stroke(c);
+        Star(c, cx - r * 0.18, cy - r * 0.22, r * 0.16, r * 0.06, 4, 0);
+        SetRgb(c, {1, 1, 1}, 0.85);
+        cairo_fill(c);
+    });
+}
+
+// The "again" icon: an arrow curling round to where it began.
+void AgainIcon(cairo_t* c, double r) {
+    const double a0 = -M_PI * 0.35, a1 = M_PI * 1.25, rr = r * 0.62;
+    cairo_set_line_cap(c, CAIRO_LINE_CAP_ROUND);
+    cairo_arc(c, 0, 0, rr, a0, a1);
+    cairo_set_line_width(c, r * 0.42);
+    SetRgb(c, Hex(0x2a1606), 0.9);
+    cairo_stroke(c);
+    cairo_arc(c, 0, 0, rr, a0, a1);
+    cairo_set_line_width(c, r * 0.24);
+    SetRgb(c, {1, 1, 1});
+    cairo_stroke(c);
+    // The arrow head at the start of the curl, pointing along it (clockwise).
+    const double hx = rr * std::cos(a0), hy = rr * std::sin(a0);
+    const double tx = -std::sin(a0), ty = std::cos(a0);     // tangent, clockwise
+    const double nx = std::cos(a0), ny = std::sin(a0);      // outward
+    const double s = r * 0.42;
+    cairo_move_to(c, hx + tx * s * 0.9, hy + ty * s * 0.9);
+    cairo_line_to(c, hx - tx * s * 0.35 + nx * s, hy - ty * s * 0.35 + ny * s);
+    cairo_line_to(c, hx - tx * s * 0.35 - nx * s, hy - ty * s * 0.35 - ny * s);
+    cairo_close_path(c);
+    IconInk(c, r);
+}
+
+// --- Aim guide and progress bar
+
+void PaintGuideDot(cairo_t* cr, int w, int) {
+    const double c = w / 2.0;
+    Glow(cr, c, c, c, {1, 1, 1}, 0.3);
+    Circle(cr, c, c, w * 0.36);
+    SetRgb(cr, Hex(0x1a1008), 0.6);
+    cairo_fill(cr);
+    Circle(cr, c, c, w * 0.27);
+    SetRgb(cr, Hex(0xfffbe8));
+    cairo_fill(cr);
+}
+
+void PaintGuideRing(cairo_t* cr, int w, int) {
+    const double c = w / 2.0, r = w * 0.4;
+    Circle(cr, c, c, r);
+    cairo_set_line_width(cr, w * 0.08);
+    SetRgb(cr, Hex(0x1a1008), 0.45);
+    cairo_stroke(cr);
+    // A dashed white ring: a ghost of the ball where the shot lands.
+    const double dashes[] = {r * 0.42, r * 0.22};
+    cairo_set_dash(cr, dashes, 2, 0);
+    Circle(cr, c, c, r);
+    cairo_set_line_width(cr, w * 0.045);
+    SetRgb(cr, Hex(0xfffbe8), 0.95);
+    cairo_stroke(cr);
+    cairo_set_dash(cr, nullptr, 0, 0);
+}
+
+// The slot the progress bar fills: a dark groove with a gold rim.
+void PaintBarTrack(cairo_t* cr, int w, int h) {
+    RoundRect(cr, 2, 3, w - 4, h - 4, (h - 4) / 2.0);
+    SetRgb(cr, {0, 0, 0}, 0.35);
+    cairo_fill(cr);
+    RoundRect(cr, 2, 2, w - 4, h - 5, (h - 5) / 2.0);
+    SetLinear(cr, 0, 2, 0, h - 3, {{0, {0.06, 0.04, 0.02}}, {1, {0.18, 0.11, 0.05}}});
+    cairo_fill_preserve(cr);
+    cairo_set_line_width(cr, 2.5);
+    SetRgb(cr, kGold, 0.85);
+    cairo_stroke(cr);
+}
+
+// The fill: sea-green to gold, with a shine along its top. Drawn to the
+// slot's inner size, so any share of it can be shown by cropping.
+void PaintBarFill(cairo_t* cr, int w, int h) {
+    RoundRect(cr, 5, 6, w - 10, h - 12, (h - 12) / 2.0);
+    SetLinear(cr, 0, 0, w, 0, {{0, Hex(0x1f9a8a)}, {0.55, Hex(0x7ac83a)}, {1, Hex(0xffd54a)}});
+    cairo_fill(cr);
+    RoundRect(cr, 9, 8, w - 18, (h - 12) * 0.35, (h - 12) * 0.17);
+    SetRgb(cr, {1, 1, 1}, 0.35);
+    cairo_fill(cr);
+}
+
+// The mark at the bar's end once the target is reached: a gold star.
+void PaintBarMark(cairo_t* cr, int w, int) {
+    const double c = w / 2.0;
+    Glow(cr, c, c, c, Hex(0xfff0a0), 0.7);
+    Star(cr, c, c + 1, w * 0.4, w * 0.18, 5);
+    SetRadial(cr, c - 6, c - 6, 2, c, c, w * 0.4, {{0, Hex(0xfff6b0)}, {1, Hex(0xf0a818)}});
+    cairo_fill_preserve(cr);
+    cairo_set_line_width(cr, 2.5);
+    SetRgb(cr, Hex(0x6a3a06));
+    cairo_stroke(cr);
+}
+
+// The settings window's aim-guide switch: three cells, one per setting.
+void PaintAimGuideSwitch(cairo_t* cr, int w, int h) {
+    static const char* kLabels[3] = {"Stages 1-2", "Always", "Off"};
+    static const Rgb kFaces[3] = {Hex(0x2a6aa8), Hex(0x3a9a2a), Hex(0xa0602a)};
+    const int cw = w / 3;
+    for (int k = 0; k < 3; ++k) {
+        cairo_save(cr);
+        cairo_translate(cr, k * cw, 0);
+        PlankButton(cr, cw, h, kFaces[k], kLabels[k]);
+        cairo_restore(cr);
+    }
+}
+
 
 void PaintSoundBox(cairo_t* cr, int w, int h) {
     RoundRect(cr, 8, 10, w - 16, h - 16, 16);
@@ -631,6 +764,28 @@ void AddInterface(Pictures& out) {
     out.push_back({"btn_menu", 400, 112, [](cairo_t* cr, int w, int h) { PlankButton(cr, w, h, Hex(0xa0602a), "Menu"); }});
     out.push_back({"btn_back", 400, 112, [](cairo_t* cr, int w, int h) { PlankButton(cr, w, h, Hex(0xa0602a), "Back"); }});
     out.push_back({"btn_next", 400, 112, [](cairo_t* cr, int w, int h) { PlankButton(cr, w, h, Hex(0x3a9a2a), "Next"); }});
+    // Playing a level again: retry after a loss, restart from the pause
+    // window, replay after a win.
+    out.push_back({"btn_retry", 120, 120, [](cairo_t* cr, int w, int) { RoundButton(cr, w, Hex(0x3a9a2a), AgainIcon); }});
+    out.push_back({"btn_replay", 120, 120, [](cairo_t* cr, int w, int) { RoundButton(cr, w, Hex(0x2a6aa8), AgainIcon); }});
+    out.push_back({"btn_restart", 224, 104, [](cairo_t* cr, int w, int h) { PlankButton(cr, w, h, Hex(0x2a6aa8), "Restart"); }});
+    out.push_back({"btn_menu_short", 224, 104, [](cairo_t* cr, int w, int h) { PlankButton(cr, w, h, Hex(0xa0602a), "Menu"); }});
+    out.push_back({"win_star", 192, 96, PaintWinStar});
+    out.push_back({"guide_dot", 32, 32, PaintGuideDot});
+    out.push_back({"guide_ring", 96, 96, PaintGuideRing});
+    out.push_back({"bar_track", 400, 40, PaintBarTrack});
+    out.push_back({"bar_fill", 400, 40, PaintBarFill});
+    out.push_back({"bar_mark", 64, 64, PaintBarMark});
+    out.push_back({"btn_aimguide", 600, 88, PaintAimGuideSwitch});
+    out.push_back({"label_aimguide", 280, 64, [](cairo_t* cr, int w, int h) {
+                       TextStyle st;
+                       st.font = Font::SerifBold;
+                       st.size = h * 0.62;
+                       st.top = Hex(0x5a3414);
+                       st.bottom = Hex(0x3a1e08);
+                       st.maxWidth = w - 6;
+                       Text(cr, "Aim guide", w / 2.0, h / 2.0, st);
+                   }});
     out.push_back({"btn_close", 88, 88, PaintClose});
     out.push_back({"btn_sound", 112, 112, PaintSoundBox});
     out.push_back({"tick", 112, 112, PaintTick});

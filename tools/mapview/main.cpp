@@ -4,13 +4,16 @@
 //   broadside-mapview --preview-levels PAGE --out FILE.png
 //                                                     draw a level-select page (0 ... 5)
 //   broadside-mapview --dump-map MAP                  the map record as one JSON line
-//   broadside-mapview --check [MAP]                   playability figures (all maps without MAP)
+//   broadside-mapview --check [MAP]                   playability figures (all maps without MAP);
+//                                                     exit 3 when a cannon stands on a track
 //   broadside-mapview --help                          the options and the map names
 //
 // MAP is the map's class name ("ye_death_spiral").
 //
 // --- Sections: helpers, JSON dump, figures, map preview, level page preview, main.
 #include <cairo.h>
+
+#include <algorithm>
 #if BROADSIDE_MAPVIEW_FONTCONFIG
 #include <fontconfig/fontconfig.h>
 #endif
@@ -72,7 +75,8 @@ void DumpMap(std::string_view className, const baseleveldata& map) {
 }
 
 // --- Figures
-void PrintFigures(std::string_view className, const baseleveldata& map) {
+// Prints the map's figures; false when a cannon stands on a track.
+bool PrintFigures(std::string_view className, const baseleveldata& map) {
     const content::MapSurvey s = content::SurveyMap(map);
     std::printf("%.*s\n", static_cast<int>(className.size()), className.data());
     for (size_t t = 0; t < s.tracks.size(); ++t) {
@@ -87,7 +91,8 @@ void PrintFigures(std::string_view className, const baseleveldata& map) {
         std::printf("  cannon %d at (%.1f, %.1f): nearest track %.0f, plain view", cannon.cannon.index, cannon.cannon.x,
                     cannon.cannon.y, cannon.nearestTrack);
         for (double share : cannon.plainView) std::printf(" %.0f%%", share * 100);
-        std::printf(" (all %.0f%%)\n", cannon.plainViewAll * 100);
+        std::printf(" (all %.0f%%)%s\n", cannon.plainViewAll * 100,
+                    cannon.onTrack ? "  CANNON ON A TRACK: balls pass under it" : "");
     }
     std::printf("  plain view from some cannon: %.0f%%%s\n", s.plainViewAnyCannon * 100,
                 s.cannonBoxesOverlap ? "  CANNON BOXES OVERLAP" : "");
@@ -99,6 +104,7 @@ void PrintFigures(std::string_view className, const baseleveldata& map) {
     for (const auto& a : s.approaches)
         std::printf("  close: track %d #%d and track %d #%d, %.1f apart at (%.0f, %.0f)\n", a.trackA, a.indexA,
                     a.trackB, a.indexB, a.distance, a.where.x, a.where.y);
+    return std::none_of(s.cannons.begin(), s.cannons.end(), [](const content::CannonSurvey& c) { return c.onTrack; });
 }
 
 // --- Map preview
@@ -432,11 +438,11 @@ int Run(int argc, char** argv) {
         if (args.size() == 2) {
             auto map = LoadMap(args[1]);
             if (!map) return 1;
-            PrintFigures(args[1], *map);
-            return 0;
+            return PrintFigures(args[1], *map) ? 0 : 3;
         }
-        for (std::string_view name : content::MapClassNames()) PrintFigures(name, *LoadMap(name));
-        return 0;
+        bool clear = true;
+        for (std::string_view name : content::MapClassNames()) clear = PrintFigures(name, *LoadMap(name)) && clear;
+        return clear ? 0 : 3;
     }
     const std::string* out = option("--out");
     if (const std::string* name = option("--preview")) {

@@ -18,6 +18,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/Numbers.h"
+
 #include "platform/Json.h"
 
 namespace sim {
@@ -87,8 +89,7 @@ private:
             return *this;
         }
         char buf[64];
-        auto r = std::to_chars(buf, buf + sizeof buf, v);
-        out_.append(buf, r.ptr);
+        out_.append(buf, platform::FormatNumber(buf, buf + sizeof buf, v));
         return *this;
     }
     void String(std::string_view s) {

@@ -27,7 +27,7 @@ bool ParseReal(std::string_view s, double& out) {
 
 const char* Usage() {
     return "usage: broadside-sim --level NAME [--seed N] [--fps F] [--seconds S]\n"
-           "                     [--bot | --input FILE] [--record FILE] [--setup FILE] [--trace]\n"
+           "                     [--bot | --human | --input FILE] [--record FILE] [--setup FILE] [--trace]\n"
            "                     [--view-stats]\n"
            "       broadside-sim --preview MAP --out FILE.png\n"
            "       broadside-sim --preview-levels PAGE --out FILE.png\n"
@@ -40,6 +40,7 @@ const char* Usage() {
            "  --fps F          virtual frames per second (default 60)\n"
            "  --seconds S      stop after S seconds of game time (default: until won or lost)\n"
            "  --bot            let the built-in player aim, fire and switch cannons\n"
+           "  --human          the built-in player with a person's reaction time, aim and look-ahead\n"
            "  --input FILE     replay touches, one per line: FRAME down|drag|up X Y (design units)\n"
            "  --record FILE    write the run's touches in the same format\n"
            "  --setup FILE     stage chains and cannons after loading (see tools/sim/README.md)\n"
@@ -59,7 +60,7 @@ bool ParseOptions(const std::vector<std::string>& args, Options& out, std::strin
             name = name.substr(0, eq);
         }
         const bool isFlag =
-            name == "--bot" || name == "--trace" || name == "--view-stats" || name == "--help" || name == "-h";
+            name == "--bot" || name == "--human" || name == "--trace" || name == "--view-stats" || name == "--help" || name == "-h";
         if (isFlag && inlineValue) {
             error = name + " takes no value";
             return false;
@@ -90,6 +91,9 @@ bool ParseOptions(const std::vector<std::string>& args, Options& out, std::strin
             out.help = true;
         } else if (name == "--bot") {
             out.bot = true;
+        } else if (name == "--human") {
+            out.bot = true;
+            out.human = true;
         } else if (name == "--trace") {
             out.trace = true;
         } else if (name == "--view-stats") {
@@ -189,7 +193,8 @@ bool ParseOptions(const std::vector<std::string>& args, Options& out, std::strin
         return false;
     }
     if (out.bot && !out.inputPath.empty()) {
-        error = "--bot and --input cannot be combined: the touches come from one of them";
+        error = std::string(out.human ? "--human" : "--bot") +
+                " and --input cannot be combined: the touches come from one of them";
         return false;
     }
     if (!out.recordPath.empty() && out.recordPath == out.inputPath) {

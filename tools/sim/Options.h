@@ -16,6 +16,7 @@ struct Options {
     double fps = 60;                    // virtual frames per second of game time
     std::optional<double> seconds;      // stop after this much game time
     bool bot = false;
+    bool human = false;                 // the bot plays with a person's limits (--human)
     std::string inputPath;              // touches to replay
     std::string recordPath;             // where to write the run's touches
     std::string setupPath;              // a staged situation

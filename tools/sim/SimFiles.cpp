@@ -51,10 +51,11 @@ bool ForEachLine(std::string_view text, Fn&& fn) {
 }
 
 std::string Where(std::string_view source, int line) {
-    return std::string(source) + ":" + std::to_string(line) + ": ";
+    return platform::Printable(source) + ":" + std::to_string(line) + ": ";
 }
 
-std::string Quoted(std::string_view s) { return std::string("'").append(s).append("'"); }
+// Outside text in an error: control bytes as '?', cut at 80 bytes.
+std::string Quoted(std::string_view s) { return "'" + platform::Printable(s, 80) + "'"; }
 
 bool ColourOk(int c) { return c >= 0 && c <= kMaxColour; }
 
@@ -134,9 +135,9 @@ std::string FormatTouch(const TouchEvent& e) {
     *p++ = ' ';
     for (const char* k = TouchKindName(e.kind); *k; ++k) *p++ = *k;
     *p++ = ' ';
-    p = std::to_chars(p, end, e.x).ptr;
+    p = platform::FormatNumber(p, end, e.x);
     *p++ = ' ';
-    p = std::to_chars(p, end, e.y).ptr;
+    p = platform::FormatNumber(p, end, e.y);
     *p++ = '\n';
     return std::string(buf, p);
 }

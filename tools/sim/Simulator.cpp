@@ -27,6 +27,9 @@ Simulator::Simulator(Options options) : options_(std::move(options)) {
     Bot::Settings settings;
     settings.seed = options_.seed;
     bot_ = Bot(settings);
+    HumanBot::Settings person;
+    person.seed = options_.seed;
+    human_ = HumanBot(person);
     if (options_.viewStats) viewStats_ = std::make_unique<ViewStats>();
 }
 
@@ -179,7 +182,9 @@ Simulator::Status Simulator::Run(std::ostream& out, std::string& error) {
         }
 
         now.clear();
-        if (options_.bot) {
+        if (options_.human) {
+            human_.Decide(frame_, *page_, now);
+        } else if (options_.bot) {
             bot_.Decide(frame_, *page_, now);
         } else {
             while (nextInput < input_.size() && input_[nextInput].frame <= frame_) now.push_back(input_[nextInput++]);
@@ -306,6 +311,11 @@ std::string Simulator::FinalLine() const {
     j.Field("frames", frame_);
     j.Field("seconds", static_cast<double>(frame_) * runner_->step());
     j.Field("ballsLeft", level.GetTotalBallCount());
+    if (options_.human) {
+        // The human player's runs feed the difficulty report, which wants the target.
+        j.Field("player", std::string("human"));
+        j.Field("target", static_cast<int>(level.stopScore));
+    }
     j.Key("stats").BeginObject();
     j.Field("combosStat", level.combosStat);
     j.Field("maxCombosStat", level.maxCombosStat);

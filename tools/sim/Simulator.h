@@ -21,6 +21,7 @@
 
 #include "platform/Handle.h"
 #include "tools/sim/Bot.h"
+#include "tools/sim/HumanBot.h"
 #include "tools/sim/Options.h"
 #include "tools/sim/SimFiles.h"
 #include "tools/sim/ViewStats.h"
@@ -74,6 +75,7 @@ public:
     const std::vector<TouchEvent>& touches() const { return recorded_; }
     std::string outcome() const;
     const Bot& bot() const { return bot_; }
+    const HumanBot& human() const { return human_; }
     // The plain-view figures (with --view-stats; null otherwise).
     const ViewStats* viewStats() const { return viewStats_.get(); }
     MainPage* page() const { return page_; }
@@ -94,6 +96,7 @@ private:
     std::vector<TouchEvent> input_;
     Setup setup_;
     Bot bot_;
+    HumanBot human_;
     std::unique_ptr<platform::HeadlessRunner> runner_;
     MainPage* page_ = nullptr;
     std::vector<TouchEvent> recorded_;

@@ -5,13 +5,15 @@
 #include <string>
 #include <vector>
 
+#include "platform/Files.h"
 #include "tools/sim/Options.h"
 #include "tools/sim/Simulator.h"
 
 namespace {
 
 int Fail(int code, const std::string& message) {
-    std::cerr << "broadside-sim: " << message << '\n';
+    // Control bytes of a file name or a value never reach the terminal as such.
+    std::cerr << "broadside-sim: " << platform::Printable(message, 1000) << '\n';
     return code;
 }
 

@@ -1,0 +1,375 @@
+#include "platform/web/WebApp.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <emscripten.h>
+#include <emscripten/html5.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+
+// --- Sections
+// --- Clock
+// --- Start-up
+// --- Frames
+// --- What the page tells the run
+// --- Events
+// --- Calls from the page
+
+namespace platform::web {
+
+namespace {
+
+EM_JS(int, broadside_viewport_width, (), { return Math.max(1, Math.round(window.innerWidth || 800)); });
+EM_JS(int, broadside_viewport_height, (), { return Math.max(1, Math.round(window.innerHeight || 480)); });
+EM_JS(double, broadside_heap_bytes, (), { return HEAP8.length; });
+EM_JS(void, broadside_page_event, (const char* name), {
+    if (Module.broadsideOnRunEvent) Module.broadsideOnRunEvent(UTF8ToString(name));
+});
+
+}  // namespace
+
+// --- Clock
+
+PageClock::PageClock() : start_(emscripten_get_now()) {}
+
+double PageClock::Now() const {
+    const double now = stoppedAt_ >= 0 ? stoppedAt_ : emscripten_get_now();
+    return (now - start_ - stoppedTotal_) / 1000.0;
+}
+
+void PageClock::SetStopped(bool stopped) {
+    if (stopped && stoppedAt_ < 0) {
+        stoppedAt_ = emscripten_get_now();
+    } else if (!stopped && stoppedAt_ >= 0) {
+        stoppedTotal_ += emscripten_get_now() - stoppedAt_;
+        stoppedAt_ = -1;
+    }
+}
+
+// --- Start-up
+
+WebApp* WebApp::current_ = nullptr;
+
+WebApp::WebApp(WebConfig config) : config_(std::move(config)) { current_ = this; }
+
+WebApp::~WebApp() {
+    if (current_ == this) current_ = nullptr;
+    if (downloader_) downloader_->Stop();
+    engine_.reset();
+    downloader_.reset();
+    renderer_.reset();
+    audio_.reset();
+    if (window_) SDL_DestroyWindow(window_);
+    if (sdlStarted_) {
+        IMG_Quit();
+        SDL_Quit();
+    }
+}
+
+bool WebApp::Init() {
+    // Pointer events arrive once each: the mouse as the mouse, fingers as fingers.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    // Keys stay with the page (the game uses none); SDL must not swallow them.
+    SDL_SetHint(SDL_HINT_EMSCRIPTEN_KEYBOARD_ELEMENT, "#canvas");
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        log_.Write(std::string("web: cannot start SDL: ") + SDL_GetError());
+        return false;
+    }
+    sdlStarted_ = true;
+    IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
+
+    file_ = std::make_unique<desktop::FilePreferences>(config_.dataDir + "/prefs.txt", log_);
+    prefs_ = std::make_unique<PersistentPreferences>(*file_);
+    audio_ = std::make_unique<desktop::SdlAudio>(config_.assetsDir, log_, false);
+
+    cssWidth_ = broadside_viewport_width();
+    cssHeight_ = broadside_viewport_height();
+    window_ = SDL_CreateWindow("Broadside", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, cssWidth_, cssHeight_,
+                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!window_) {
+        log_.Write(std::string("web: cannot open the canvas: ") + SDL_GetError());
+        return false;
+    }
+    renderer_ = desktop::SdlRenderer::ForWindow(window_, false, config_.assetsDir, log_);
+    if (!renderer_) return false;
+    downloader_ = std::make_unique<FetchPictureDownloader>(log_);
+
+    const uint64_t seed = config_.seed.value_or(
+        static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count()));
+    EngineServices services;
+    services.clock = config_.fixedStep ? static_cast<Clock*>(&manualClock_) : &pageClock_;
+    services.log = &log_;
+    services.prefs = prefs_.get();
+    services.audio = audio_.get();
+    services.downloader = downloader_.get();
+    services.renderer = renderer_.get();
+    engine_ = std::make_unique<Engine>(services, seed);
+    downloader_->Attach(*engine_);
+    intervals_.assign(600, 0.0f);
+    work_.assign(600, 0.0f);
+
+    int w = 0, h = 0;
+    renderer_->OutputSize(w, h);
+    engine_->SetScreenSize(w, h);
+    char buf[200];
+    std::snprintf(buf, sizeof buf, "web: canvas %dx%d pixels (%dx%d CSS pixels, ratio %.2f), renderer %s, seed %llu%s", w,
+                  h, cssWidth_, cssHeight_, emscripten_get_device_pixel_ratio(), renderer_->driverName().c_str(),
+                  static_cast<unsigned long long>(seed), config_.fixedStep ? ", fixed step 1/60 s" : "");
+    log_.Write(buf);
+    return true;
+}
+
+void WebApp::Start() {
+    // Frames follow the display (requestAnimationFrame); main() returns.
+    emscripten_set_main_loop_arg(&WebApp::FrameThunk, this, 0, 0);
+}
+
+// --- Frames
+
+void WebApp::FrameThunk(void* self) { static_cast<WebApp*>(self)->Frame(); }
+
+void WebApp::Frame() {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) HandleEvent(e);
+    if (stopped_) {
+        lastFrameAt_ = -1;   // the time away is no frame interval
+        return;
+    }
+    const double begin = emscripten_get_now();
+    if (config_.fixedStep) {
+        // One game frame per 1/60 s of the page's clock: on a display slower
+        // than 60 Hz some frames run without being drawn (at most 3 in a
+        // row), so a replay keeps to time and stays exact.
+        int steps = 1;
+        if (frames_ > 0) {
+            const double due = std::floor((pageClock_.Now() - fixedStart_) / kFixedStep);
+            steps = static_cast<int>(std::clamp(due - static_cast<double>(fixedFrames_), 1.0, 4.0));
+            if (due - static_cast<double>(fixedFrames_) > 8) fixedStart_ = pageClock_.Now() - fixedFrames_ * kFixedStep;
+        } else {
+            fixedStart_ = pageClock_.Now();
+        }
+        for (int k = 0; k < steps; ++k) {
+            if (fixedFrames_ > 0) manualClock_.Advance(kFixedStep);
+            ++fixedFrames_;
+            if (beforeFrame) beforeFrame(*engine_);
+            if (k + 1 < steps) engine_->Frame();
+        }
+    } else if (beforeFrame) {
+        beforeFrame(*engine_);
+    }
+    engine_->FrameAndDraw();
+    renderer_->Present();
+    ++frames_;
+    const double now = emscripten_get_now();
+    if (firstFrameMs_ < 0) {
+        firstFrameMs_ = now;
+        char buf[96];
+        std::snprintf(buf, sizeof buf, "web: first frame drawn %.1f ms after the page opened", now);
+        log_.Write(buf);
+        broadside_page_event("first-frame");
+    }
+    if (lastFrameAt_ >= 0) {
+        work_[nextInterval_ % work_.size()] = static_cast<float>(now - begin);
+        intervals_[nextInterval_ % intervals_.size()] = static_cast<float>(now - lastFrameAt_);
+        ++nextInterval_;
+    }
+    lastFrameAt_ = now;
+    if (afterFrame) afterFrame();
+}
+
+std::string WebApp::Stats() const {
+    const size_t n = std::min(nextInterval_, intervals_.size());
+    std::vector<float> sorted(intervals_.begin(), intervals_.begin() + static_cast<long>(n));
+    std::sort(sorted.begin(), sorted.end());
+    auto quantile = [](const std::vector<float>& v, double q) {
+        return v.empty() ? 0.0 : v[std::min(v.size() - 1, static_cast<size_t>(q * static_cast<double>(v.size())))];
+    };
+    auto at = [&](double q) { return quantile(sorted, q); };
+    std::vector<float> work(work_.begin(), work_.begin() + static_cast<long>(n));
+    std::sort(work.begin(), work.end());
+    // Frames per second over the last second of frames.
+    double recent = 0;
+    int count = 0;
+    for (size_t k = 0; k < n && recent < 1000; ++k) {
+        recent += intervals_[(nextInterval_ - 1 - k) % intervals_.size()];
+        ++count;
+    }
+    const double fps = recent > 0 ? 1000.0 * count / recent : 0;
+    int w = 0, h = 0;
+    if (renderer_) renderer_->OutputSize(w, h);
+    char buf[512];
+    std::snprintf(buf, sizeof buf,
+                  "{\"firstFrameMs\": %.1f, \"frames\": %llu, \"fps\": %.1f, \"medianFrameMs\": %.2f, "
+                  "\"p99FrameMs\": %.2f, \"frameMsP99\": %.2f, \"frameSamples\": %zu, \"width\": %d, \"height\": %d, \"hidden\": %s, "
+                  "\"portrait\": %s, \"paused\": %s, \"textureBytes\": %zu, \"heapBytes\": %.0f, \"gameTime\": %.3f, \"workMedianMs\": %.2f, \"workP99Ms\": %.2f, \"drawItems\": %d, \"drawBatches\": %d",
+                  firstFrameMs_, static_cast<unsigned long long>(frames_), fps, at(0.5), at(0.99), at(0.99), n, w, h,
+                  hidden_ ? "true" : "false", portrait_ ? "true" : "false", paused_ ? "true" : "false",
+                  renderer_ ? renderer_->textureBytes() : size_t{0}, broadside_heap_bytes(),
+                  engine_ ? engine_->Now() : 0.0, quantile(work, 0.5), quantile(work, 0.99),
+                  renderer_ ? renderer_->lastItemCount() : 0, renderer_ ? renderer_->lastBatchCount() : 0);
+    std::string json = buf;
+    if (gameStats) gameStats(json);
+    json += "}";
+    return json;
+}
+
+// --- What the page tells the run
+
+void WebApp::UpdatePaused() {
+    const bool stopped = hidden_ || portrait_;
+    if (stopped != stopped_) {
+        stopped_ = stopped;
+        pageClock_.SetStopped(stopped);
+        audio_->PauseAll(stopped);
+    }
+    // Only leaving the page pauses the game (its pause window opens); the
+    // turn screen just holds everything where it is.
+    if (hidden_ != paused_) {
+        paused_ = hidden_;
+        engine_->SetApplicationPaused(paused_);
+    }
+}
+
+void WebApp::SetHidden(bool hidden) {
+    if (hidden == hidden_ || !engine_) return;
+    hidden_ = hidden;
+    log_.Write(hidden ? "web: page hidden; the game pauses" : "web: page shown again; the game stays paused");
+    UpdatePaused();
+}
+
+void WebApp::SetPortrait(bool portrait) {
+    if (portrait == portrait_ || !engine_) return;
+    portrait_ = portrait;
+    log_.Write(portrait ? "web: portrait; the turn screen shows and the game holds"
+                        : "web: landscape again; the game goes on");
+    UpdatePaused();
+}
+
+void WebApp::Resize(int cssWidth, int cssHeight) {
+    if (!window_ || cssWidth <= 0 || cssHeight <= 0) return;
+    cssWidth_ = cssWidth;
+    cssHeight_ = cssHeight;
+    SDL_SetWindowSize(window_, cssWidth, cssHeight);
+    RefitCanvas();
+}
+
+void WebApp::RefitCanvas() {
+    int w = 0, h = 0;
+    renderer_->OutputSize(w, h);
+    if (w > 0 && h > 0 && (w != engine_->ScreenWidth() || h != engine_->ScreenHeight())) {
+        engine_->SetScreenSize(w, h);
+        char buf[96];
+        std::snprintf(buf, sizeof buf, "web: canvas refitted to %dx%d pixels", w, h);
+        log_.Write(buf);
+    }
+}
+
+void WebApp::AssetArrived(const std::string& name) { renderer_->Forget(name); }
+
+// --- Events
+
+void WebApp::HandleEvent(const SDL_Event& e) {
+    // CSS pixels to canvas pixels.
+    auto toPixels = [&](float x, float y, float& px, float& py) {
+        int ww = 0, wh = 0, dw = 0, dh = 0;
+        SDL_GetWindowSize(window_, &ww, &wh);
+        renderer_->OutputSize(dw, dh);
+        px = ww > 0 ? x * dw / ww : x;
+        py = wh > 0 ? y * dh / wh : y;
+    };
+    if (stopped_ && e.type != SDL_WINDOWEVENT) {
+        // Nothing reaches a game that is not shown; a finger held through
+        // it starts afresh.
+        mouseDown_ = fingerDown_ = false;
+        return;
+    }
+    switch (e.type) {
+    case SDL_WINDOWEVENT:
+        // In portrait the game keeps its landscape size under the turn
+        // screen; the page refits it when the phone is turned back.
+        if ((e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED) && !portrait_)
+            RefitCanvas();
+        break;
+    case SDL_MOUSEBUTTONDOWN:
+        if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID && !fingerDown_) {
+            float px, py;
+            toPixels(static_cast<float>(e.button.x), static_cast<float>(e.button.y), px, py);
+            mouseDown_ = true;
+            engine_->TouchDown(px, py);
+        }
+        break;
+    case SDL_MOUSEMOTION:
+        if (mouseDown_ && e.motion.which != SDL_TOUCH_MOUSEID) {
+            float px, py;
+            toPixels(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y), px, py);
+            engine_->TouchDrag(px, py);
+        }
+        break;
+    case SDL_MOUSEBUTTONUP:
+        if (e.button.button == SDL_BUTTON_LEFT && mouseDown_) {
+            float px, py;
+            toPixels(static_cast<float>(e.button.x), static_cast<float>(e.button.y), px, py);
+            mouseDown_ = false;
+            engine_->TouchUp(px, py);
+        }
+        break;
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP: {
+        // The first finger down owns the aim; others are ignored until it lifts.
+        const float px = e.tfinger.x * engine_->ScreenWidth(), py = e.tfinger.y * engine_->ScreenHeight();
+        if (e.type == SDL_FINGERDOWN) {
+            if (!fingerDown_ && !mouseDown_) {
+                fingerDown_ = true;
+                finger_ = e.tfinger.fingerId;
+                engine_->TouchDown(px, py);
+            }
+        } else if (fingerDown_ && e.tfinger.fingerId == finger_) {
+            if (e.type == SDL_FINGERMOTION) {
+                engine_->TouchDrag(px, py);
+            } else {
+                fingerDown_ = false;
+                engine_->TouchUp(px, py);
+            }
+        }
+        break;
+    }
+    default: break;
+    }
+}
+
+}  // namespace platform::web
+
+// --- Calls from the page
+
+extern "C" {
+
+EMSCRIPTEN_KEEPALIVE void broadside_set_hidden(int hidden) {
+    if (auto* app = platform::web::WebApp::Current()) app->SetHidden(hidden != 0);
+}
+
+EMSCRIPTEN_KEEPALIVE void broadside_set_portrait(int portrait) {
+    if (auto* app = platform::web::WebApp::Current()) app->SetPortrait(portrait != 0);
+}
+
+EMSCRIPTEN_KEEPALIVE void broadside_resize(int cssWidth, int cssHeight) {
+    if (auto* app = platform::web::WebApp::Current()) app->Resize(cssWidth, cssHeight);
+}
+
+EMSCRIPTEN_KEEPALIVE void broadside_asset_arrived(const char* name) {
+    if (auto* app = platform::web::WebApp::Current()) app->AssetArrived(name ? name : "");
+}
+
+// The page's counters as JSON text (valid until the next call).
+EMSCRIPTEN_KEEPALIVE const char* broadside_stats() {
+    static std::string text;
+    auto* app = platform::web::WebApp::Current();
+    text = app ? app->Stats() : "{}";
+    return text.c_str();
+}
+
+}  // extern "C"

@@ -1,0 +1,134 @@
+#pragma once
+// --- The browser run
+// Owns everything a run in a web page needs besides the game itself: SDL on
+// the page's canvas, the renderer (SDL's GPU renderer on WebGL), sound
+// through SDL2_mixer, the preference file in the browser's persistent
+// storage, the log (the browser console), the picture downloader (the
+// browser's fetch) and the Engine.
+//
+// The frame loop runs on the browser's own clock (requestAnimationFrame,
+// through emscripten_set_main_loop): per animation frame, SDL events (mouse
+// and touch, one finger followed at a time) -> Engine::FrameAndDraw ->
+// present. The page tells the run what happens to it (broadside-page.js):
+//   hidden / shown        -> SetApplicationPaused, sound paused, clock stopped
+//   portrait / landscape  -> frames and clock stop while the turn screen shows
+//   resized               -> the canvas takes the new viewport at the device's
+//                            pixel ratio, SetScreenSize
+//
+// Exact-replay runs (a touch log from the page's address) use the fixed
+// 1/60 s clock: one game frame per 1/60 s of page time, the last of them
+// drawn in each animation frame.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/Engine.h"
+#include "platform/desktop/FilePreferences.h"
+#include "platform/desktop/SdlAudio.h"
+#include "platform/desktop/SdlRenderer.h"
+#include "platform/web/FetchPictureDownloader.h"
+#include "platform/web/WebLog.h"
+#include "platform/web/WebStorage.h"
+
+struct SDL_Window;
+union SDL_Event;
+
+namespace platform::web {
+
+struct WebConfig {
+    std::string assetsDir = "/assets";   // the packed assets in the page's file system
+    std::string dataDir = "/data";       // persistent storage (mounted by the page)
+    std::optional<uint64_t> seed;        // none: the time
+    bool fixedStep = false;              // exact replays: 1/60 s per frame
+};
+
+// Game time: the page's clock (milliseconds since it opened), less the time
+// spent hidden or turned to portrait.
+class PageClock : public Clock {
+public:
+    PageClock();
+    double Now() const override;
+    void SetStopped(bool stopped);
+
+private:
+    double start_ = 0, stoppedTotal_ = 0, stoppedAt_ = -1;
+};
+
+class WebApp {
+public:
+    explicit WebApp(WebConfig config);
+    ~WebApp();
+    WebApp(const WebApp&) = delete;
+    WebApp& operator=(const WebApp&) = delete;
+
+    // Opens everything. False when the run cannot go on (the reason is logged).
+    bool Init();
+    // Hands the frame loop to the browser and returns.
+    void Start();
+
+    Engine& engine() { return *engine_; }
+    Log& log() { return log_; }
+    desktop::SdlRenderer& renderer() { return *renderer_; }
+    desktop::SdlAudio& audio() { return *audio_; }
+    const WebConfig& config() const { return config_; }
+    static constexpr double kFixedStep = 1.0 / 60.0;
+    // The one run of the page (the page's calls reach it through this).
+    static WebApp* Current() { return current_; }
+
+    // Called before every frame (input players, tests).
+    std::function<void(Engine&)> beforeFrame;
+    // Called after every frame drawn (the game's own progress figures).
+    std::function<void()> afterFrame;
+    // Adds the game's own figures to Stats() (members of a JSON object).
+    std::function<void(std::string& json)> gameStats;
+
+    // --- What the page tells the run
+    void SetHidden(bool hidden);
+    void SetPortrait(bool portrait);
+    void Resize(int cssWidth, int cssHeight);
+    // A picture that was not there at start (loaded later) is now in the
+    // file system: draw it from now on.
+    void AssetArrived(const std::string& name);
+    // The page's counters, one JSON object.
+    std::string Stats() const;
+    // When the first frame was drawn, milliseconds since the page opened (-1: not yet).
+    double firstFrameMs() const { return firstFrameMs_; }
+
+private:
+    static void FrameThunk(void* self);
+    void Frame();
+    void HandleEvent(const SDL_Event& e);
+    void UpdatePaused();
+    void RefitCanvas();
+
+    static WebApp* current_;
+    WebConfig config_;
+    WebLog log_;
+    std::unique_ptr<desktop::FilePreferences> file_;
+    std::unique_ptr<PersistentPreferences> prefs_;
+    std::unique_ptr<desktop::SdlAudio> audio_;
+    SDL_Window* window_ = nullptr;
+    std::unique_ptr<desktop::SdlRenderer> renderer_;
+    std::unique_ptr<FetchPictureDownloader> downloader_;
+    PageClock pageClock_;
+    ManualClock manualClock_;
+    std::unique_ptr<Engine> engine_;
+    bool sdlStarted_ = false;
+    bool hidden_ = false, portrait_ = false, paused_ = false, stopped_ = false;
+    int cssWidth_ = 0, cssHeight_ = 0;
+    bool mouseDown_ = false, fingerDown_ = false;
+    int64_t finger_ = 0;
+    // Frame figures: wall time between frames, milliseconds (the last 600).
+    double firstFrameMs_ = -1, lastFrameAt_ = -1;
+    std::vector<float> intervals_;
+    std::vector<float> work_;           // time spent in the frame itself (game and drawing calls)
+    size_t nextInterval_ = 0;
+    uint64_t frames_ = 0;
+    double fixedStart_ = 0;             // fixed clock: page time of game frame 0
+    uint64_t fixedFrames_ = 0;          // game frames run
+};
+
+}  // namespace platform::web

@@ -1,0 +1,203 @@
+// The page around Broadside: starts the game (broadside.js + .wasm) on the
+// canvas, keeps its saved data in the browser's persistent storage, fits the
+// canvas to the viewport, shows the turn screen in portrait, pauses the game
+// when the page is hidden, and carries the host protocol between the game and
+// an embedding page.
+//
+// For an embedding page or app:
+//   window.broadsideHost.onEvent(event, arg)   every request of the game
+//       (replace onEvent to play the phone application; the default keeps
+//       the cloud copy in this browser and answers the leaderboard itself)
+//   Module.broadsideAnswer(object, method, arg)   an answer to the game
+//   Module.broadsideStats()   the page's counters (first frame, fps, ...)
+"use strict";
+
+(function () {
+  const query = new URLSearchParams(location.search);
+  const canvas = document.getElementById("canvas");
+  const loading = document.getElementById("loading");
+  const turn = document.getElementById("turn");
+  const failed = document.getElementById("failed");
+  const show = (el, on) => el.classList.toggle("shown", on);
+  show(loading, true);
+
+  // The game's options from the address (see app/WebMain.cpp).
+  const args = [];
+  for (const [name, option] of [["seed", "--seed"], ["level", "--level"]]) {
+    if (query.has(name)) args.push(option, query.get(name));
+  }
+  for (const [name, option] of [["bot", "--bot"], ["frame-stats", "--frame-stats"]]) {
+    if (query.has(name) && query.get(name) !== "0") args.push(option, "1");
+  }
+  const input = query.get("input");
+  if (input) args.push("--input", "/input/touches.txt");
+  else if (query.has("fixedstep") && query.get("fixedstep") !== "0") args.push("--fixed-step", "1");
+
+  let started = false;
+  const call = (name, ...a) => {
+    if (!started || !Module["_" + name]) return undefined;
+    return Module["_" + name](...a);
+  };
+  const withString = (text, fn) => {
+    const size = Module.lengthBytesUTF8(text) + 1;
+    const ptr = Module._malloc(size);
+    Module.stringToUTF8(text, ptr, size);
+    try { return fn(ptr, size - 1); } finally { Module._free(ptr); }
+  };
+
+  // --- Saved data: IndexedDB behind /data, copied after every change.
+  let syncing = false, again = false;
+  const persist = () => {
+    if (syncing) { again = true; return; }
+    syncing = true;
+    FS.syncfs(false, (err) => {
+      syncing = false;
+      if (err) console.log("web: saving to the browser's storage failed: " + err);
+      if (again) { again = false; persist(); }
+    });
+  };
+
+  window.Module = window.Module || {};
+  Object.assign(Module, {
+    canvas: canvas,
+    arguments: args,
+    print: (text) => console.log(text),
+    printErr: (text) => console.log(text),
+    setStatus: (text) => {
+      const m = /\((\d+(?:\.\d+)?)\/(\d+)\)/.exec(text || "");
+      if (m) document.getElementById("loading-bar").style.width = (100 * m[1] / m[2]).toFixed(0) + "%";
+    },
+    preRun: [function () {
+      FS.mkdir("/data");
+      FS.mount(IDBFS, {}, "/data");
+      addRunDependency("broadside-storage");
+      FS.syncfs(true, (err) => {
+        if (err) console.log("web: the browser's storage could not be read (" + err + "); starting without saved data");
+        else console.log("web: storage ready");
+        removeRunDependency("broadside-storage");
+      });
+      if (input) {
+        addRunDependency("broadside-input");
+        fetch(input).then((r) => {
+          if (!r.ok) throw new Error("HTTP status " + r.status);
+          return r.text();
+        }).then((text) => {
+          FS.mkdir("/input");
+          FS.writeFile("/input/touches.txt", text);
+          console.log("web: touch log " + input + " loaded");
+        }).catch((e) => console.log("web: touch log " + input + " could not be loaded: " + e))
+          .finally(() => removeRunDependency("broadside-input"));
+      }
+    }],
+    onRuntimeInitialized: function () {
+      started = true;
+      fit();
+    },
+    onAbort: function (what) {
+      document.getElementById("failed-text").textContent = "The game stopped: " + what;
+      show(loading, false);
+      show(failed, true);
+    },
+    broadsidePersist: persist,
+    broadsideOnRunEvent: function (name) {
+      if (name === "first-frame") show(loading, false);
+    },
+    // An answer of the host: the pipe host's checks apply in the game.
+    broadsideAnswer: function (object, method, arg) {
+      let line;
+      if (arguments.length === 1 && typeof object === "string") {
+        line = object;   // one JSON line, as the pipe host reads them
+      } else {
+        try {
+          line = JSON.stringify({ object: object, method: method, arg: arg === undefined ? "" : arg });
+        } catch (e) {
+          line = String(object);
+        }
+        if (line === undefined) line = "";
+      }
+      if (!started) {
+        console.log("page host: the game has not started yet; answer dropped");
+        return;
+      }
+      withString(line, (ptr, len) => call("broadside_host_answer", ptr, len));
+    },
+    broadsideStats: function () {
+      if (!started) return { started: false };
+      return JSON.parse(Module.UTF8ToString(call("broadside_stats")));
+    },
+  });
+
+  // --- The host: the default hands every event back to the game's own
+  // desktop host; an embedding page replaces onEvent.
+  const events = [];
+  const defaultHost = {
+    events: events,
+    onEvent: function (event, arg) {
+      events.push([event, arg]);
+      if (events.length > 200) events.shift();
+      withString(event, (ep, el) => withString(arg, (ap, al) => call("broadside_host_default", ep, el, ap, al)));
+    },
+  };
+  if (!window.broadsideHost) window.broadsideHost = defaultHost;
+  else if (typeof window.broadsideHost.onEvent !== "function") window.broadsideHost.onEvent = defaultHost.onEvent;
+
+  // --- The viewport: landscape fills it; portrait shows the turn screen.
+  let portrait = null;
+  function fit() {
+    const vv = window.visualViewport;
+    const w = Math.round(vv ? vv.width : window.innerWidth);
+    const h = Math.round(vv ? vv.height : window.innerHeight);
+    const nowPortrait = h > w;
+    if (nowPortrait !== portrait) {
+      portrait = nowPortrait;
+      show(turn, portrait);
+      console.log(portrait ? "web: turn screen shown" : "web: turn screen hidden");
+    }
+    if (!portrait) {
+      // The canvas's CSS size is the visible viewport (on phones 100vh can
+      // include the address bar); its pixels follow at the device's ratio.
+      canvas.style.width = w + "px";
+      canvas.style.height = h + "px";
+    }
+    if (!started) return;
+    call("broadside_set_portrait", portrait ? 1 : 0);
+    if (!portrait) call("broadside_resize", w, h);
+  }
+  for (const type of ["resize", "orientationchange"]) window.addEventListener(type, fit);
+  if (window.visualViewport) window.visualViewport.addEventListener("resize", fit);
+  if (screen.orientation) screen.orientation.addEventListener("change", fit);
+  fit();
+
+  // --- Hidden pages pause the game (its pause window opens; it stays paused).
+  const hidden = (h) => {
+    console.log(h ? "web: page hidden" : "web: page shown");
+    call("broadside_set_hidden", h ? 1 : 0);
+  };
+  document.addEventListener("visibilitychange", () => hidden(document.visibilityState === "hidden"));
+  window.addEventListener("pagehide", () => hidden(true));
+  window.addEventListener("pageshow", () => { if (document.visibilityState !== "hidden") hidden(false); });
+
+  // --- The first touch: full screen (where the browser allows it), landscape
+  // lock, and the sound unlocked.
+  let unlocked = false;
+  function firstTouch(e) {
+    if (unlocked) return;
+    unlocked = true;
+    const sdlAudio = Module.SDL2 && Module.SDL2.audioContext;
+    if (sdlAudio && sdlAudio.state === "suspended") sdlAudio.resume().catch(() => {});
+    if (e.type === "touchend" && !document.fullscreenElement && document.documentElement.requestFullscreen) {
+      document.documentElement.requestFullscreen({ navigationUI: "hide" }).then(() => {
+        if (screen.orientation && screen.orientation.lock) return screen.orientation.lock("landscape");
+      }).catch(() => {});
+    }
+  }
+  for (const type of ["touchend", "mousedown", "keydown"]) window.addEventListener(type, firstTouch, true);
+
+  // --- Nothing of the page moves under the finger.
+  const stop = (e) => e.preventDefault();
+  document.addEventListener("touchmove", stop, { passive: false });
+  document.addEventListener("gesturestart", stop);
+  document.addEventListener("contextmenu", stop);
+  document.addEventListener("selectstart", stop);
+  document.addEventListener("dblclick", stop);
+})();
