@@ -35,6 +35,7 @@
 #include "ui/PageInterface.h"
 #include "ui/Popup.h"
 #include "ui/UiTemplates.h"
+#include "ui/TipWIndowsScript.h"
 #include "ui/WindowsBase.h"
 
 // --- Sections
@@ -530,7 +531,9 @@ void GameBoot::WatchProgress() {
     if (!sliding)
         if (PageInterface* shown = c->CurGameView.Get())
             for (platform::GameObject* child : shown->gameObject().children())
-                if (auto* w = child->GetComponent<WindowsBase>(); w && !w->Closing()) window = child->name();
+                if (auto* w = child->GetComponent<WindowsBase>(); w && !w->Closing())
+                    // A dialog over a hint beside the play is the one to name.
+                    if (window.empty() || !dynamic_cast<TipWIndowsScript*>(w)) window = child->name();
     if (window != openWindow_) {
         if (!openWindow_.empty()) engine_.log().Note("boot: window " + openWindow_ + " closed" + when);
         if (!window.empty()) engine_.log().Note("boot: window " + window + " open" + when);
