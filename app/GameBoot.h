@@ -161,7 +161,7 @@ private:
     void TakeShots();
     void ApplyResizes();
     void WatchProgress();
-    void NotePopup(GameControl& c, const char* when);
+    void NotePopup(GameControl& c, const std::function<std::string()>& when);
     void NoteFrameTime();
     double MsSinceStart() const;
 

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 
 #include "platform/Files.h"
@@ -71,10 +72,12 @@ const FieldRange kFields[] = {
     {"repeatOdds", 1, 1000000, true},  {"maxBallCount", 0, 10000, true},
 };
 
+// A range bound for an error message: whole bounds without a fraction.
 std::string NumberText(double v) {
-    char buf[32];
-    auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed);
-    return std::string(buf, r.ptr);
+    char buf[48];
+    if (v == std::floor(v) && std::fabs(v) < 1e15) std::snprintf(buf, sizeof buf, "%.0f", v);
+    else std::snprintf(buf, sizeof buf, "%g", v);
+    return buf;
 }
 const char* const kPowers[] = {"BackwardsBall", "BoomBall", "SlowDownBall"};
 
@@ -128,18 +131,16 @@ bool ParseTouchLog(std::string_view text, std::string_view source, std::vector<T
 }
 
 std::string FormatTouch(const TouchEvent& e) {
-    char buf[96];
-    char* p = buf;
-    char* end = buf + sizeof buf;
-    p = std::to_chars(p, end, e.frame).ptr;
-    *p++ = ' ';
-    for (const char* k = TouchKindName(e.kind); *k; ++k) *p++ = *k;
-    *p++ = ' ';
-    p = platform::FormatNumber(p, end, e.x);
-    *p++ = ' ';
-    p = platform::FormatNumber(p, end, e.y);
-    *p++ = '\n';
-    return std::string(buf, p);
+    char number[48];
+    std::string line = std::to_string(e.frame);
+    line += ' ';
+    line += TouchKindName(e.kind);
+    line += ' ';
+    line.append(number, platform::FormatNumber(number, number + sizeof number, e.x));
+    line += ' ';
+    line.append(number, platform::FormatNumber(number, number + sizeof number, e.y));
+    line += '\n';
+    return line;
 }
 
 // --- Setup
