@@ -20,6 +20,7 @@
 #include "foundation/CoordinateSystem.h"
 #include "foundation/ScreenAdaptation.h"
 #include "gameplay/GameplayTemplates.h"
+#include "gameplay/Connon.h"
 #include "gameplay/Level.h"
 #include "gameplay/Levels.h"
 #include "gameplay/MainPage.h"
@@ -34,6 +35,8 @@
 #include "ui/PageInterface.h"
 #include "ui/Popup.h"
 #include "ui/UiTemplates.h"
+#include "ui/TipWIndowsScript.h"
+#include "ui/WindowsBase.h"
 
 // --- Sections
 // --- Options
@@ -360,7 +363,7 @@ bool GameBoot::Start(std::string& error) {
     if (args_.bot) how += ", the bot playing";
     if (GameData::Platform == GameConfig::IPHONE) how += ", as the other platform";
     if (context_.exactReplay) how += ", on the fixed 1/60 s clock for an exact replay";
-    engine_.log().Write("boot: starting " + how + (args_.hostPipe ? "; host on descriptors" : "; " + context_.hostName));
+    engine_.log().Note("boot: starting " + how + (args_.hostPipe ? "; host on descriptors" : "; " + context_.hostName));
     return true;
 }
 
@@ -378,7 +381,7 @@ int GameBoot::Finish(int runResult) {
             engine_.log().Write("boot: --record: writing '" + args_.recordPath + "' failed");
             if (code == 0) code = 1;
         } else {
-            engine_.log().Write("boot: " + std::to_string(recorded_.size()) + " touches written to " + args_.recordPath);
+            engine_.log().Note("boot: " + std::to_string(recorded_.size()) + " touches written to " + args_.recordPath);
         }
     }
     if (args_.frameStats && !frameWallMs_.empty()) {
@@ -390,7 +393,7 @@ int GameBoot::Finish(int runResult) {
                       "boot: frame times over %zu frames: interval median %.2f ms, 99th percentile %.2f ms; "
                       "game-thread CPU per frame median %.2f ms, 99th percentile %.2f ms",
                       n, wallMed, wallP99, cpuMed, cpuP99);
-        engine_.log().Write(buf);
+        engine_.log().Note(buf);
     }
     return code;
 }
@@ -489,7 +492,7 @@ void GameBoot::TakeShots() {
         char buf[64];
         std::snprintf(buf, sizeof buf, " at %.3f s (frame %llu)", engine_.Now(),
                       static_cast<unsigned long long>(engine_.FrameCount() - 1));
-        if (context_.savePng && context_.savePng(file)) engine_.log().Write("shot: " + file + buf);
+        if (context_.savePng && context_.savePng(file)) engine_.log().Note("shot: " + file + buf);
         ++nextShot_;
     }
 }
@@ -501,7 +504,7 @@ void GameBoot::ApplyResizes() {
         engine_.SetScreenSize(r.w, r.h);
         char buf[96];
         std::snprintf(buf, sizeof buf, "boot: screen resized to %dx%d at %.3f s", r.w, r.h, engine_.Now());
-        engine_.log().Write(buf);
+        engine_.log().Note(buf);
     }
 }
 
@@ -521,11 +524,24 @@ void GameBoot::WatchProgress() {
     const bool sliding = c->Sliding();
     if (state != lastState_ || sliding != lastSliding_) {
         if (!sliding)
-            engine_.log().Write(std::string("boot: ") + PageTitle(state) + " shown" + when());
+            engine_.log().Note(std::string("boot: ") + PageTitle(state) + " shown" + when());
         else
-            engine_.log().Write(std::string("boot: sliding to the ") + PageTitle(state) + when());
+            engine_.log().Note(std::string("boot: sliding to the ") + PageTitle(state) + when());
         lastState_ = state;
         lastSliding_ = sliding;
+    }
+    // The dialog window over the page (keys, pads and focus reach them too).
+    std::string window;
+    if (!sliding)
+        if (PageInterface* shown = c->CurGameView.Get())
+            for (platform::GameObject* child : shown->gameObject().children())
+                if (auto* w = child->GetComponent<WindowsBase>(); w && !w->Closing())
+                    // A dialog over a hint beside the play is the one to name.
+                    if (window.empty() || !dynamic_cast<TipWIndowsScript*>(w)) window = child->name();
+    if (window != openWindow_) {
+        if (!openWindow_.empty()) engine_.log().Note("boot: window " + openWindow_ + " closed" + when());
+        if (!window.empty()) engine_.log().Note("boot: window " + window + " open" + when());
+        openWindow_ = window;
     }
     NotePopup(*c, when);
     MainPage* page = playingPage();
@@ -534,25 +550,40 @@ void GameBoot::WatchProgress() {
         notedPage_ = page->gameObject().ref();
         notedPlayable_ = notedEnd_ = notedWindow_ = false;
         firstPointsFrame_ = -1;
+        notedCannon_ = -1;
+        notedOut_ = false;
     }
     const Level& level = *page->level;
     auto name = [page] { return "level " + page->levelName; };
     if (!notedPlayable_ && level.levelLoaded && level.ticks > 0) {
         notedPlayable_ = true;
-        engine_.log().Write("boot: " + name() + " playable, first tick" + when());
+        engine_.log().Note("boot: " + name() + " playable, first tick" + when());
+    }
+    // The active cannon and its shots, with the aim they left with.
+    if (level.levelLoaded && level.activeCannonIndex != notedCannon_) {
+        notedCannon_ = level.activeCannonIndex;
+        engine_.log().Note("boot: " + name() + " cannon " + std::to_string(notedCannon_ + 1) + " active" + when());
+    }
+    if (const Connon* cannon = level.activeCannon.Get()) {
+        if (cannon->Out && !notedOut_) {
+            char bearing[48];
+            std::snprintf(bearing, sizeof bearing, " shot fired bearing %.1f", cannon->angle);
+            engine_.log().Note("boot: " + name() + bearing + when());
+        }
+        notedOut_ = cannon->Out;
     }
     if (firstPointsFrame_ < 0 && level.levelPoints > 0) {
         firstPointsFrame_ = static_cast<long>(engine_.FrameCount()) - 1;
-        engine_.log().Write("boot: " + name() + " first points" + when());
+        engine_.log().Note("boot: " + name() + " first points" + when());
     }
     if (!notedEnd_ && (level.youWin || level.loseLevel)) {
         notedEnd_ = true;
-        engine_.log().Write("boot: " + name() + (level.youWin ? " won" : " lost") + ", points " +
+        engine_.log().Note("boot: " + name() + (level.youWin ? " won" : " lost") + ", points " +
                             std::to_string(level.levelPoints) + ", ticks " + std::to_string(level.ticks) + when());
     }
     if (!notedWindow_ && (page->completedShown > 0 || page->gameOverShown > 0)) {
         notedWindow_ = true;
-        engine_.log().Write("boot: " + name() + (page->completedShown > 0 ? " level-complete" : " game-over") +
+        engine_.log().Note("boot: " + name() + (page->completedShown > 0 ? " level-complete" : " game-over") +
                             " window asked for" + when());
     }
 }
@@ -564,14 +595,14 @@ void GameBoot::NotePopup(GameControl& c, const std::function<std::string()>& whe
     Popup* popup = page ? page->PopupObj.Get() : nullptr;
     const platform::ObjectRef now = popup ? popup->gameObject().ref() : platform::ObjectRef{};
     if (now == notedPopup_) return;
-    if (!notedPopup_.IsEmpty() && !notedPopup_.Get()) engine_.log().Write(std::string("boot: popup closed") + when());
+    if (!notedPopup_.IsEmpty() && !notedPopup_.Get()) engine_.log().Note(std::string("boot: popup closed") + when());
     notedPopup_ = now;
     if (!popup) return;
     const char* kind = "thanks";
     for (const auto& row : popup->Rows())
         if (dynamic_cast<winImageload*>(row.Get())) kind = "recommend";
     if (std::string_view(kind) == "thanks" && popup->Rows().size() >= 5) kind = "rate";
-    engine_.log().Write(std::string("boot: ") + kind + " popup open over the " + PageTitle(GameControl::GAME_STATE) + when());
+    engine_.log().Note(std::string("boot: ") + kind + " popup open over the " + PageTitle(GameControl::GAME_STATE) + when());
 }
 
 void GameBoot::NoteFrameTime() {

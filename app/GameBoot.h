@@ -190,6 +190,9 @@ private:
     bool notedPlayable_ = false, notedEnd_ = false, notedWindow_ = false;
     platform::ObjectRef notedPopup_;     // the rate / recommend / thanks popup last noted open
     long firstPointsFrame_ = -1;
+    std::string openWindow_;            // name of the window shown over the page ("" none)
+    int notedCannon_ = -1;
+    bool notedOut_ = false;
 
     // Frame times (--frame-stats): wall time between frames and the game
     // thread's CPU time per frame, milliseconds.

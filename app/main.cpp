@@ -75,7 +75,8 @@ const std::vector<Option>& Options() {
          }},
         {"--offscreen", "", "draw with the software renderer, no window, no sound; fixed 1/60 s steps",
          [](Args& a, const std::string&) { a.desktop.offscreen = true; return std::string(); }},
-        {"--size", "WxH", "window or offscreen size in pixels (default 800x480)",
+        {"--size", "WxH", "window or offscreen size in pixels (window default: 5:3 in 80 % of the screen, "
+                          "then as it was left; offscreen 800x480)",
          [](Args& a, const std::string& v) {
              size_t x = v.find('x');
              long long w = 0, h = 0;
@@ -84,6 +85,7 @@ const std::vector<Option>& Options() {
                  return "expects WIDTHxHEIGHT (16 to 8192 each, at most 7680x4320 pixels in all), got '" + v + "'";
              a.desktop.width = static_cast<int>(w);
              a.desktop.height = static_cast<int>(h);
+             a.desktop.sizeGiven = true;
              return std::string();
          }},
         {"--screenshot", "FILE", "write the frame at --at seconds of game time as a PNG, then quit",
@@ -134,6 +136,12 @@ const std::vector<Option>& Options() {
          }},
         {"--no-vsync", "", "window: pace frames by sleeping only",
          [](Args& a, const std::string&) { a.desktop.vsync = false; return std::string(); }},
+        {"--events", "FILE", "tests: window events to hand the run at given frames (keys, pads, focus, close)",
+         [](Args& a, const std::string& v) {
+             if (v.empty()) return std::string("expects a file name");
+             a.desktop.eventsPath = v;
+             return std::string();
+         }},
         {"--silent", "", "do not open the sound card",
          [](Args& a, const std::string&) { a.desktop.silent = true; return std::string(); }},
     };
@@ -209,7 +217,7 @@ int main(int argc, char** argv) {
     }
 
     platform::desktop::DesktopApp app(args.desktop);
-    if (!app.Init()) return 1;
+    if (!app.Init()) return app.failureCode();
     if (args.sandbox) {
         sandbox::Build(app.engine(), args.sandboxOptions);
         return app.Run();

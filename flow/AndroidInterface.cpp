@@ -45,7 +45,7 @@ void AndroidInterface::Submit(std::string_view event) {
 void AndroidInterface::ShowMoreGame() { Send("MoreGame", kNoData); }
 
 void AndroidInterface::ShowLeaderBoard() {
-    engine().log().Write("ShowLeaderBoard");
+    engine().log().Note("ShowLeaderBoard");
     Send("ShowLeaderBoard", kNoData);
 }
 
@@ -63,12 +63,12 @@ void AndroidInterface::RequestGameData() { Send("RequestGameData", kNoData); }
 void AndroidInterface::OpenGooglePlay(const std::string& url) { Send("OpenGooglePlay", url); }
 
 void AndroidInterface::SaveScoreData(const std::string& data) {
-    engine().log().Write("SaveScoreData==" + data);
+    engine().log().Note("SaveScoreData==" + data);
     Send("SaveScoreString", data);
 }
 
 void AndroidInterface::SaveStarData(const std::string& data) {
-    engine().log().Write("SaveStarData==" + data);
+    engine().log().Note("SaveStarData==" + data);
     Send("SaveStarString", data);
 }
 
@@ -87,3 +87,7 @@ void AndroidInterface::LeaderBoardScoreCallback(const std::string& score) {
 void AndroidInterface::LoadStarDataCallBack(const std::string& StarStr) { GameData::LoadGameData("star", StarStr); }
 
 void AndroidInterface::LoadScoreDataCallBack(const std::string& ScoreStr) { GameData::LoadGameData("score", ScoreStr); }
+
+void AndroidInterface::LeaderBoardListCallback(const std::string& list) {
+    if (platform::GameObject* control = Control.Get()) control->SendMessage("ShowRankWindow", list);
+}

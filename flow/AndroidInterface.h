@@ -5,6 +5,9 @@
 //   LeaderBoardScoreCallback(score)  raises the known high score
 //   LoadStarDataCallBack(text)       the host's copy of the star list
 //   LoadScoreDataCallBack(text)      the host's copy of the score list
+// The desktop's built-in host also answers the leaderboard request with
+//   LeaderBoardListCallback(text)    the list the game shows as its own
+//                                    leaderboard window (see DesktopHost)
 #include <string>
 #include <string_view>
 
@@ -17,7 +20,8 @@ class HostActivity;
 class AndroidInterface : public PhoneInterface {
     BROADSIDE_HANDLERS(AndroidInterface, PhoneInterface,
         Handler("LoadStarDataCallBack", &AndroidInterface::LoadStarDataCallBack),
-        Handler("LoadScoreDataCallBack", &AndroidInterface::LoadScoreDataCallBack));
+        Handler("LoadScoreDataCallBack", &AndroidInterface::LoadScoreDataCallBack),
+        Handler("LeaderBoardListCallback", &AndroidInterface::LeaderBoardListCallback));
 
 public:
     // The leaderboard submission's event name ends in one NUL character: the
@@ -46,6 +50,8 @@ public:
     void SaveScoreData(const std::string& data) override;
     void SaveStarData(const std::string& data) override;
     void LeaderBoardScoreCallback(const std::string& score) override;
+    // Hands the list to the controller, which shows it over the main menu.
+    void LeaderBoardListCallback(const std::string& list);
     void OpenGooglePlay(const std::string& url);
 
     void LoadStarDataCallBack(const std::string& StarStr);

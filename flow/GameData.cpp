@@ -23,6 +23,8 @@ void GameData::Reset() {
     SubmitHighScore = 0;
     music = true;
     sound = true;
+    musicVolume = 100;
+    soundVolume = 100;
     Init = false;
     levelStarAry.clear();
     levelScoreAry.clear();
@@ -219,7 +221,7 @@ void GameData::InitGameData() {
     const std::string hintText = prefs.GetString("HintString");
     const std::string starText = prefs.GetString("levelStarString");
     const std::string scoreText = prefs.GetString("levelScoreString");
-    Log(platform::Printable(scoreText, 4096));
+    if (engine_) engine_->log().Note(platform::Printable(scoreText, 4096));
 
     RateAppId = prefs.GetString("RateAppId");
     Rated = std::max(prefs.GetInt("Rated"), 0);
@@ -450,3 +452,42 @@ void GameData::ShowInterstitial() {
 }
 
 void GameData::Out(std::string_view str) { Log(str); }
+
+// --- Sound settings
+
+void GameData::LoadSoundSettings() {
+    platform::Engine* engine = BoundEngine();
+    if (!engine) return;
+    platform::PreferenceStore& prefs = engine->prefs();
+    auto onOff = [&](const char* key, bool& into) {
+        if (!prefs.HasKey(key)) return;
+        const int v = prefs.GetInt(key);
+        if (v == 0 || v == 1)
+            into = v == 1;
+        else
+            Log(std::string(key) + "=" + std::to_string(v) + " is neither 0 nor 1; " + (into ? "on" : "off") + " kept");
+    };
+    auto percent = [&](const char* key, int& into) {
+        if (!prefs.HasKey(key)) return;
+        const int v = prefs.GetInt(key);
+        if (v >= 0 && v <= 100)
+            into = v;
+        else
+            Log(std::string(key) + "=" + std::to_string(v) + " is not a volume from 0 to 100; " + std::to_string(into) +
+                " kept");
+    };
+    onOff("MusicOn", music);
+    onOff("SoundOn", sound);
+    percent("MusicVolume", musicVolume);
+    percent("SoundVolume", soundVolume);
+}
+
+void GameData::SaveSoundSettings() {
+    platform::Engine* engine = BoundEngine();
+    if (!engine) return;
+    platform::PreferenceStore& prefs = engine->prefs();
+    prefs.SetInt("MusicOn", music ? 1 : 0);
+    prefs.SetInt("SoundOn", sound ? 1 : 0);
+    prefs.SetInt("MusicVolume", std::clamp(musicVolume, 0, 100));
+    prefs.SetInt("SoundVolume", std::clamp(soundVolume, 0, 100));
+}

@@ -31,8 +31,13 @@ struct GameData {
     static inline platform::Ref<PhoneInterface> GameInterface;
     static inline int HIGHSCORE = 0;          // overall high score known in this run; never falls
     static inline int SubmitHighScore = 0;    // highest overall score already sent to the leaderboard
-    static inline bool music = true;          // music switch (memory only)
-    static inline bool sound = true;          // sound-effects switch (memory only)
+    static inline bool music = true;          // music switch
+    static inline bool sound = true;          // sound-effects switch
+    // Volumes in per cent, 0 ... 100. The switches and volumes are kept in
+    // the store under keys of their own ("MusicOn", "SoundOn",
+    // "MusicVolume", "SoundVolume"), so a player's sound settings last.
+    static inline int musicVolume = 100;
+    static inline int soundVolume = 100;
     static inline bool Init = false;          // bridge and saved data set up (once per process)
     static inline std::vector<int> levelStarAry;
     static inline std::vector<int> levelScoreAry;
@@ -86,6 +91,11 @@ struct GameData {
     // is an http or https address ending in '/'; anything else is logged and
     // the built-in address stays. Read by InitGameData.
     static void ReadServerHost(platform::PreferenceStore& prefs);
+
+    // Reads and writes the sound settings (a stored value that is not one
+    // of the allowed ones is logged and the default kept).
+    static void LoadSoundSettings();
+    static void SaveSoundSettings();
 
     // --- Host answers
     // Type "star" or "score", Data a list text from the host. The host's

@@ -1,5 +1,6 @@
 #include "flow/MusicManage.h"
 
+#include "flow/GameData.h"
 #include "platform/Engine.h"
 
 void MusicManage::Start() {
@@ -8,8 +9,10 @@ void MusicManage::Start() {
 }
 
 void MusicManage::PlaySource() {
-    if (clip_ != 0) engine().audio().PlayMusic(clip_, kVolume);
+    if (clip_ != 0) engine().audio().PlayMusic(clip_, kVolume * GameData::musicVolume / 100.0f);
 }
+
+void MusicManage::ApplyVolume() { engine().audio().SetMusicVolume(kVolume * GameData::musicVolume / 100.0f); }
 
 void MusicManage::SetSourceMuted(bool muted) { engine().audio().SetMusicMuted(muted); }
 

@@ -12,6 +12,8 @@ public:
     static constexpr float kVolume = 1.0f;
 
     void Start() override;
+    // The music's volume from the settings (GameData::musicVolume).
+    void ApplyVolume();
 
 protected:
     void SetSourceMuted(bool muted) override;

@@ -1,5 +1,7 @@
 #include "flow/SoundManage.h"
 
+#include "flow/GameData.h"
+
 #include <string>
 
 #include "platform/Engine.h"
@@ -58,5 +60,5 @@ void SoundManage::Play(platform::ClipId SoundClip, float v, float wait, int Soun
     // A missing asset was logged when it was loaded; the id is still claimed
     // so the gap behaves the same with or without the clip.
     if (SoundClip == 0 || source_ == 0) return;
-    engine().audio().PlayOnce(source_, SoundClip, v);
+    engine().audio().PlayOnce(source_, SoundClip, v * GameData::soundVolume / 100.0f);
 }

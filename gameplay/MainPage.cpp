@@ -42,6 +42,8 @@
 #include "ui/GameScoreScript.h"
 #include "ui/LevelCompleted.h"
 #include "ui/LevelPage.h"
+#include "ui/Popup.h"
+#include "ui/WindowsBase.h"
 #include "foundation/Events.h"
 
 
@@ -596,6 +598,128 @@ void MainPage::FireAt(float x, float y) {
     cannon->Shoot();
     cannon->angle = bearing;
     shot->rotation(0);
+}
+
+// --- Keys and pads
+
+WindowsBase* MainPage::KeyWindow() const {
+    if (WindowsBase* w = PopupObj.Get()) return w;
+    for (const auto* ref : {&PausewinsObj, &completedObj, &overObj})
+        if (WindowsBase* w = ref->Get()) return w;
+    return nullptr;
+}
+
+void MainPage::OnCommand(const GameCommand& c) {
+    if (WindowsBase* w = KeyWindow()) {
+        w->OnCommand(c);
+        return;
+    }
+    if (!level) return;
+    Connon* cannon = level->activeCannon.Get();
+    const int count = static_cast<int>(level->cannons.size());
+    switch (c.what) {
+        case Command::Back:
+        case Command::Pause:
+            if (GameButton* pause = PauseMc.Get()) engine().Tap(pause->gameObject());
+            break;
+        case Command::Confirm:
+            if (!c.repeat) FireByKeys();
+            break;
+        // A tap of an arrow turns a step; holding it turns on (OnSteer).
+        case Command::Left:
+            if (cannon && !c.repeat) AimByKeys(cannon->rotation() - 2);
+            break;
+        case Command::Right:
+            if (cannon && !c.repeat) AimByKeys(cannon->rotation() + 2);
+            break;
+        case Command::Up:
+            if (cannon && !c.repeat) AimByKeys(cannon->rotation() - 0.5f);
+            break;
+        case Command::Down:
+            if (cannon && !c.repeat) AimByKeys(cannon->rotation() + 0.5f);
+            break;
+        case Command::NextCannon:
+            if (count > 1) TouchCannon((level->activeCannonIndex + 1) % count);
+            break;
+        case Command::PrevCannon:
+            if (count > 1) TouchCannon((level->activeCannonIndex + count - 1) % count);
+            break;
+        case Command::SelectCannon: TouchCannon(c.index); break;
+        default: break;
+    }
+}
+
+void MainPage::OnSteer(const Steer& s, float dt) {
+    if (pauseWhenLoaded_ && level && level->levelLoaded && !isPaused) {
+        // The focus went while the level was loading: pause now it can run.
+        pauseWhenLoaded_ = false;
+        OnFocusLost();
+    }
+    if (!level || isPaused || KeyWindow()) return;
+    Connon* cannon = level->activeCannon.Get();
+    if (!cannon) return;
+    if (s.aimStick) {
+        const float off = std::remainder(s.stickBearing - cannon->rotation(), 360.0f);
+        if (std::fabs(off) > 0.25f) AimByKeys(s.stickBearing);
+    } else if (s.turn != 0 && dt > 0) {
+        AimByKeys(cannon->rotation() + s.turn * std::min(dt, 0.1f));
+    }
+}
+
+void MainPage::OnFocusLost() {
+    if (!level || KeyWindow() || level->youWin || level->loseLevel) return;
+    // Loading ends by un-pausing the page: a pause now would not hold.
+    if (!level->levelLoaded) {
+        pauseWhenLoaded_ = true;
+        return;
+    }
+    if (GameButton* pause = PauseMc.Get()) engine().Tap(pause->gameObject());
+}
+
+platform::Vec3 MainPage::AimPoint(const Connon& cannon, float bearing) const {
+    const float rad = bearing * 0.017453292f;
+    const float sx = std::sin(rad), sy = -std::cos(rad);
+    platform::Vec3 fallback{cannon.x() + sx * 20, cannon.y() + sy * 20, 0};
+    for (float d : {150.0f, 110.0f, 200.0f, 80.0f, 260.0f, 60.0f, 320.0f, 40.0f, 20.0f}) {
+        const float x = cannon.x() + sx * d, y = cannon.y() + sy * d;
+        if (x <= xmin || x >= xmax || y <= kHeaderBottom + 1 || y >= ymax) continue;
+        bool onOther = false;
+        if (level)
+            for (auto& ref : level->cannons)
+                if (const Connon* c = ref.Get(); c && c != &cannon && c->hitTest(x, y)) onOther = true;
+        if (!onOther) return {x, y, 0};
+    }
+    return fallback;
+}
+
+void MainPage::AimByKeys(float bearing) {
+    Connon* cannon = level ? level->activeCannon.Get() : nullptr;
+    if (!cannon) return;
+    const platform::Vec3 p = AimPoint(*cannon, bearing);
+    // A finger that goes down there and drags; the touch-down flag is left as
+    // it was, so a later touch on another cannon still only switches to it.
+    const bool wasDown = MouseDown;
+    if (!wasDown) MouseDownAt(p.x, p.y);
+    MouseDragAt(p.x, p.y);
+    if (!wasDown) MouseDown = false;
+}
+
+void MainPage::FireByKeys() {
+    Connon* cannon = level ? level->activeCannon.Get() : nullptr;
+    if (!cannon) return;
+    const platform::Vec3 p = AimPoint(*cannon, cannon->rotation());
+    if (!MouseDown) MouseDownAt(p.x, p.y);
+    MouseUpAt(p.x, p.y);
+}
+
+void MainPage::TouchCannon(int index) {
+    if (!level || index < 0 || index >= static_cast<int>(level->cannons.size())) return;
+    Connon* c = level->cannons[static_cast<size_t>(index)].Get();
+    if (!c || c->Active()) return;
+    // A tap on the cannon: the touch-down switches to it, the release on it fires nothing.
+    const bool wasDown = MouseDown;
+    MouseDownAt(c->x(), c->y());
+    if (!wasDown) MouseUpAt(c->x(), c->y());
 }
 
 // --- Pause

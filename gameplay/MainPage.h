@@ -207,6 +207,19 @@ public:
     // The design point of the current touch.
     platform::Vec3 TouchPointDesign() const;
 
+    // --- Keys and pads: the taps and touches a finger would make
+    // Back and Pause tap the pause button; Confirm fires along the cannon's
+    // aim (a touch-down and release there); the cannon keys touch the cannon
+    // to switch to; held keys and the stick drag the aim round. With a window
+    // open its buttons take the keys.
+    void OnCommand(const GameCommand& c) override;
+    void OnSteer(const Steer& s, float dt) override;
+    // Losing the window's focus mid-level taps the pause button.
+    void OnFocusLost() override;
+    // A point along `bearing` from the cannon, in the play area and off
+    // every other cannon, where a touch aims (and fires) that way.
+    platform::Vec3 AimPoint(const Connon& cannon, float bearing) const;
+
     // --- Pause
     void Pause();
     void UnPause();
@@ -285,6 +298,11 @@ private:
     template <class T>
     T& MakeWith(const std::string& templateName, platform::GameObject* parent, std::string_view fallbackName);
     void FireAt(float x, float y);
+    void AimByKeys(float bearing);
+    void FireByKeys();
+    void TouchCannon(int index);
+    // The window keys go to: the popup, else the pause, complete or over window.
+    WindowsBase* KeyWindow() const;
     // The aim guide (and, on the very first play of 1-1, the first hints).
     void MakePlayerAids();
     // Opens a dialog window from its template over the page, replying to it.
@@ -295,5 +313,6 @@ private:
     void BackToMap();
     void PlayAgain();
     ScreenShift shift_;
+    bool pauseWhenLoaded_ = false;       // the focus went during loading
     platform::Ref<SoundManage> sound_;   // the page's own player (no controller)
 };

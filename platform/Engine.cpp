@@ -74,6 +74,55 @@ void Engine::TouchDown(float px, float py) { touches_.push_back({Touch::Down, px
 void Engine::TouchDrag(float px, float py) { touches_.push_back({Touch::Drag, px, py}); }
 void Engine::TouchUp(float px, float py) { touches_.push_back({Touch::Up, px, py}); }
 
+void Engine::KeyDown(Key key, bool repeat, bool shift) { keyQueue_.push_back({{key, true, repeat, shift}}); }
+void Engine::KeyUp(Key key) { keyQueue_.push_back({{key, false, false, false}}); }
+void Engine::SetStick(float x, float y) { keyQueue_.push_back({{Key::None, true, false, false}, true, x, y}); }
+
+void Engine::OnKey(ObjectRef owner, std::function<void(const KeyEvent&)> fn) {
+    keyListeners_.emplace_back(owner, std::move(fn));
+}
+
+void Engine::HandleKey(const QueuedKey& k) {
+    if (k.stick) {
+        keys_.stickX = std::clamp(k.x, -1.0f, 1.0f);
+        keys_.stickY = std::clamp(k.y, -1.0f, 1.0f);
+        if (k.x != 0 || k.y != 0) keysInUse_ = true;
+        return;
+    }
+    if (k.e.key == Key::None || k.e.key == Key::Count) return;
+    keys_.held[static_cast<size_t>(k.e.key)] = k.e.down;
+    if (k.e.down) keysInUse_ = true;
+    // Copy: a listener may register another or end its owner.
+    auto listeners = keyListeners_;
+    for (auto& [owner, fn] : listeners)
+        if (owner.IsEmpty() || owner.Get()) fn(k.e);
+}
+
+bool Engine::Tap(GameObject& object) {
+    auto* col = object.GetComponent<Collider2D>();
+    if (object.destroyed() || !object.activeInHierarchy() || !col || !col->enabled()) return false;
+    for (size_t i = 0; i < object.components().size() && !object.destroyed(); ++i) {
+        Component* c = object.components()[i].get();
+        if (c->enabled()) c->OnTouchDown();
+    }
+    for (size_t i = 0; i < object.components().size() && !object.destroyed(); ++i) {
+        Component* c = object.components()[i].get();
+        if (c->enabled()) c->OnTouchUp();
+    }
+    return true;
+}
+
+bool Engine::HandCursorAt(float px, float py) {
+    const Vec3 world = camera().ScreenToWorld(px, py);
+    bool hand = false;
+    scene_->ForEachActive([&](GameObject& o) {
+        if (hand) return;
+        auto* col = o.GetComponent<Collider2D>();
+        if (col && col->handCursor && col->enabled() && col->Contains(world)) hand = true;
+    });
+    return hand;
+}
+
 void Engine::Post(std::function<void()> task) {
     std::lock_guard<std::mutex> lock(postMutex_);
     posted_.push_back(std::move(task));
@@ -208,6 +257,10 @@ void Engine::Frame() {
     std::vector<Touch> touches;
     touches.swap(touches_);
     for (auto& touch : touches) HandleTouch(touch);
+    if (!touches.empty()) keysInUse_ = false;
+    std::vector<QueuedKey> keys;
+    keys.swap(keyQueue_);
+    for (auto& key : keys) HandleKey(key);
 
     scene_->RunStart();
     scene_->RunUpdate();
@@ -229,6 +282,9 @@ void Engine::Frame() {
     resizeListeners_.erase(std::remove_if(resizeListeners_.begin(), resizeListeners_.end(),
                                           [](const auto& l) { return !l.first.IsEmpty() && !l.first.Get(); }),
                            resizeListeners_.end());
+    keyListeners_.erase(std::remove_if(keyListeners_.begin(), keyListeners_.end(),
+                                       [](const auto& l) { return !l.first.IsEmpty() && !l.first.Get(); }),
+                        keyListeners_.end());
     scene_->FlushDestroyed();
 }
 

@@ -8,7 +8,8 @@
 //   1. clock read (Now() is fixed for the whole frame)
 //   2. posted tasks (finished downloads, log lines of other threads), then
 //      up to kHostAnswersPerFrame host answers
-//   3. queued touches (down / drag / up, in arrival order)
+//   3. queued touches (down / drag / up, in arrival order), then queued keys
+//      (to the key listeners, in arrival order)
 //   4. Start of new components, Update pass, LateUpdate pass
 //   5. tweens, then routines whose wait has ended
 //   6. end-of-frame destruction
@@ -22,6 +23,7 @@
 #include <vector>
 
 #include "platform/Camera.h"
+#include "platform/Input.h"
 #include "platform/Render.h"
 #include "platform/Scene.h"
 #include "platform/Services.h"
@@ -102,6 +104,33 @@ public:
     // The object the current touch went down on (empty when none).
     ObjectRef touchCapture() const { return capture_; }
 
+    // --- Keys and game pads. Queued, handled in the next Frame after the
+    // touches: each event goes to every key listener whose owner lives.
+    void KeyDown(Key key, bool repeat = false, bool shift = false);
+    void KeyUp(Key key);
+    // The left stick, -1 ... 1 each way (y down); takes effect next frame.
+    void SetStick(float x, float y);
+    void OnKey(ObjectRef owner, std::function<void(const KeyEvent&)> fn);
+    const KeyState& keys() const { return keys_; }
+    // True when the player's last input was a key or pad control rather than
+    // a touch: focus marks show only then.
+    bool keysInUse() const { return keysInUse_; }
+
+    // A tap on an object from a key or pad control: its components hear a
+    // touch-down and a touch-up, as from a finger, if its touch area takes
+    // touches now (enabled, object active). False when it does not.
+    bool Tap(GameObject& object);
+
+    // --- Pointer hover (desktop mouse): whether a touch area that wants the
+    // hand cursor lies under the pixel (Collider2D::handCursor).
+    bool HandCursorAt(float px, float py);
+
+    // --- Leaving: the game asks, the backend ends the run after the frame.
+    // canQuit is set by a backend that can end its run (not in a browser).
+    void RequestQuit() { quitRequested_ = true; }
+    bool quitRequested() const { return quitRequested_; }
+    bool canQuit = false;
+
     // --- Threads: the only thread-safe calls.
     void Post(std::function<void()> task);
     // A host answer: delivered in a coming frame as a call by name with one
@@ -146,6 +175,12 @@ private:
         float x, y;
     };
     void HandleTouch(const Touch& t);
+    struct QueuedKey {
+        KeyEvent e;
+        bool stick = false;
+        float x = 0, y = 0;
+    };
+    void HandleKey(const QueuedKey& k);
 
     EngineServices services_;
     Random random_;
@@ -161,6 +196,11 @@ private:
     std::vector<std::pair<ObjectRef, std::function<void()>>> resizeListeners_;
     std::vector<Touch> touches_;
     InputState input_;
+    std::vector<QueuedKey> keyQueue_;
+    std::vector<std::pair<ObjectRef, std::function<void(const KeyEvent&)>>> keyListeners_;
+    KeyState keys_;
+    bool keysInUse_ = false;
+    bool quitRequested_ = false;
     ObjectRef capture_;
     std::mutex postMutex_;
     std::vector<std::function<void()>> posted_;

@@ -50,7 +50,11 @@ private:
 class Log {
 public:
     virtual ~Log() = default;
+    // A line worth a player's eye: the desktop also shows it on the terminal.
     virtual void Write(std::string_view line) = 0;
+    // A detail for the log file only (progress notes, raw saved data): the
+    // desktop keeps it off the terminal. Elsewhere the same as Write.
+    virtual void Note(std::string_view line) { Write(line); }
 };
 
 // Keeps every line (tests read them); optionally echoes to stderr.
@@ -107,6 +111,8 @@ public:
     virtual void PlayMusic(ClipId clip, float volume) = 0;   // loops
     virtual void StopMusic() = 0;
     virtual void SetMusicMuted(bool muted) = 0;
+    // The looping music's volume (0 ... 1) from now on, while it plays or later.
+    virtual void SetMusicVolume(float volume) { (void)volume; }
 };
 
 // Records every request: tests and headless runs.
@@ -121,6 +127,7 @@ public:
     void PlayMusic(ClipId clip, float volume) override;
     void StopMusic() override;
     void SetMusicMuted(bool muted) override;
+    void SetMusicVolume(float volume) override { musicVolume = volume; }
 
     std::vector<Play> plays;                 // muted players' plays are recorded with muted=true below
     std::vector<bool> playMuted;
@@ -128,6 +135,7 @@ public:
     std::map<PlayerId, bool> muted;
     std::string music;                       // clip name looping, "" = none
     bool musicMuted = false;
+    float musicVolume = -1;                  // last SetMusicVolume (-1: never set)
     int players = 0;
 };
 

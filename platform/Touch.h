@@ -17,6 +17,7 @@ public:
     Vec3 size{1, 1, 0};     // box size in local units (scaled by the object)
     float radius = 0.5f;    // circle radius in local units
     Vec3 offset{};          // centre offset in local units
+    bool handCursor = false;// a desktop mouse over it shows the hand (buttons, thumbs)
 
     bool Contains(Vec3 world) const;
 };

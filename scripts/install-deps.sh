@@ -1,24 +1,44 @@
 #!/usr/bin/env bash
-# Installs the Debian packages Broadside needs to build, test and run.
-# Does nothing when everything is already present.
+# Installs the Debian packages Broadside needs, by what is to be done:
+#   install-deps.sh play   build the game and play it
+#   install-deps.sh test   everything the test command needs (play's too)
+#   install-deps.sh web    and the browser build's toolchain (scripts/web.sh)
+# With no argument: test. Does nothing when everything is already present.
+#
+# Adding a group: a packages_NAME list below and a line in the case.
 set -euo pipefail
 
-packages=(
+# Building and playing: compiler, CMake, the SDL2, cairo and curl libraries,
+# and the fonts the art baker draws its lettering with.
+packages_play=(
   build-essential cmake pkg-config
-  libgtest-dev libgmock-dev libbenchmark-dev
   libsdl2-dev libsdl2-mixer-dev libsdl2-image-dev
   libcairo2-dev libcurl4-openssl-dev
   fonts-dejavu-core fontconfig
+)
+# The tests and the figures: GoogleTest, Google Benchmark, a virtual display
+# and a pointer driver for the window checks, valgrind for instruction counts.
+packages_test=(
+  libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xdotool valgrind
   clang-14 libclang-rt-14-dev   # test: the libFuzzer targets of tests/fuzz (scripts/fuzz.sh)
 )
 
-# `install-deps.sh web`: also what the browser build needs (scripts/web.sh):
-# the emscripten toolchain, node and Chromium for its tests, stb and vorbis
-# for the web's JPEG and Ogg assets, ninja, and dpkg-source for SDL's sources.
-if [ "${1:-}" = web ]; then
-  packages+=(emscripten binaryen nodejs chromium libstb-dev libvorbis-dev ninja-build dpkg-dev)
-fi
+# The browser build (scripts/web.sh): the emscripten toolchain, node and
+# Chromium for its tests, stb and vorbis for the web's JPEG and Ogg assets,
+# ninja, and dpkg-source for SDL's sources.
+packages_web=(emscripten binaryen nodejs chromium libstb-dev libvorbis-dev ninja-build dpkg-dev)
+
+mode="${1:-test}"
+case "$mode" in
+  play) packages=("${packages_play[@]}") ;;
+  test) packages=("${packages_play[@]}" "${packages_test[@]}") ;;
+  web) packages=("${packages_play[@]}" "${packages_test[@]}" "${packages_web[@]}") ;;
+  *)
+    echo "usage: install-deps.sh [play|test|web]" >&2
+    exit 2
+    ;;
+esac
 
 missing=()
 for p in "${packages[@]}"; do
@@ -28,11 +48,11 @@ for p in "${packages[@]}"; do
 done
 
 if [ ${#missing[@]} -eq 0 ]; then
-  echo "install-deps: all build packages are present"
+  echo "install-deps: all packages for '$mode' are present"
   exit 0
 fi
 
-echo "install-deps: installing ${missing[*]}"
+echo "install-deps: installing for '$mode': ${missing[*]}"
 if [ "$(id -u)" -eq 0 ]; then
   sudo_cmd=()
 elif command -v sudo >/dev/null 2>&1; then

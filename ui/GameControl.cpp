@@ -10,6 +10,7 @@
 #include "foundation/ScreenAdaptation.h"
 #include "platform/Engine.h"
 #include "ui/LevelPage.h"
+#include "ui/InputCommands.h"
 #include "ui/PageInterface.h"
 #include "ui/UiTemplates.h"
 
@@ -39,8 +40,24 @@ void GameControl::Start() {
         GameData::GameInterface = bridge.SelfRef<PhoneInterface>();
         bridge.Control = objectRef();
         GameData::InitGameData();
+        GameData::LoadSoundSettings();
+    }
+    // The players follow the stored sound settings from the first sound on.
+    if (MusicManage* m = Music.Get()) {
+        if (GameData::music) m->UnMute(); else m->Mute();
+        m->ApplyVolume();
+    }
+    if (SoundManage* s = Sound.Get()) {
+        if (GameData::sound) s->UnMute(); else s->Mute();
     }
     if (ScreenAdaptation* fit = CameraObject.Get()) fit->init();
+    if (!listening_) {
+        listening_ = true;
+        platform::Ref<GameControl> self = SelfRef<GameControl>();
+        engine().OnKey(objectRef(), [self](const platform::KeyEvent& e) {
+            if (GameControl* c = self.Get()) c->KeyHandle(e);
+        });
+    }
     GAME_STATE = MENUVIEW;
     leftState_ = 0;
     ChangeScene(true, "Come");
@@ -172,10 +189,31 @@ void GameControl::InitCurentScene() {
     if (PageInterface* cur = CurGameView.Get()) cur->OnInit(this);
 }
 
+void GameControl::ShowRankWindow(const std::string& list) {
+    if (GAME_STATE != MENUVIEW || sliding_) return;
+    if (PageInterface* page = CurGameView.Get()) page->gameObject().SendMessage("ShowRankWindow", list);
+}
+
+// --- Keys and pads
+
+void GameControl::KeyHandle(const platform::KeyEvent& e) {
+    if (!e.down || sliding_) return;
+    const GameCommand c = CommandFor(e);
+    if (c.what == Command::None) return;
+    if (PageInterface* page = CurGameView.Get()) page->OnCommand(c);
+}
+
+void GameControl::Update() {
+    if (sliding_) return;
+    if (PageInterface* page = CurGameView.Get())
+        page->OnSteer(SteerFrom(engine().keys()), static_cast<float>(engine().DeltaTime()));
+}
+
 // --- Host and adverts
 
 void GameControl::OnApplicationPause(bool paused) {
-    (void)paused;
+    if (paused && !sliding_)
+        if (PageInterface* page = CurGameView.Get()) page->OnFocusLost();
     if (GameData::Platform == GameConfig::IPHONE && GameData::CanSubmitToServer) GameData::SaveDataToServer();
 }
 

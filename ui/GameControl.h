@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "platform/Handle.h"
+#include "platform/Input.h"
 #include "platform/Scene.h"
 
 namespace platform {
@@ -36,7 +37,8 @@ class SoundManage;
 
 class GameControl : public platform::Component {
     BROADSIDE_HANDLERS(GameControl, platform::Component,
-        Handler("ChangeSceneComplete", &GameControl::ChangeSceneComplete));
+        Handler("ChangeSceneComplete", &GameControl::ChangeSceneComplete),
+        Handler("ShowRankWindow", &GameControl::ShowRankWindow));
 public:
     enum STATE { MENUVIEW = 1, LEVELVIEW = 2, MAINVIEW = 3 };
     // The page shown or being shown (1, 2, 3; 0 before the first start).
@@ -88,12 +90,22 @@ public:
     // True while a page slides in.
     bool Sliding() const { return sliding_; }
 
+    // The host's leaderboard list (the desktop host's answer to the ranking
+    // button): shown over the main menu; ignored on other pages.
+    void ShowRankWindow(const std::string& list);
+
     void ShowAd();
     void HideAd();
     void ShowInterstitial();
 
     void Start() override;
+    // Steers the gameplay page's cannon from the held keys and the stick.
+    void Update() override;
+    // Also: losing the window's focus pauses a level (the page's pause button).
     void OnApplicationPause(bool paused) override;
+    // A key or pad control went down: its command goes to the page shown
+    // (nothing while a slide runs).
+    void KeyHandle(const platform::KeyEvent& e);
 
 private:
     void RequestPage(int Page_id, const char* direct);
@@ -101,4 +113,5 @@ private:
     int leftState_ = 0;                 // GAME_STATE of the page being left
     int queuedPage_ = 0;                // a switch asked for during a slide
     std::string queuedDirect_;
+    bool listening_ = false;
 };

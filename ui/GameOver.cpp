@@ -11,6 +11,7 @@ void GameOver::init() {
     if (ScoreNum) ScoreNum->init();
     if (Back) Back->SetTouchEnabled(false);
     if (Retry) Retry->SetTouchEnabled(false);
+    SetKeyTargets({Back.Object(), Retry.Object()}, Back.Object());
     WindowsBase::init();
 }
 

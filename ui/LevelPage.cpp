@@ -9,6 +9,7 @@
 #include "foundation/ScreenAdaptation.h"
 #include "platform/Engine.h"
 #include "platform/Numbers.h"
+#include "ui/FocusMark.h"
 #include "ui/GameButton.h"
 #include "ui/GameControl.h"
 #include "ui/GameScoreScript.h"
@@ -270,6 +271,8 @@ void LevelPage::flipPage(const std::string& type) {
         lock.SetPosition({p.x - clip, p.y, -2});
     }
 
+    RefreshKeyFocus();
+
     // 9. Show it.
     if (type == "next" || type == "prev") {
         platform::TweenArgs a;
@@ -282,6 +285,72 @@ void LevelPage::flipPage(const std::string& type) {
     } else {
         ChangePageComplete();
     }
+}
+
+// --- Keys
+
+GameObject* LevelPage::ThumbOf(int level) const {
+    for (const auto& item : SelectObj_ary)
+        if (auto* thumb = dynamic_cast<LevelSelectThume*>(item.Get()); thumb && thumb->levelId == level)
+            return &thumb->gameObject();
+    return nullptr;
+}
+
+// Keeps the focus on an unlocked level of the page shown: the current level
+// when it is on the page, else the last unlocked one.
+void LevelPage::RefreshKeyFocus() {
+    const int last = std::min(end_id, LevelConfig::unlock_level);
+    if (keyLevel_ < start_id || keyLevel_ > last) {
+        const int current = LevelConfig::current_level;
+        keyLevel_ = current >= start_id && current <= last ? current : (last >= start_id ? last : -1);
+    }
+    FocusMark::Move(scene(), focusMark_, keyLevel_ > 0 ? ThumbOf(keyLevel_) : nullptr);
+}
+
+void LevelPage::TapButton(const platform::Ref<GameButton>& b) {
+    if (GameButton* button = b.Get()) engine().Tap(button->gameObject());
+}
+
+void LevelPage::OnCommand(const GameCommand& c) {
+    if (PopupObj) {
+        PageInterface::OnCommand(c);
+        return;
+    }
+    const int page = map_id;
+    switch (c.what) {
+        case Command::Back:
+            if (!c.repeat) TapButton(LevelMenu);
+            return;
+        case Command::PagePrev:
+        case Command::PrevCannon: TapButton(flipPrev); return;
+        case Command::PageNext:
+        case Command::NextCannon: TapButton(flipNext); return;
+        case Command::Confirm:
+        case Command::Pause:
+            if (!c.repeat && keyLevel_ > 0)
+                if (GameObject* thumb = ThumbOf(keyLevel_)) engine().Tap(*thumb);
+            return;
+        case Command::Left:
+        case Command::Up:
+        case Command::Right:
+        case Command::Down: break;
+        default: return;
+    }
+    if (!flipReady || keyLevel_ <= 0) return;
+    const int step = c.what == Command::Left || c.what == Command::Up ? -1 : 1;
+    const int to = keyLevel_ + step;
+    if (to < 1 || to > LevelConfig::unlock_level || to > LevelConfig::total_level) return;
+    if (to > end_id || to < start_id) {
+        // Over the page's edge: flip, and the focus lands on the level on the new page.
+        TapButton(step > 0 ? flipNext : flipPrev);
+        if (map_id != page) {
+            keyLevel_ = to;
+            RefreshKeyFocus();
+        }
+        return;
+    }
+    keyLevel_ = to;
+    RefreshKeyFocus();
 }
 
 // --- Flips
@@ -370,6 +439,7 @@ void LevelPage::FinishPageShown() {
     current_pos = -1;
     faceShow = false;
     flipReady = true;
+    RefreshKeyFocus();
 }
 
 // --- Marker walk
@@ -385,6 +455,7 @@ void LevelPage::MoveYouIconComplete() {
     flipReady = true;
     if (LevelIcon* you = YouIconObject.Get()) you->SetLightGone(false);
     LevelConfig::before_level = LevelConfig::current_level;
+    RefreshKeyFocus();
 }
 
 // --- Clean-up

@@ -85,6 +85,12 @@ public:
     std::string getMapInfo(int level) const;
     static std::string Get2AryObj(const std::vector<std::vector<std::string>>& tmpAry, int rowIndex, int colIndex);
     void Adaptation() override;
+    // Keys: arrows step through the unlocked levels (flipping at a page's
+    // end), Confirm taps the focused thumb, the page keys and shoulders tap
+    // the flip buttons, Back the menu button.
+    void OnCommand(const GameCommand& c) override;
+    // The level whose thumb has the key focus (-1: none on this page).
+    int KeyLevel() const { return keyLevel_; }
     void Dispose() override;
 
     void Start() override;
@@ -92,6 +98,11 @@ public:
 private:
     void CreationStep();
     void PlaceMarker(platform::GameObject& thumb);
+    platform::GameObject* ThumbOf(int level) const;
+    void RefreshKeyFocus();
+    void TapButton(const platform::Ref<GameButton>& b);
+    int keyLevel_ = -1;
+    platform::ObjectRef focusMark_;
     // Steps 4 and 5 of ChangePageComplete: the marker's walk, then ready.
     void FinishPageShown();
     bool created_ = false;

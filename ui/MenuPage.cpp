@@ -1,5 +1,7 @@
 #include "ui/MenuPage.h"
 
+#include <algorithm>
+
 #include "effects/BaseSpriteAnim.h"
 #include "flow/GameData.h"
 #include "foundation/Events.h"
@@ -8,7 +10,11 @@
 #include "platform/Engine.h"
 #include "ui/GameButton.h"
 #include "ui/GameControl.h"
+#include "ui/QuitWins.h"
 #include "ui/SetWins.h"
+#include "ui/FocusMark.h"
+#include "ui/Popup.h"
+#include "ui/WindowsBase.h"
 
 void MenuPage::Start() {
     if (adapted_) return;
@@ -19,8 +25,9 @@ void MenuPage::Start() {
     // the play button stay in the middle.
     shift_.Add(PlayButton.Object(), ScreenShift::kCentre);
     for (const platform::ObjectRef& o : {Icon, Part2}) shift_.Add(o, ScreenShift::kLeftEdge);
-    for (const platform::ObjectRef& o : {Part3, Part6, SetButton.Object(), RankButton.Object()})
+    for (const platform::ObjectRef& o : {Part3, Part6, SetButton.Object(), RankButton.Object(), QuitButton.Object()})
         shift_.Add(o, ScreenShift::kRightEdge);
+    if (GameButton* quit = QuitButton.Get()) quit->gameObject().SetActive(engine().canQuit);
     Adaptation();
     shift_.FollowScreen(*this);
 }
@@ -35,6 +42,8 @@ void MenuPage::OnInit(GameControl* game) {
     if (PlayButton) PlayButton->addEventListener(Event::EVENT_MOUSE_UP, EventHandlerFunction(this, &MenuPage::PlayHandle));
     if (RankButton) RankButton->addEventListener(Event::EVENT_MOUSE_UP, EventHandlerFunction(this, &MenuPage::RankHandle));
     if (SetButton) SetButton->addEventListener(Event::EVENT_MOUSE_UP, EventHandlerFunction(this, &MenuPage::SetHandle));
+    if (QuitButton) QuitButton->addEventListener(Event::EVENT_MOUSE_UP, EventHandlerFunction(this, &MenuPage::QuitHandle));
+    RestoreFocusMark();
     if (BaseSpriteAnim* anim = Play_Anim.Get()) anim->init(platform::Params{{"Type", 3}});
     const int r = Utility::randRange(engine().random(), 0, 9);
     if (r <= 4)
@@ -49,7 +58,7 @@ void MenuPage::PlayHandle() {
 }
 
 void MenuPage::RankHandle() {
-    if (SetWinObj) return;
+    if (SetWinObj || QuitWinObj || RankWinObj) return;
     PlayClick(1);
     GameData::ShowLeaderBoard();
 }
@@ -62,7 +71,7 @@ void MenuPage::MoreHandle() {
 
 void MenuPage::SetHandle() {
     PlayClick(1);
-    if (SetWinObj) return;
+    if (SetWinObj || QuitWinObj || RankWinObj) return;
     platform::GameObject& o = engine().templates().Instantiate(Set_link, &gameObject());
     SetWinObj = o.GetRef<SetWins>();
     if (!SetWinObj) {
@@ -72,11 +81,103 @@ void MenuPage::SetHandle() {
     }
     SetWinObj->Game = SelfRef<PageInterface>();
     SetWinObj->init();
+    FocusMark::Move(scene(), focusMark_, nullptr);
 }
 
 void MenuPage::CloseSet() {
     if (SetWins* w = SetWinObj.Get()) w->Dispose();
     SetWinObj = nullptr;
+    RestoreFocusMark();
+}
+
+void MenuPage::QuitHandle() {
+    if (SetWinObj || QuitWinObj || RankWinObj || !engine().canQuit) return;
+    PlayClick(1);
+    platform::GameObject& o = engine().templates().Instantiate(Quit_link, &gameObject());
+    QuitWinObj = o.GetRef<QuitWins>();
+    if (!QuitWinObj) {
+        engine().log().Write("MenuPage: template '" + Quit_link + "' has no QuitWins");
+        scene().Destroy(&o);
+        return;
+    }
+    QuitWinObj->Game = SelfRef<PageInterface>();
+    QuitWinObj->init();
+    FocusMark::Move(scene(), focusMark_, nullptr);
+}
+
+void MenuPage::QuitWinCloseHandle(const std::string& type) {
+    if (QuitWins* w = QuitWinObj.Get()) w->Dispose();
+    QuitWinObj = nullptr;
+    RestoreFocusMark();
+    if (type == "quit") {
+        engine().log().Note("MenuPage: leaving at the player's request; the progress is stored");
+        engine().RequestQuit();
+    }
+}
+
+void MenuPage::ShowRankWindow(const std::string& list) {
+    if (SetWinObj || QuitWinObj || RankWinObj) return;
+    if (!engine().templates().Has(Rank_link)) return;
+    platform::GameObject& o = engine().templates().Instantiate(Rank_link, &gameObject());
+    RankWinObj = o.GetRef<WindowsBase>();
+    if (!RankWinObj) {
+        scene().Destroy(&o);
+        return;
+    }
+    RankWinObj->Game = SelfRef<PageInterface>();
+    o.SendMessage("SetList", list);
+    RankWinObj->init();
+    FocusMark::Move(scene(), focusMark_, nullptr);
+}
+
+void MenuPage::RankWinCloseHandle(const std::string& type) {
+    (void)type;
+    if (WindowsBase* w = RankWinObj.Get()) w->Dispose();
+    RankWinObj = nullptr;
+    RestoreFocusMark();
+}
+
+void MenuPage::RestoreFocusMark() {
+    const std::vector<platform::ObjectRef> buttons = KeyButtons();
+    if (buttons.empty()) return;
+    focus_ = std::min(focus_, buttons.size() - 1);
+    FocusMark::Move(scene(), focusMark_, buttons[focus_].Get());
+}
+
+std::vector<platform::ObjectRef> MenuPage::KeyButtons() const {
+    std::vector<platform::ObjectRef> out;
+    for (const platform::Ref<GameButton>* b : {&PlayButton, &QuitButton, &RankButton, &SetButton})
+        if (GameButton* g = b->Get(); g && g->gameObject().activeInHierarchy()) out.push_back(b->Object());
+    return out;
+}
+
+void MenuPage::OnCommand(const GameCommand& c) {
+    for (WindowsBase* w : {static_cast<WindowsBase*>(SetWinObj.Get()), static_cast<WindowsBase*>(QuitWinObj.Get()),
+                           RankWinObj.Get(), static_cast<WindowsBase*>(PopupObj.Get())})
+        if (w) {
+            w->OnCommand(c);
+            return;
+        }
+    const std::vector<platform::ObjectRef> buttons = KeyButtons();
+    if (buttons.empty()) return;
+    focus_ = std::min(focus_, buttons.size() - 1);
+    switch (c.what) {
+        case Command::Back:
+            if (!c.repeat)
+                if (GameButton* quit = QuitButton.Get()) engine().Tap(quit->gameObject());
+            return;
+        case Command::Confirm:
+        case Command::Pause:
+            if (!c.repeat)
+                if (platform::GameObject* o = buttons[focus_].Get()) engine().Tap(*o);
+            return;
+        case Command::Left:
+        case Command::Up: focus_ = (focus_ + buttons.size() - 1) % buttons.size(); break;
+        case Command::Right:
+        case Command::Down: focus_ = (focus_ + 1) % buttons.size(); break;
+        default: return;
+    }
+    FocusMark::Move(scene(), focusMark_, buttons[focus_].Get());
 }
 
 void MenuPage::Dispose() {

@@ -109,3 +109,7 @@ void PageInterface::PopUpCloseHandle(const std::string& ButtonName) {
         if (!GameData::tujian_appId.empty()) engine().prefs().SetInt(GameData::tujian_appId + "_tui", 1);
     }
 }
+
+void PageInterface::OnCommand(const GameCommand& c) {
+    if (Popup* p = PopupObj.Get()) p->OnCommand(c);
+}

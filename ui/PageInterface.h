@@ -12,6 +12,7 @@
 
 #include "foundation/AdapteInterface.h"
 #include "platform/Handle.h"
+#include "ui/InputCommands.h"
 
 class GameControl;
 class Popup;
@@ -48,6 +49,15 @@ public:
     virtual int PlayingLevelId() const { return -1; }
     // Plays the button click at `volume` (nothing without a sound player).
     void PlayClick(float volume = 1) const;
+
+    // --- Keys and pads (GameControl hands them to the page shown)
+    // A command from a key or pad control. The base hands it to the open
+    // popup; the pages add their own buttons, thumbs and cannons.
+    virtual void OnCommand(const GameCommand& c);
+    // Every frame: how held keys and the stick steer (the gameplay page's cannon).
+    virtual void OnSteer(const Steer& s, float dt) { (void)s; (void)dt; }
+    // The window lost the focus or was minimised (the gameplay page pauses).
+    virtual void OnFocusLost() {}
 
     // --- Rate and recommend popups
     void ShowPopUpRate(bool Show);

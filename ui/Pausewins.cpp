@@ -9,6 +9,7 @@ void Pausewins::init() {
     if (Resume) Resume->SetTouchEnabled(false);
     if (Menu) Menu->SetTouchEnabled(false);
     if (Restart) Restart->SetTouchEnabled(false);
+    SetKeyTargets({Resume.Object(), Restart.Object(), Menu.Object()}, Resume.Object());
     WindowsBase::init();
 }
 

@@ -151,6 +151,10 @@ void Popup::init(const std::vector<poppara>& popAry) {
             const platform::Vec3 p = o.position();
             o.SetPosition({p.x - 1.1f, p.y + lift, p.z});
         }
+    // Keys: the buttons top to bottom; Back taps the bottom one (close or later).
+    std::vector<platform::ObjectRef> targets;
+    for (auto& b : closeButtons_) targets.push_back(b.Object());
+    SetKeyTargets(targets, targets.empty() ? platform::ObjectRef{} : targets.back());
     WindowsBase::init();
 }
 

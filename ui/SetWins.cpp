@@ -1,23 +1,53 @@
 #include "ui/SetWins.h"
 
 #include "flow/GameData.h"
+#include "flow/MusicManage.h"
 #include "foundation/Events.h"
 #include "ui/AimGuideSwitch.h"
 #include "ui/GameButton.h"
+#include "ui/GameControl.h"
 #include "ui/PageInterface.h"
+#include "ui/VolumeSlider.h"
 
 void SetWins::init() {
-    closeButtons_ = {Close, SoundSelect};
+    closeButtons_ = {Close, SoundSelect, MusicSelect};
     if (platform::GameObject* tick = SoundOk.Get()) tick->SetActive(GameData::sound);
+    if (platform::GameObject* tick = MusicOk.Get()) tick->SetActive(GameData::music);
     if (Close) Close->SetTouchEnabled(false);
-    // It would do nothing before its listener is added anyway; switched off
-    // so that, scaled down during the pop-in, it cannot take other touches.
+    // They would do nothing before their listeners are added anyway; switched
+    // off so that, scaled down during the pop-in, they cannot take other touches.
     if (SoundSelect) SoundSelect->SetTouchEnabled(false);
+    if (MusicSelect) MusicSelect->SetTouchEnabled(false);
+    if (VolumeSlider* s = MusicVolume.Get()) {
+        s->Show(GameData::musicVolume);
+        // The music's volume is heard while it is set.
+        platform::Ref<SetWins> self = SelfRef<SetWins>();
+        s->onChange = [self](int v) {
+            GameData::musicVolume = v;
+            GameData::SaveSoundSettings();
+            SetWins* w = self.Get();
+            PageInterface* page = w ? w->Game.Get() : nullptr;
+            if (page && page->Control)
+                if (MusicManage* m = page->Control->Music.Get()) m->ApplyVolume();
+        };
+    }
+    if (VolumeSlider* s = SoundVolume.Get()) {
+        s->Show(GameData::soundVolume);
+        s->onChange = [](int v) {
+            GameData::soundVolume = v;
+            GameData::SaveSoundSettings();
+        };
+    }
     if (AimGuideSwitch* aim = AimGuide.Get(); aim && aim->Button) {
         aim->window = this;
         aim->Show();
         aim->Button->SetTouchEnabled(false);
     }
+    platform::ObjectRef aimButton;
+    if (AimGuideSwitch* aim = AimGuide.Get()) aimButton = aim->Button.Object();
+    SetKeyTargets({MusicSelect.Object(), MusicVolume.Object(), SoundSelect.Object(), SoundVolume.Object(), aimButton,
+                   Close.Object()},
+                  Close.Object());
     WindowsBase::init();
 }
 
@@ -30,6 +60,10 @@ void SetWins::WindowsIn() {
     if (SoundSelect) {
         SoundSelect->addEventListener(Event::EVENT_MOUSE_UP, EventHandlerFunction(this, &SetWins::SoundHandle));
         SoundSelect->SetTouchEnabled(true);
+    }
+    if (MusicSelect) {
+        MusicSelect->addEventListener(Event::EVENT_MOUSE_UP, EventHandlerFunction(this, &SetWins::MusicHandle));
+        MusicSelect->SetTouchEnabled(true);
     }
     if (AimGuideSwitch* aim = AimGuide.Get(); aim && aim->Button) {
         aim->Wire();
@@ -47,8 +81,18 @@ void SetWins::SoundHandle() {
     if (Closing()) return;
     PlayClick();
     GameData::sound = !GameData::sound;
+    GameData::SaveSoundSettings();
     if (platform::GameObject* tick = SoundOk.Get()) tick->SetActive(GameData::sound);
     if (PageInterface* page = Game.Get()) page->SoundSelectHandle();
+}
+
+void SetWins::MusicHandle() {
+    if (Closing()) return;
+    PlayClick();
+    GameData::music = !GameData::music;
+    GameData::SaveSoundSettings();
+    if (platform::GameObject* tick = MusicOk.Get()) tick->SetActive(GameData::music);
+    if (PageInterface* page = Game.Get()) page->MusicSelectHandle();
 }
 
 void SetWins::MoreHandle() {
@@ -59,4 +103,15 @@ void SetWins::MoreHandle() {
 void SetWins::WindowsOut(const std::string& Type) {
     (void)Type;
     if (PageInterface* page = Game.Get()) page->gameObject().SendMessage("CloseSet");
+}
+
+void SetWins::OnCommand(const GameCommand& c) {
+    platform::GameObject* focused = Focused();
+    if (focused && !Closing() && (c.what == Command::Left || c.what == Command::Right)) {
+        if (auto* slider = focused->GetComponent<VolumeSlider>()) {
+            slider->Step(c.what == Command::Left ? -10 : 10);
+            return;
+        }
+    }
+    WindowsBase::OnCommand(c);
 }

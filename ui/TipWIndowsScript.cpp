@@ -43,6 +43,8 @@ void TipWIndowsScript::init(const platform::Params& Para) {
         const float by = Buttom_BG ? Buttom_BG->localPosition().y : 0;
         o.SetLocalPosition({0, by - 0.14f, o.localPosition().z});
         close->addEventListener(Event::EVENT_MOUSE_UP, EventHandlerFunction(this, &TipWIndowsScript::CloseHandle));
+        // Keys: Enter and Esc both close the hint.
+        SetKeyTargets({CloseButton.Object()}, CloseButton.Object());
     }
     GameObject* arrow = nullptr;
     if (templates.Has(Arrow_link)) {

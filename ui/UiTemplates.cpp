@@ -12,7 +12,10 @@
 #include "ui/LevelCompleted.h"
 #include "ui/Pausewins.h"
 #include "ui/Popup.h"
+#include "ui/QuitWins.h"
+#include "ui/RankWins.h"
 #include "ui/SetWins.h"
+#include "ui/VolumeSlider.h"
 #include "ui/AimGuideSwitch.h"
 #include "effects/BaseSpriteAnim.h"
 #include "effects/FlyScore_style.h"
@@ -88,6 +91,7 @@ GameButton& AddButton(GameObject& parent, std::string name, std::string texture,
     GameObject& o = AddPicture(parent, std::move(name), std::move(texture), designW, designH, dx, dy, layer, order);
     auto* col = o.AddComponent<platform::Collider2D>();
     col->size = {designW / 100, designH / 100, 0};
+    col->handCursor = true;
     return *o.AddComponent<GameButton>();
 }
 
@@ -161,6 +165,22 @@ void WindowBackdrop(GameObject& o, const char* texture, float w, float h) {
     o.AddComponent<platform::Collider2D>()->size = {w / 100, h / 100, 0};
 }
 
+// A volume slider 130 design units long centred on (dx, dy) of the window.
+platform::Ref<VolumeSlider> AddSlider(GameObject& o, const char* name, float dx, float dy) {
+    constexpr float kRun = 118;   // the knob's run, design units
+    GameObject& track = ui::AddPicture(o, name, "slider_track", 140, 22, dx, dy, "window", 1);
+    auto* col = track.AddComponent<platform::Collider2D>();
+    col->size = {1.5f, 0.44f, 0};   // taller than the track: easy to catch
+    col->handCursor = true;
+    auto* slider = track.AddComponent<VolumeSlider>();
+    slider->trackWidth = kRun / 100;
+    GameObject& fill = ui::AddPicture(track, "Fill", "slider_fill", kRun, 22, -kRun / 2, 0, "window", 2);
+    if (auto* r = fill.GetComponent<platform::SpriteRenderer>()) r->pivot = {0, 0.5f, 0};
+    slider->fill = fill.ref();
+    slider->knob = ui::AddPicture(track, "Knob", "slider_knob", 30, 30, kRun / 2, 0, "window", 3).ref();
+    return slider->SelfRef<VolumeSlider>();
+}
+
 // The settings window's aim-guide row: its label and the switch, in the
 // window's lower part.
 void AddAimGuideRow(GameObject& o, SetWins& w) {
@@ -211,12 +231,28 @@ void RegisterWindows(platform::Templates& t) {
             w->StarLit[static_cast<size_t>(k)] = lit.ref();
         }
     });
+    t.Register("RankWins", [](GameObject& o) {
+        WindowBackdrop(o, "win_rank", 440, 360);
+        auto* w = o.AddComponent<RankWins>();
+        w->Close = ui::AddButton(o, "Close", "btn_close", 44, 44, 195, -150, "window", 3).SelfRef<GameButton>();
+    });
+    t.Register("QuitWins", [](GameObject& o) {
+        WindowBackdrop(o, "win_quit", 360, 200);
+        auto* w = o.AddComponent<QuitWins>();
+        w->Yes = ui::AddButton(o, "Yes", "btn_yes", 150, 42, -85, 50, "window", 1).SelfRef<GameButton>();
+        w->No = ui::AddButton(o, "No", "btn_no", 150, 42, 85, 50, "window", 1).SelfRef<GameButton>();
+    });
     t.Register("SetWins", [](GameObject& o) {
-        WindowBackdrop(o, "win_settings", 360, 260);
+        WindowBackdrop(o, "win_settings", 360, 300);
         auto* w = o.AddComponent<SetWins>();
-        w->SoundSelect = ui::AddButton(o, "SoundSelect", "btn_sound", 56, 56, 70, 10, "window", 1).SelfRef<GameButton>();
-        w->SoundOk = ui::AddPicture(o, "SoundOk", "tick", 56, 56, 70, 10, "window", 2).ref();
-        w->Close = ui::AddButton(o, "Close", "btn_close", 44, 44, 155, -105, "window", 1).SelfRef<GameButton>();
+        // Rows: music at y -50, effects at y +12 (labels on the backdrop), the aim guide at +76.
+        w->MusicSelect = ui::AddButton(o, "MusicSelect", "btn_music", 48, 48, -30, -50, "window", 1).SelfRef<GameButton>();
+        w->MusicOk = ui::AddPicture(o, "MusicOk", "tick", 48, 48, -30, -50, "window", 2).ref();
+        w->SoundSelect = ui::AddButton(o, "SoundSelect", "btn_sound", 48, 48, -30, 12, "window", 1).SelfRef<GameButton>();
+        w->SoundOk = ui::AddPicture(o, "SoundOk", "tick", 48, 48, -30, 12, "window", 2).ref();
+        w->MusicVolume = AddSlider(o, "MusicVolume", 82, -50);
+        w->SoundVolume = AddSlider(o, "SoundVolume", 82, 12);
+        w->Close = ui::AddButton(o, "Close", "btn_close", 44, 44, 155, -125, "window", 1).SelfRef<GameButton>();
         AddAimGuideRow(o, *w);
     });
 }
@@ -329,6 +365,8 @@ void RegisterPages(platform::Templates& t) {
         page->Play_Anim = glow.AddComponent<BaseSpriteAnim>()->SelfRef<BaseSpriteAnim>();
         page->RankButton = ui::AddButton(o, "RankButton", "btn_rank", 88, 88, 240, 180, "page", 4).SelfRef<GameButton>();
         page->SetButton = ui::AddButton(o, "SetButton", "btn_settings", 88, 88, 340, 180, "page", 4).SelfRef<GameButton>();
+        // Shown only where the game can end its own run (the desktop).
+        page->QuitButton = ui::AddButton(o, "QuitButton", "btn_quit", 76, 76, 150, 186, "page", 4).SelfRef<GameButton>();
     });
 
     for (int k = 0; k < 6; ++k) {
@@ -354,7 +392,9 @@ void RegisterPages(platform::Templates& t) {
     t.Register("LevelSelectThume", [](GameObject& o) {
         auto* th = o.AddComponent<LevelSelectThume>();
         th->BackGrooud_Obj = TwoCellArt(o, "thumb", 56, 56, "unlock", "page", 2).SelfRef<platform::Animator>();
-        o.AddComponent<platform::Collider2D>()->size = {0.56f, 0.56f, 0};
+        auto* col = o.AddComponent<platform::Collider2D>();
+        col->size = {0.56f, 0.56f, 0};
+        col->handCursor = true;
         th->levelNum = ui::AddNumberDisplay(o, "levelNum", "ScoreNum4", 2, "center", 0, -2, "").SelfRef<GameScoreScript>();
         th->ScoreNum = ui::AddNumberDisplay(o, "ScoreNum", "ScoreNum5", 6, "center", 0, 38, "").SelfRef<GameScoreScript>();
         GameObject& lock = ui::AddPicture(o, "slock", "thumb_lock", 28, 32, 0, 0, "page", 4);

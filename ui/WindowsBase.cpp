@@ -1,9 +1,12 @@
 #include "ui/WindowsBase.h"
 
+#include <algorithm>
+
 #include "foundation/ScreenAdaptation.h"
 #include "platform/Engine.h"
 #include "platform/Render.h"
 #include "platform/Touch.h"
+#include "ui/FocusMark.h"
 #include "ui/GameButton.h"
 #include "ui/PageInterface.h"
 
@@ -95,4 +98,49 @@ void WindowsBase::FadeVeil(float alpha, float seconds) {
     a.easeType = "linear";
     a.value = {alpha, 0, 0};
     engine().tweens().FadeTo(veil_, a);
+}
+
+// --- Keys and pads
+
+void WindowsBase::SetKeyTargets(std::vector<platform::ObjectRef> targets, platform::ObjectRef back, size_t focus) {
+    keyTargets_.clear();
+    for (const platform::ObjectRef& t : targets)
+        if (t.Get()) keyTargets_.push_back(t);
+    keyBack_ = back;
+    focus_ = keyTargets_.empty() ? 0 : std::min(focus, keyTargets_.size() - 1);
+    FocusMark::Move(scene(), focusMark_, Focused());
+}
+
+platform::GameObject* WindowsBase::Focused() const {
+    return focus_ < keyTargets_.size() ? keyTargets_[focus_].Get() : nullptr;
+}
+
+void WindowsBase::MoveFocus(int step) {
+    if (keyTargets_.empty()) return;
+    const int n = static_cast<int>(keyTargets_.size());
+    focus_ = static_cast<size_t>(((static_cast<int>(focus_) + step) % n + n) % n);
+    FocusMark::Move(scene(), focusMark_, Focused());
+}
+
+void WindowsBase::TapFocused() {
+    if (platform::GameObject* o = Focused(); o && !closing_) engine().Tap(*o);
+}
+
+void WindowsBase::TapBack() {
+    if (platform::GameObject* o = keyBack_.Get(); o && !closing_) engine().Tap(*o);
+}
+
+void WindowsBase::OnCommand(const GameCommand& c) {
+    switch (c.what) {
+        case Command::Back: TapBack(); break;
+        case Command::Confirm:
+        case Command::Pause:
+            if (!c.repeat) TapFocused();
+            break;
+        case Command::Left:
+        case Command::Up: MoveFocus(-1); break;
+        case Command::Right:
+        case Command::Down: MoveFocus(1); break;
+        default: break;
+    }
 }

@@ -19,6 +19,7 @@
 
 #include "foundation/AdapteInterface.h"
 #include "platform/Handle.h"
+#include "ui/InputCommands.h"
 #include "ui/ScreenShift.h"
 
 class GameButton;
@@ -43,6 +44,15 @@ public:
     // A window destroyed with its page or on its own takes its veil along.
     void OnDestroy() override;
 
+    // --- Keys and pads
+    // Left/Up and Right/Down move the focus over the window's key targets,
+    // Confirm taps the focused one, Back the window's close or resume
+    // button: the same taps a finger makes, so a button still popping in
+    // (touch area off) takes no key either.
+    virtual void OnCommand(const GameCommand& c);
+    // The object a key press would tap now (null when none).
+    platform::GameObject* Focused() const;
+
     bool Closing() const { return closing_; }
     // The step "addNum" a window counts a number n up with.
     static int CountUpStep(int n) { return n < 150 ? 5 : n / 30; }
@@ -52,6 +62,12 @@ protected:
     void PlayClick() const;
     // Buttons switched off while the window closes.
     std::vector<platform::Ref<GameButton>> closeButtons_;
+    // The key targets in focus order, the one Back taps, and which has the
+    // focus first. Set in init.
+    void SetKeyTargets(std::vector<platform::ObjectRef> targets, platform::ObjectRef back, size_t focus = 0);
+    void MoveFocus(int step);
+    void TapFocused();
+    void TapBack();
 
 private:
     // Covers more than any screen shows (2.4:1 is 11.52 scene units across).
@@ -63,4 +79,8 @@ private:
     void FadeVeil(float alpha, float seconds);
     bool closing_ = false;
     platform::ObjectRef veil_;
+    std::vector<platform::ObjectRef> keyTargets_;
+    platform::ObjectRef keyBack_;
+    size_t focus_ = 0;
+    platform::ObjectRef focusMark_;
 };

@@ -1,13 +1,18 @@
 #include "platform/desktop/DesktopApp.h"
+#include "platform/desktop/SdlKeys.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <sstream>
+#include <unistd.h>
 #include <thread>
 
 #include "platform/Files.h"
@@ -37,6 +42,90 @@ bool MakeDirectories(const std::string& path) {
 }
 
 double Ms(std::chrono::steady_clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+
+constexpr const char* kNoDisplay = "no display: set DISPLAY or use --offscreen";
+
+// Keeps what libraries print on stderr while a device opens (the sound
+// library's complaints on a machine without a sound card) off the terminal:
+// it goes to the log file instead.
+class CapturedStderr {
+public:
+    explicit CapturedStderr(Log& log) : log_(log) {
+        std::fflush(stderr);
+        file_ = std::tmpfile();
+        saved_ = file_ ? ::dup(STDERR_FILENO) : -1;
+        if (saved_ >= 0) ::dup2(::fileno(file_), STDERR_FILENO);
+    }
+    ~CapturedStderr() {
+        if (saved_ < 0) {
+            if (file_) std::fclose(file_);
+            return;
+        }
+        std::fflush(stderr);
+        ::dup2(saved_, STDERR_FILENO);
+        ::close(saved_);
+        std::rewind(file_);
+        char line[512];
+        while (std::fgets(line, sizeof line, file_)) {
+            std::string text(line);
+            while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
+            if (!text.empty()) log_.Note("library: " + text);
+        }
+        std::fclose(file_);
+    }
+    CapturedStderr(const CapturedStderr&) = delete;
+    CapturedStderr& operator=(const CapturedStderr&) = delete;
+
+private:
+    Log& log_;
+    std::FILE* file_ = nullptr;
+    int saved_ = -1;
+};
+
+// Scripted events name SDL's own keys, buttons and window events.
+bool ScriptEvent(const std::string& what, const std::string& arg, SDL_Event& e) {
+    e = SDL_Event{};
+    if (what == "key" || what == "keyup") {
+        std::string name = arg;
+        Uint16 mod = KMOD_NONE;
+        for (const char* prefix : {"Alt+", "Shift+"}) {
+            if (name.rfind(prefix, 0) == 0) {
+                mod |= prefix[0] == 'A' ? KMOD_LALT : KMOD_LSHIFT;
+                name = name.substr(std::strlen(prefix));
+            }
+        }
+        const SDL_Scancode sc = SDL_GetScancodeFromName(name.c_str());
+        if (sc == SDL_SCANCODE_UNKNOWN) return false;
+        e.type = what == "key" ? SDL_KEYDOWN : SDL_KEYUP;
+        e.key.state = what == "key" ? SDL_PRESSED : SDL_RELEASED;
+        e.key.keysym.scancode = sc;
+        e.key.keysym.sym = SDL_GetKeyFromScancode(sc);
+        e.key.keysym.mod = mod;
+        return true;
+    }
+    if (what == "pad" || what == "padup") {
+        const SDL_GameControllerButton b = SDL_GameControllerGetButtonFromString(arg.c_str());
+        if (b == SDL_CONTROLLER_BUTTON_INVALID) return false;
+        e.type = what == "pad" ? SDL_CONTROLLERBUTTONDOWN : SDL_CONTROLLERBUTTONUP;
+        e.cbutton.button = static_cast<Uint8>(b);
+        e.cbutton.state = what == "pad" ? SDL_PRESSED : SDL_RELEASED;
+        return true;
+    }
+    if (what == "focus") {
+        e.type = SDL_WINDOWEVENT;
+        if (arg == "lost") e.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+        else if (arg == "gained") e.window.event = SDL_WINDOWEVENT_FOCUS_GAINED;
+        else if (arg == "minimised") e.window.event = SDL_WINDOWEVENT_MINIMIZED;
+        else if (arg == "restored") e.window.event = SDL_WINDOWEVENT_RESTORED;
+        else return false;
+        return true;
+    }
+    if (what == "close") {
+        e.type = SDL_QUIT;
+        return true;
+    }
+    return false;
+}
 
 }  // namespace
 
@@ -69,6 +158,8 @@ DesktopApp::~DesktopApp() {
     downloader_.reset();
     renderer_.reset();
     audio_.reset();
+    for (auto& [id, pad] : pads_) SDL_GameControllerClose(static_cast<SDL_GameController*>(pad));
+    if (handCursor_) SDL_FreeCursor(static_cast<SDL_Cursor*>(handCursor_));
     if (window_) SDL_DestroyWindow(window_);
     if (sdlStarted_) {
         IMG_Quit();
@@ -84,8 +175,9 @@ std::string DesktopApp::FindAssets() {
         base = b;
         SDL_free(b);
     }
-    // The executable sits in build/app; the baked assets in build/assets.
-    for (const std::string& candidate : {base + "assets", base + "../assets"})
+    // The executable sits in build/app, the baked assets in build/assets;
+    // installed, in PREFIX/bin and PREFIX/share/broadside/assets.
+    for (const std::string& candidate : {base + "assets", base + "../assets", base + "../share/broadside/assets"})
         if (IsDirectory(candidate)) return candidate;
     log_.Write("assets: no assets folder beside " + (base.empty() ? std::string("the executable") : base) +
                " (set BROADSIDE_ASSETS); pictures and sounds will be missing");
@@ -97,12 +189,38 @@ bool DesktopApp::Init() {
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+    // The game controller database would otherwise come from a file beside
+    // the program; SDL's own mappings cover the common pads.
     Uint32 systems = config_.offscreen ? SDL_INIT_EVENTS : (SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     if (SDL_Init(systems) != 0) {
+        if (!config_.offscreen) {
+            // Usually no X or Wayland to talk to.
+            std::fprintf(stderr, "broadside: %s (%s)\n", kNoDisplay, SDL_GetError());
+            failureCode_ = 2;
+            return false;
+        }
         log_.Write(std::string("desktop: cannot start SDL: ") + SDL_GetError());
         return false;
     }
     sdlStarted_ = true;
+    if (!config_.offscreen) {
+        // A window nobody can see is no use: SDL's fallbacks draw into memory.
+        const char* driver = SDL_GetCurrentVideoDriver();
+        const std::string name = driver ? driver : "";
+        if (name.empty() || name == "offscreen" || name == "dummy" || name == "evdev") {
+            std::fprintf(stderr, "broadside: %s\n", kNoDisplay);
+            failureCode_ = 2;
+            return false;
+        }
+        if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
+            log_.Note(std::string("desktop: no game controller support (") + SDL_GetError() + ")");
+    }
+    std::string scriptError;
+    if (!LoadEventScript(scriptError)) {
+        std::fprintf(stderr, "broadside: --events: %s\n", scriptError.c_str());
+        failureCode_ = 2;
+        return false;
+    }
     IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
 
     // Preferences and the log file live together in the per-user data folder.
@@ -141,18 +259,36 @@ bool DesktopApp::Init() {
 
     const std::string assets = FindAssets();
     // Offscreen runs are for pictures; they never open the sound card.
-    audio_ = std::make_unique<SdlAudio>(assets, log_, config_.silent || config_.offscreen);
+    {
+        CapturedStderr quiet(log_);
+        audio_ = std::make_unique<SdlAudio>(assets, log_, config_.silent || config_.offscreen);
+    }
+    const bool startFullScreen = prefs_->GetInt("desktopFullScreen") == 1;
+    if (config_.offscreen) fullScreen_ = startFullScreen;
 
     if (config_.offscreen) {
         renderer_ = SdlRenderer::Offscreen(config_.width, config_.height, assets, log_);
     } else {
-        window_ = SDL_CreateWindow(config_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, config_.width,
-                                   config_.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+        int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED, w = config_.width, h = config_.height;
+        PlaceWindow(x, y, w, h);
+        window_ = SDL_CreateWindow(config_.title.c_str(), x, y, w, h, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
         if (!window_) {
             log_.Write(std::string("desktop: cannot open a window: ") + SDL_GetError() + " (try --offscreen)");
             return false;
         }
         SDL_SetWindowMinimumSize(window_, 160, 96);
+        if (SDL_Surface* icon = IMG_Load((assets + "/images/icon_64.png").c_str())) {
+            SDL_SetWindowIcon(window_, icon);
+            SDL_FreeSurface(icon);
+        } else {
+            log_.Note(std::string("desktop: no window icon (") + IMG_GetError() + ")");
+        }
+        NoteWindowPlace();
+        if (startFullScreen) {
+            fullScreen_ = true;
+            SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
+        }
+        handCursor_ = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_HAND);
         renderer_ = SdlRenderer::ForWindow(window_, config_.vsync && !fixedStep_, assets, log_);
     }
     if (!renderer_) return false;
@@ -169,6 +305,7 @@ bool DesktopApp::Init() {
     services.downloader = downloader_.get();
     services.renderer = renderer_.get();
     engine_ = std::make_unique<Engine>(services, seed);
+    engine_->canQuit = true;
     downloader_->Attach(*engine_);
 
     int w = 0, h = 0;
@@ -176,7 +313,8 @@ bool DesktopApp::Init() {
     engine_->SetScreenSize(w, h);
     log_.Write("desktop: " + std::string(config_.offscreen ? "offscreen " : "window ") + std::to_string(w) + "x" +
                std::to_string(h) + ", renderer " + renderer_->driverName() + ", seed " + std::to_string(seed) +
-               (fixedStep_ ? ", fixed step 1/60 s" : "") + ", preferences in " + dir);
+               (fixedStep_ ? ", fixed step 1/60 s" : "") + (fullScreen_ ? ", full screen" : "") +
+               ", preferences and log in " + dir);
     return true;
 }
 
@@ -186,14 +324,17 @@ int DesktopApp::Run() {
 }
 
 void DesktopApp::OneFrame() {
+    PushScriptedEvents();
     if (beforeFrame) beforeFrame(*engine_);
     engine_->FrameAndDraw();
+    if (engine_->quitRequested()) quit_ = true;
+    UpdateCursor();
     if (!firstFrameLogged_) {
         firstFrameLogged_ = true;
         char buf[96];
         std::snprintf(buf, sizeof buf, "desktop: first frame drawn %.1f ms after start",
                       Ms(std::chrono::steady_clock::now() - config_.startedAt));
-        log_.Write(buf);
+        log_.Note(buf);
     }
 }
 
@@ -207,7 +348,7 @@ int DesktopApp::TakeScreenshot() {
     char buf[64];
     std::snprintf(buf, sizeof buf, " at %.3f s (frame %llu)", engine_->Now(),
                   static_cast<unsigned long long>(engine_->FrameCount()));
-    log_.Write("screenshot: " + config_.screenshot + buf);
+    log_.Note("screenshot: " + config_.screenshot + buf);
     return 0;
 }
 
@@ -269,16 +410,20 @@ int DesktopApp::RunWindow() {
             due = now;  // far behind (a stall): do not race to catch up
         if (fixedStep_) manualClock_.Advance(kFixedStep);
         OneFrame();
-        if (fixedStep_ && ScreenshotDue()) return TakeScreenshot();
+        if (fixedStep_ && ScreenshotDue()) {
+            RememberWindow();
+            return TakeScreenshot();
+        }
         renderer_->Present();
     }
+    RememberWindow();
     if (fixedStep_ && !config_.screenshot.empty()) return TakeScreenshot();
     char buf[128];
     const double seconds = std::chrono::duration<double>(clock::now() - wallStart).count();
     std::snprintf(buf, sizeof buf, "desktop: %llu frames in %.1f s (%.1f per second), textures %.1f MB",
                   static_cast<unsigned long long>(engine_->FrameCount()), seconds,
                   seconds > 0 ? engine_->FrameCount() / seconds : 0.0, renderer_->textureBytes() / 1048576.0);
-    log_.Write(buf);
+    log_.Note(buf);
     return 0;
 }
 
@@ -313,15 +458,26 @@ void DesktopApp::HandleEvent(const SDL_Event& e) {
     };
     switch (e.type) {
     case SDL_QUIT:
+        // The window's close button: everything the player did is already stored.
+        log_.Note("desktop: window closed; progress is stored as it happens");
         quit_ = true;
         break;
+    case SDL_KEYDOWN:
+    case SDL_KEYUP: HandleKey(e); break;
+    case SDL_CONTROLLERDEVICEADDED:
+    case SDL_CONTROLLERDEVICEREMOVED:
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP:
+    case SDL_CONTROLLERAXISMOTION: HandlePad(e); break;
     case SDL_WINDOWEVENT:
         switch (e.window.event) {
         case SDL_WINDOWEVENT_EXPOSED:
             // Uncovered: the next frame shows the whole picture, changed or not.
             renderer_->Invalidate();
             break;
+        case SDL_WINDOWEVENT_MOVED: NoteWindowPlace(); break;
         case SDL_WINDOWEVENT_SIZE_CHANGED: {
+            NoteWindowPlace();
             renderer_->Invalidate();
             int w = 0, h = 0;
             renderer_->OutputSize(w, h);
@@ -348,10 +504,13 @@ void DesktopApp::HandleEvent(const SDL_Event& e) {
         }
         break;
     case SDL_MOUSEMOTION:
-        if (mouseDown_ && e.motion.which != SDL_TOUCH_MOUSEID) {
+        if (e.motion.which != SDL_TOUCH_MOUSEID) {
             float px, py;
             toPixels(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y), px, py);
-            engine_->TouchDrag(px, py);
+            mouseX_ = px;
+            mouseY_ = py;
+            cursorCheckedFrame_ = 0;   // look again after the next frame
+            if (mouseDown_) engine_->TouchDrag(px, py);
         }
         break;
     case SDL_MOUSEBUTTONUP:
@@ -384,6 +543,245 @@ void DesktopApp::HandleEvent(const SDL_Event& e) {
         break;
     }
     default: break;
+    }
+}
+
+// --- Keys and game controllers
+
+void DesktopApp::HandleKey(const SDL_Event& e) {
+    const SDL_Scancode sc = e.key.keysym.scancode;
+    const bool down = e.type == SDL_KEYDOWN;
+    const bool alt = (e.key.keysym.mod & KMOD_ALT) != 0;
+    // Full screen belongs to the window, not the game.
+    if (sc == SDL_SCANCODE_F11 || ((sc == SDL_SCANCODE_RETURN || sc == SDL_SCANCODE_KP_ENTER) && alt)) {
+        if (down && !e.key.repeat) SetFullScreen(!fullScreen_);
+        return;
+    }
+    const Key key = KeyOf(sc);
+    if (key == Key::None) return;
+    if (down)
+        engine_->KeyDown(key, e.key.repeat != 0, (e.key.keysym.mod & KMOD_SHIFT) != 0);
+    else
+        engine_->KeyUp(key);
+}
+
+void DesktopApp::HandlePad(const SDL_Event& e) {
+    switch (e.type) {
+        case SDL_CONTROLLERDEVICEADDED: {
+            SDL_GameController* pad = SDL_GameControllerOpen(e.cdevice.which);
+            if (!pad) {
+                log_.Note(std::string("desktop: a game controller could not be opened: ") + SDL_GetError());
+                return;
+            }
+            const int32_t id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad));
+            for (auto& [known, open] : pads_)
+                if (known == id) {
+                    SDL_GameControllerClose(pad);
+                    return;
+                }
+            pads_.emplace_back(id, pad);
+            const char* name = SDL_GameControllerName(pad);
+            log_.Write(std::string("desktop: game controller connected: ") + (name ? name : "unnamed"));
+            return;
+        }
+        case SDL_CONTROLLERDEVICEREMOVED:
+            for (size_t i = 0; i < pads_.size(); ++i)
+                if (pads_[i].first == e.cdevice.which) {
+                    SDL_GameControllerClose(static_cast<SDL_GameController*>(pads_[i].second));
+                    pads_.erase(pads_.begin() + static_cast<long>(i));
+                    log_.Write("desktop: game controller disconnected");
+                    // Nothing stays held by a pad that is gone.
+                    for (Key k : {Key::PadA, Key::PadB, Key::PadX, Key::PadY, Key::PadStart, Key::PadBack,
+                                  Key::PadLeftShoulder, Key::PadRightShoulder, Key::PadUp, Key::PadDown,
+                                  Key::PadLeft, Key::PadRight})
+                        if (engine_->keys().Held(k)) engine_->KeyUp(k);
+                    stickX_ = stickY_ = 0;
+                    engine_->SetStick(0, 0);
+                    break;
+                }
+            break;
+        case SDL_CONTROLLERBUTTONDOWN:
+        case SDL_CONTROLLERBUTTONUP: {
+            const Key key = PadKeyOf(e.cbutton.button);
+            if (key == Key::None) return;
+            if (e.type == SDL_CONTROLLERBUTTONDOWN)
+                engine_->KeyDown(key);
+            else
+                engine_->KeyUp(key);
+            break;
+        }
+        case SDL_CONTROLLERAXISMOTION: {
+            if (e.caxis.axis != SDL_CONTROLLER_AXIS_LEFTX && e.caxis.axis != SDL_CONTROLLER_AXIS_LEFTY) return;
+            const float v = std::clamp(e.caxis.value / 32767.0f, -1.0f, 1.0f);
+            (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX ? stickX_ : stickY_) = v;
+            // A dead zone against drift; the engine sees 0 inside it.
+            const float r = std::sqrt(stickX_ * stickX_ + stickY_ * stickY_);
+            if (r < 0.25f)
+                engine_->SetStick(0, 0);
+            else
+                engine_->SetStick(stickX_, stickY_);
+            // The stick pushed well over to a side is also a key, for the menus.
+            const float values[4] = {-stickX_, stickX_, -stickY_, stickY_};
+            const Key keys[4] = {Key::StickLeft, Key::StickRight, Key::StickUp, Key::StickDown};
+            for (int i = 0; i < 4; ++i) {
+                if (!stickKeys_[i] && values[i] > 0.6f) {
+                    stickKeys_[i] = true;
+                    engine_->KeyDown(keys[i]);
+                } else if (stickKeys_[i] && values[i] < 0.35f) {
+                    stickKeys_[i] = false;
+                    engine_->KeyUp(keys[i]);
+                }
+            }
+            break;
+        }
+        default: break;
+    }
+}
+
+// --- Window place and full screen
+
+void DesktopApp::SetFullScreen(bool on) {
+    if (on) NoteWindowPlace();
+    fullScreen_ = on;
+    if (window_ && SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+        log_.Write(std::string("desktop: full screen could not be switched: ") + SDL_GetError());
+        fullScreen_ = window_ && (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
+    }
+    if (window_ && !fullScreen_ && windowPlaceKnown_) {
+        // Back where it was before (some window managers leave it screen-sized).
+        const int x = windowX_, y = windowY_, w = windowW_, h = windowH_;
+        SDL_SetWindowSize(window_, w, h);
+        SDL_SetWindowPosition(window_, x, y);
+        windowX_ = x, windowY_ = y, windowW_ = w, windowH_ = h;
+    }
+    prefs_->SetInt("desktopFullScreen", fullScreen_ ? 1 : 0);
+    log_.Note(std::string("desktop: full screen ") + (fullScreen_ ? "on" : "off"));
+}
+
+// The windowed place, as long as the window is neither full screen nor maximised.
+void DesktopApp::NoteWindowPlace() {
+    if (!window_ || fullScreen_) return;
+    const Uint32 flags = SDL_GetWindowFlags(window_);
+    if (flags & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MAXIMIZED | SDL_WINDOW_MINIMIZED)) return;
+    SDL_GetWindowPosition(window_, &windowX_, &windowY_);
+    SDL_GetWindowSize(window_, &windowW_, &windowH_);
+    windowPlaceKnown_ = windowW_ > 0 && windowH_ > 0;
+}
+
+void DesktopApp::RememberWindow() {
+    if (!window_ || !windowPlaceKnown_ || config_.sizeGiven) return;
+    prefs_->SetInt("desktopWindowX", windowX_);
+    prefs_->SetInt("desktopWindowY", windowY_);
+    prefs_->SetInt("desktopWindowW", windowW_);
+    prefs_->SetInt("desktopWindowH", windowH_);
+}
+
+// Where the window opens: --size if given; else as it was left, when that
+// still lies on a screen; else the largest 5:3 size within 80 % of the screen.
+void DesktopApp::PlaceWindow(int& x, int& y, int& w, int& h) {
+    if (config_.sizeGiven) return;
+    SDL_Rect usable{0, 0, 0, 0};
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0 || usable.w <= 0 || usable.h <= 0) return;
+    const int rw = prefs_->GetInt("desktopWindowW"), rh = prefs_->GetInt("desktopWindowH");
+    if (rw >= 160 && rh >= 96 && rw <= 16384 && rh <= 16384) {
+        const int rx = prefs_->GetInt("desktopWindowX"), ry = prefs_->GetInt("desktopWindowY");
+        // The middle of the window must be on some screen.
+        const SDL_Point middle{rx + rw / 2, ry + rh / 2};
+        for (int d = 0; d < SDL_GetNumVideoDisplays(); ++d) {
+            SDL_Rect b{};
+            if (SDL_GetDisplayBounds(d, &b) == 0 && SDL_PointInRect(&middle, &b)) {
+                x = rx;
+                y = ry;
+                w = std::min(rw, b.w);
+                h = std::min(rh, b.h);
+                return;
+            }
+        }
+        w = std::min(rw, usable.w);
+        h = std::min(rh, usable.h);
+        return;
+    }
+    const double fit = std::min(usable.w * 0.8, usable.h * 0.8 * 5.0 / 3.0);
+    w = std::max(160, static_cast<int>(fit));
+    h = std::max(96, static_cast<int>(fit * 3.0 / 5.0));
+}
+
+// --- Cursor
+
+// A hand over what can be pressed. Checked after a mouse move and then a few
+// times a second, as windows pop in and out under a resting pointer.
+void DesktopApp::UpdateCursor() {
+    if (!window_ || !handCursor_ || mouseX_ < 0) return;
+    const uint64_t frame = engine_->FrameCount();
+    if (cursorCheckedFrame_ != 0 && frame - cursorCheckedFrame_ < 10) return;
+    cursorCheckedFrame_ = frame;
+    const bool hand = engine_->HandCursorAt(mouseX_, mouseY_);
+    if (hand == handShown_) return;
+    handShown_ = hand;
+    SDL_SetCursor(hand ? static_cast<SDL_Cursor*>(handCursor_) : SDL_GetDefaultCursor());
+    if (hand && !handNoted_) {
+        handNoted_ = true;
+        log_.Note("desktop: the pointer shows a hand over a button");
+    }
+}
+
+// --- Scripted events (program-run tests)
+// One event a line: "FRAME key NAME" / "FRAME keyup NAME" (SDL key names,
+// "Alt+" or "Shift+" in front for a held modifier), "FRAME pad BUTTON" /
+// "FRAME padup BUTTON" (SDL controller button names: a, b, start,
+// leftshoulder, dpleft, ...), "FRAME stick X,Y", "FRAME focus
+// lost|gained|minimised|restored", "FRAME close". Each becomes the SDL
+// event a window would get and goes through the same handling, just before
+// engine frame FRAME. "#" starts a comment.
+
+bool DesktopApp::LoadEventScript(std::string& error) {
+    if (config_.eventsPath.empty()) return true;
+    std::ifstream in(config_.eventsPath);
+    if (!in) {
+        error = "cannot read '" + config_.eventsPath + "'";
+        return false;
+    }
+    std::string line;
+    int lineNo = 0;
+    while (std::getline(in, line)) {
+        ++lineNo;
+        if (size_t hash = line.find('#'); hash != std::string::npos) line.resize(hash);
+        std::istringstream ls(line);
+        long long frame = -1;
+        std::string what, arg;
+        if (!(ls >> frame)) continue;
+        ls >> what >> arg;
+        SDL_Event probe;
+        const bool ok = frame >= 0 && (what == "stick" ? arg.find(',') != std::string::npos : ScriptEvent(what, arg, probe));
+        if (!ok) {
+            error = config_.eventsPath + " line " + std::to_string(lineNo) + ": not an event: '" + line + "'";
+            return false;
+        }
+        script_.push_back({static_cast<uint64_t>(frame), what, arg});
+    }
+    std::stable_sort(script_.begin(), script_.end(),
+                     [](const ScriptedEvent& a, const ScriptedEvent& b) { return a.frame < b.frame; });
+    return true;
+}
+
+void DesktopApp::PushScriptedEvents() {
+    const uint64_t frame = engine_->FrameCount();
+    while (nextScripted_ < script_.size() && script_[nextScripted_].frame <= frame) {
+        const ScriptedEvent& s = script_[nextScripted_++];
+        SDL_Event e{};
+        if (s.what == "stick") {
+            const double x = std::strtod(s.arg.c_str(), nullptr);
+            const double y = std::strtod(s.arg.c_str() + s.arg.find(',') + 1, nullptr);
+            e.type = SDL_CONTROLLERAXISMOTION;
+            e.caxis.axis = SDL_CONTROLLER_AXIS_LEFTX;
+            e.caxis.value = static_cast<Sint16>(std::clamp(x, -1.0, 1.0) * 32767);
+            HandleEvent(e);
+            e.caxis.axis = SDL_CONTROLLER_AXIS_LEFTY;
+            e.caxis.value = static_cast<Sint16>(std::clamp(y, -1.0, 1.0) * 32767);
+            HandleEvent(e);
+            continue;
+        }
+        if (ScriptEvent(s.what, s.arg, e)) HandleEvent(e);
     }
 }
 

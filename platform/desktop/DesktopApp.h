@@ -5,10 +5,23 @@
 // file, the log file, the picture downloader, the clock and the Engine.
 //
 // Window mode: per displayed frame, SDL events (mouse and touch-finger become
-// Engine::TouchDown/Drag/Up in pixels; a resize becomes SetScreenSize; focus
-// loss or minimising becomes SetApplicationPaused) -> Engine::FrameAndDraw ->
+// Engine::TouchDown/Drag/Up in pixels; keys and game controllers become
+// Engine::KeyDown/KeyUp/SetStick; a resize becomes SetScreenSize; focus loss
+// or minimising becomes SetApplicationPaused) -> Engine::FrameAndDraw ->
 // present, then sleep until the next frame is due. While minimised no frames
 // run and the game clock stands still.
+//
+// The window opens at the largest 5:3 size that fits 80 % of the screen,
+// or where and as large as it was left; F11 and Alt+Enter switch desktop
+// full screen on and off, remembered too (preference keys "desktopWindowX",
+// "desktopWindowY", "desktopWindowW", "desktopWindowH", "desktopFullScreen").
+// Game controllers are opened as they are plugged in and closed as they go.
+// The mouse shows a hand over touch areas that ask for it (buttons, thumbs).
+// A run the game asks to end (Engine::RequestQuit) ends after its frame.
+//
+// Without a display (no DISPLAY or Wayland, or SDL falling back to its
+// offscreen or dummy video driver) a window run stops with "no display: set
+// DISPLAY or use --offscreen" and failureCode() 2.
 //
 // Fixed-step mode (offscreen, or any run that takes a screenshot): the clock
 // advances exactly 1/60 s per frame, so the same seed and input give the same
@@ -19,6 +32,8 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/Engine.h"
 #include "platform/Files.h"
@@ -36,6 +51,7 @@ namespace platform::desktop {
 struct DesktopConfig {
     bool offscreen = false;
     int width = 800, height = 480;   // window or offscreen surface, pixels
+    bool sizeGiven = false;          // --size: the window takes it rather than the remembered size
     std::string screenshot;          // PNG written at `at` seconds of game time, then the run ends
     std::optional<double> at;        // game time of the screenshot / end of an offscreen run
     std::string prefsDir;            // "" = the per-user data folder
@@ -47,6 +63,9 @@ struct DesktopConfig {
     double frameJitterMs = 0;        // window mode: each frame comes up to this much early or late (measurements)
     bool silent = false;             // no audio device even when one exists
     std::string title = "Broadside";
+    // Window events to push at given frames, as a window would get them
+    // (program-run tests): lines "FRAME what [arg]", see EventScript.
+    std::string eventsPath;
     // When the process started (start-up time figures); default: construction.
     std::chrono::steady_clock::time_point startedAt = std::chrono::steady_clock::now();
 };
@@ -73,8 +92,11 @@ public:
     DesktopApp(const DesktopApp&) = delete;
     DesktopApp& operator=(const DesktopApp&) = delete;
 
-    // Opens everything. False when the run cannot go on (the reason is logged).
+    // Opens everything. False when the run cannot go on (the reason is logged);
+    // failureCode() then says how the process should exit (1, or 2 without a display).
     bool Init();
+    int failureCode() const { return failureCode_; }
+    bool fullScreen() const { return fullScreen_; }
     // Runs until the window closes, the screenshot is written or the time is up.
     // Returns the process exit code (0, or 1 when a screenshot failed).
     int Run();
@@ -98,6 +120,15 @@ private:
     int RunWindow();
     void HandleEvent(const SDL_Event& e);
     void SetPaused(bool focusLost, bool minimised);
+    void HandleKey(const SDL_Event& e);
+    void HandlePad(const SDL_Event& e);
+    void SetFullScreen(bool on);
+    void NoteWindowPlace();
+    void RememberWindow();
+    void PlaceWindow(int& x, int& y, int& w, int& h);
+    void UpdateCursor();
+    bool LoadEventScript(std::string& error);
+    void PushScriptedEvents();
     void OneFrame();
     bool ScreenshotDue() const;
     int TakeScreenshot();
@@ -123,6 +154,25 @@ private:
     bool fingerDown_ = false;
     int64_t finger_ = 0;
     bool focusLost_ = false, minimised_ = false, paused_ = false;
+    int failureCode_ = 1;
+    bool fullScreen_ = false;
+    int windowX_ = 0, windowY_ = 0, windowW_ = 0, windowH_ = 0;   // the windowed place, last seen
+    bool windowPlaceKnown_ = false;
+    // Game controllers by joystick instance id (opened on plugging in).
+    std::vector<std::pair<int32_t, void*>> pads_;
+    bool stickKeys_[4] = {};                 // StickLeft, StickRight, StickUp, StickDown held
+    float stickX_ = 0, stickY_ = 0;
+    void* handCursor_ = nullptr;
+    bool handShown_ = false;
+    bool handNoted_ = false;
+    float mouseX_ = -1, mouseY_ = -1;        // last mouse position, drawable pixels
+    uint64_t cursorCheckedFrame_ = 0;
+    struct ScriptedEvent {
+        uint64_t frame;
+        std::string what, arg;
+    };
+    std::vector<ScriptedEvent> script_;
+    size_t nextScripted_ = 0;
     Random jitter_{12345};           // the frame jitter's own stream (never the game's)
 };
 

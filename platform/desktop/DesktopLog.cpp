@@ -1,6 +1,8 @@
 #include "platform/desktop/DesktopLog.h"
 
+#include <fcntl.h>
 #include <sys/time.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
@@ -21,10 +23,23 @@ std::string Thousands(long long n) {
 
 }  // namespace
 
+DesktopLog::DesktopLog() {
+    const int fd = ::dup(STDERR_FILENO);
+    if (fd < 0) return;
+    ::fcntl(fd, F_SETFD, FD_CLOEXEC);
+    if (std::FILE* f = ::fdopen(fd, "w")) {
+        std::setvbuf(f, nullptr, _IOLBF, 0);
+        terminal_ = f;
+    } else {
+        ::close(fd);
+    }
+}
+
 DesktopLog::~DesktopLog() {
     std::lock_guard lock(mutex_);
     EndRepeat();
     if (file_) std::fclose(file_);
+    if (terminal_ != stderr) std::fclose(terminal_);
 }
 
 bool DesktopLog::OpenFile(const std::string& path) {
@@ -36,14 +51,25 @@ bool DesktopLog::OpenFile(const std::string& path) {
     file_ = std::fopen(path.c_str(), "w");
     if (!file_) {
         std::fprintf(stderr, "log: cannot open %s: %s; logging to stderr only\n", path.c_str(), std::strerror(errno));
+        noFile_ = true;
         return false;
+    }
+    if (!early_.empty()) {
+        std::fwrite(early_.data(), 1, early_.size(), file_);
+        std::fflush(file_);
+        fileBytes_ += static_cast<long>(early_.size());
+        early_.clear();
     }
     return true;
 }
 
-void DesktopLog::Write(std::string_view line) {
+void DesktopLog::Write(std::string_view line) { Line(line, true); }
+
+void DesktopLog::Note(std::string_view line) { Line(line, false); }
+
+void DesktopLog::Line(std::string_view line, bool terminal) {
     std::lock_guard lock(mutex_);
-    if (line == last_) {
+    if (line == last_ && terminal == lastTerminal_) {
         if (lastShown_ >= kRepeatShown) {
             ++lastMore_;
             return;
@@ -52,22 +78,29 @@ void DesktopLog::Write(std::string_view line) {
     } else {
         EndRepeat();
         last_.assign(line);
+        lastTerminal_ = terminal;
         lastShown_ = 1;
     }
-    Emit(line);
+    Emit(line, terminal);
 }
 
 void DesktopLog::EndRepeat() {
-    if (lastMore_ > 0) Emit("\u2026 and " + Thousands(lastMore_) + " more like it");
+    if (lastMore_ > 0) Emit("\u2026 and " + Thousands(lastMore_) + " more like it", lastTerminal_);
     lastMore_ = 0;
 }
 
-void DesktopLog::Emit(std::string_view line) {
-    if (echo_) {
-        std::fwrite(line.data(), 1, line.size(), stderr);
-        std::fputc('\n', stderr);
+void DesktopLog::Emit(std::string_view line, bool terminal) {
+    if (echo_ && (terminal || noFile_)) {
+        std::fwrite(line.data(), 1, line.size(), terminal_);
+        std::fputc('\n', terminal_);
     }
-    if (!file_) return;
+    if (!file_) {
+        if (!noFile_ && early_.size() < 65536) {
+            early_.append(line);
+            early_.push_back('\n');
+        }
+        return;
+    }
     if (fileBytes_ >= kMaxFileBytes) {
         // Full: this part becomes "<file>.old" and the run goes on in a new file.
         std::fclose(file_);

@@ -188,6 +188,11 @@ void SdlAudio::StopMusic() {
     if (open_) Mix_HaltChannel(kMusicChannel);
 }
 
+void SdlAudio::SetMusicVolume(float volume) {
+    musicVolume_ = MixVolume(volume);
+    if (open_ && !musicMuted_) Mix_Volume(kMusicChannel, musicVolume_);
+}
+
 void SdlAudio::SetMusicMuted(bool muted) {
     musicMuted_ = muted;
     if (open_) Mix_Volume(kMusicChannel, muted ? 0 : musicVolume_);

@@ -30,6 +30,7 @@ public:
     void PlayMusic(ClipId clip, float volume) override;
     void StopMusic() override;
     void SetMusicMuted(bool muted) override;
+    void SetMusicVolume(float volume) override;
 
     bool deviceOpen() const { return open_; }
     // Sound-effect plays started (or, without a device, accepted) so far.

@@ -117,7 +117,7 @@ std::unique_ptr<SdlRenderer> SdlRenderer::ForWindow(SDL_Window* window, bool vsy
     // loading it just to find that out costs tens of megabytes and a few
     // hundred milliseconds of start-up.
     if (!chosen && !HasGpuDevice()) {
-        log.Write("render: no GPU device; drawing with our own rasteriser");
+        log.Note("render: no GPU device; drawing with our own rasteriser");
     } else if (SDL_Renderer* r = SDL_CreateRenderer(window, -1, chosen ? 0 : flags)) {
         SDL_RendererInfo info{};
         SDL_GetRendererInfo(r, &info);

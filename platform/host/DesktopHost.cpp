@@ -3,7 +3,10 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <ctime>
+#include <sstream>
 #include <cstring>
 
 #include "platform/Engine.h"
@@ -76,9 +79,40 @@ std::string Shown(std::string_view text) {
     return out;
 }
 
+std::vector<std::string_view> SplitBars(std::string_view text) {
+    std::vector<std::string_view> parts;
+    size_t start = 0;
+    while (start <= text.size()) {
+        const size_t bar = text.find('|', start);
+        parts.push_back(text.substr(start, bar == std::string_view::npos ? std::string_view::npos : bar - start));
+        if (bar == std::string_view::npos) break;
+        start = bar + 1;
+    }
+    return parts;
+}
+
+bool ValidDate(const std::string& d) {
+    if (d.size() != 10 || d[4] != '-' || d[7] != '-') return false;
+    for (size_t i : {0, 1, 2, 3, 5, 6, 8, 9})
+        if (d[i] < '0' || d[i] > '9') return false;
+    return true;
+}
+
+std::string LocalDate() {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char buf[16];
+    std::strftime(buf, sizeof buf, "%Y-%m-%d", &local);
+    return buf;
+}
+
 }  // namespace
 
-DesktopHost::DesktopHost(Engine& engine, std::string cloudPath) : engine_(engine), path_(std::move(cloudPath)) { Load(); }
+DesktopHost::DesktopHost(Engine& engine, std::string cloudPath)
+    : today(LocalDate), engine_(engine), path_(std::move(cloudPath)) {
+    Load();
+}
 
 void DesktopHost::Load() {
     // A temporary left by a save that was cut short never replaced the copy.
@@ -109,6 +143,18 @@ void DesktopHost::Load() {
             star_ = value;
         } else if (key == "score") {
             score_ = value;
+        } else if (key == "run") {
+            // "POINTS LEVEL YYYY-MM-DD"
+            std::istringstream ls(value);
+            std::string points, level, date;
+            Run run;
+            if (ls >> points >> level >> date && ParseScore(points, run.points) && ParseScore(level, run.level) &&
+                run.points > 0 && run.level > 0 && ValidDate(date) && runs_.size() < kRunsKept) {
+                run.date = date;
+                runs_.push_back(run);
+            } else {
+                engine_.log().Write("host copy " + Printable(path_) + ": run \"" + Printable(value) + "\" is damaged; skipped");
+            }
         } else if (key == "best") {
             int v = 0;
             if (ParseScore(value, v) && v >= 0) best_ = v;
@@ -120,18 +166,48 @@ void DesktopHost::Load() {
 }
 
 void DesktopHost::Save() {
-    const std::string data = "star=" + EscapeValue(star_) + "\nscore=" + EscapeValue(score_) + "\nbest=" + std::to_string(best_) + "\n";
+    std::string data = "star=" + EscapeValue(star_) + "\nscore=" + EscapeValue(score_) + "\nbest=" + std::to_string(best_) + "\n";
+    for (const Run& r : runs_) data += "run=" + std::to_string(r.points) + " " + std::to_string(r.level) + " " + r.date + "\n";
     std::string error;
     if (!ReplaceFileDurably(path_, data, error, 0644)) engine_.log().Write("host copy " + Printable(path_) + ": could not be written (" + error + ")");
 }
 
 void DesktopHost::Answer(const char* method, std::string arg) { engine_.PostHostAnswer(method, std::move(arg)); }
 
+// Every level whose best score rose is a run of that level, made today.
+void DesktopHost::NoteRuns(std::string_view oldScores, std::string_view newScores) {
+    const auto before = SplitBars(oldScores), after = SplitBars(newScores);
+    bool changed = false;
+    for (size_t i = 0; i < after.size(); ++i) {
+        int now = 0, was = 0;
+        if (!ParseScore(after[i], now) || now <= 0) continue;
+        if (i < before.size() && ParseScore(before[i], was) && was >= now) continue;
+        runs_.push_back({now, static_cast<int>(i) + 1, today ? today() : LocalDate()});
+        changed = true;
+    }
+    if (!changed) return;
+    // Best first; of equal runs the earlier keeps its place.
+    std::stable_sort(runs_.begin(), runs_.end(), [](const Run& a, const Run& b) { return a.points > b.points; });
+    if (runs_.size() > kRunsKept) runs_.resize(kRunsKept);
+}
+
+std::string DesktopHost::LeaderboardText() const {
+    int best = best_;
+    for (const Run& r : runs_) best = std::max(best, r.points);
+    std::string text = std::to_string(best) + "|";
+    for (size_t i = 0; i < runs_.size(); ++i) {
+        if (i) text += ';';
+        text += std::to_string(runs_[i].points) + "," + std::to_string(runs_[i].level) + "," + runs_[i].date;
+    }
+    return text;
+}
+
 void DesktopHost::OnEvent(std::string_view event, std::string_view arg) {
     if (event == "SaveStarString") {
         star_ = std::string(arg);
         Save();
     } else if (event == "SaveScoreString") {
+        NoteRuns(score_, arg);
         score_ = std::string(arg);
         Save();
     } else if (event == "RequestGameData") {
@@ -148,19 +224,20 @@ void DesktopHost::OnEvent(std::string_view event, std::string_view arg) {
             best_ = v;
             Save();
         }
-        engine_.log().Write("host: leaderboard score " + std::to_string(v) + ", best " + std::to_string(best_));
+        engine_.log().Note("host: leaderboard score " + std::to_string(v) + ", best " + std::to_string(best_));
         Answer("LeaderBoardScoreCallback", std::to_string(best_));
     } else if (event == "ShowLeaderBoard") {
-        engine_.log().Write("host: leaderboard shown, best " + std::to_string(best_));
+        engine_.log().Note("host: leaderboard shown, best " + std::to_string(best_));
         Answer("LeaderBoardScoreCallback", std::to_string(best_));
+        Answer("LeaderBoardListCallback", LeaderboardText());
     } else if (event == "ShowAds" || event == "HideAds" || event == "Interstitial") {
-        engine_.log().Write("host: advert request " + Shown(event));
+        engine_.log().Note("host: advert request " + Shown(event));
     } else if (event == "FeedBack" || event == "FaceBook" || event == "Twitter" || event == "Share") {
-        engine_.log().Write("host: share request " + Shown(event));
+        engine_.log().Note("host: share request " + Shown(event));
     } else if (event == "MoreGame" || event == "OpenGooglePlay") {
-        engine_.log().Write("host: store request " + Shown(event) + " " + Shown(arg));
+        engine_.log().Note("host: store request " + Shown(event) + " " + Shown(arg));
     } else if (event == "TostMessage") {
-        engine_.log().Write("host: message " + Shown(arg));
+        engine_.log().Note("host: message " + Shown(arg));
     } else {
         engine_.log().Write("host: unknown event \"" + Shown(event) + "\" ignored");
     }

@@ -8,10 +8,12 @@
 // Map points are where the 800 x 480 layout puts things; on a screen
 // narrower than 5:3 the crop moves content placed from them left by `crop`.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -178,7 +180,10 @@ struct Picture {
 
 struct ProgramRun {
     int exitCode = -1;
-    std::string log;   // everything the program wrote to stderr
+    // The run's log: its log file (every line, progress notes too) when the
+    // run got as far as opening it, else what it wrote to the terminal.
+    std::string log;
+    std::string terminal;   // what the program wrote to stderr
     std::string command;
 
     bool Has(const std::string& text) const { return log.find(text) != std::string::npos; }
@@ -234,17 +239,31 @@ protected:
         return fs::path(__FILE__).parent_path().parent_path() / "data" / name;
     }
     std::string Shot(const std::string& name) const { return (dir / (name + ".png")).string(); }
-    // Runs the program with `args` and the run's own preference folder.
-    ProgramRun Start(const std::string& args, const std::string& prefsName = "prefs") {
+    // Runs the program with `args` and the run's own preference folder
+    // (`env`: variable settings put before the command, "A=1 B=").
+    ProgramRun Start(const std::string& args, const std::string& prefsName = "prefs", const std::string& env = "") {
         const std::string errFile = (dir / "log.txt").string();
         ProgramRun r;
         r.command = "'" + program + "' " + args + " --prefs '" + (dir / prefsName).string() + "'";
-        const int status = std::system((r.command + " >/dev/null 2>'" + errFile + "'").c_str());
+        // A run starts a new log file (the old one moves aside): a file with
+        // another inode than before is this run's.
+        const fs::path logFile = dir / prefsName / "broadside.log";
+        auto inode = [](const fs::path& file) -> long long {
+            struct stat st {};
+            return ::stat(file.c_str(), &st) == 0 ? static_cast<long long>(st.st_ino) : -1;
+        };
+        const long long inodeBefore = inode(logFile);
+        const int status = std::system((env + " " + r.command + " >/dev/null 2>'" + errFile + "'").c_str());
         r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        std::ifstream in(errFile);
-        std::stringstream ss;
-        ss << in.rdbuf();
-        r.log = ss.str();
+        auto read = [](const fs::path& file) {
+            std::ifstream in(file);
+            std::stringstream ss;
+            ss << in.rdbuf();
+            return ss.str();
+        };
+        r.terminal = read(errFile);
+        const long long inodeAfter = inode(logFile);
+        r.log = inodeAfter >= 0 && inodeAfter != inodeBefore ? read(logFile) : r.terminal;
         logs_.push_back("--- " + r.command + "\n" + r.log);
         std::ofstream keep(dir / ("log-" + std::to_string(logs_.size()) + ".txt"));
         keep << logs_.back();

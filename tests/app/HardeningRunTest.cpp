@@ -90,7 +90,8 @@ TEST_F(HardeningRun, ASecondCopyOnTheSameDataFolderSaysSoAndLeaves) {
     const std::string prefs = (dir / "prefs").string();
     const pid_t first = Spawn("--offscreen --at 3600 --prefs '" + prefs + "'", "first.txt");
     ASSERT_GT(first, 0);
-    ASSERT_TRUE(WaitForText("first.txt", "boot: main menu shown", std::chrono::seconds(60))) << Read("first.txt");
+    ASSERT_TRUE(WaitForText("prefs/broadside.log", "boot: main menu shown", std::chrono::seconds(60)))
+        << Read("prefs/broadside.log");
     const std::string prefsBefore = Read("prefs/prefs.txt");
 
     const auto second = Start("--offscreen --at 1");

@@ -45,10 +45,13 @@ protected:
         int status = std::system(cmd.c_str());
         RunResult r;
         r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        std::ifstream in(errFile);
-        std::stringstream ss;
-        ss << in.rdbuf();
-        r.err = ss.str();
+        // The terminal has the start line and warnings; the log file every line.
+        for (const fs::path& file : {fs::path(errFile), dir / "prefs" / "broadside.log"}) {
+            std::ifstream in(file);
+            std::stringstream ss;
+            ss << in.rdbuf();
+            r.err += ss.str();
+        }
         return r;
     }
     std::string program;

@@ -164,3 +164,44 @@ TEST_F(DesktopHostTest, SavesLeaveNoTemporaryAndOnlyARegularFileIsRead) {
 }
 
 }  // namespace
+
+namespace {
+
+// The host's leaderboard: every level score that rises is a run; the ten
+// best are kept in the cloud copy, best first, and come back on the
+// leaderboard request.
+TEST_F(DesktopHostTest, RisingScoresAreRunsAndTheTenBestComeBackWithTheHighScore) {
+    platform::DesktopHost& h = StartGame();
+    h.today = [] { return std::string("2026-12-24"); };
+    std::vector<int> scores(kLevels, 0);
+    auto save = [&](int level, int points) {
+        scores[static_cast<size_t>(level - 1)] = points;
+        std::string text;
+        for (size_t i = 0; i < scores.size(); ++i) text += (i ? "|" : "") + std::to_string(scores[i]);
+        h.OnEvent("SaveScoreString", text);
+    };
+    save(1, 500);
+    save(2, 900);
+    save(1, 1200);   // a better run of level 1: both runs count
+    save(2, 900);    // unchanged: no run
+    ASSERT_EQ(h.runs().size(), 3u);
+    EXPECT_EQ(h.runs()[0].points, 1200);
+    EXPECT_EQ(h.runs()[0].level, 1);
+    EXPECT_EQ(h.runs()[1].level, 2);
+    EXPECT_EQ(h.LeaderboardText(), "1200|1200,1,2026-12-24;900,2,2026-12-24;500,1,2026-12-24");
+
+    for (int lev = 3; lev <= 14; ++lev) save(lev, lev * 100);
+    ASSERT_EQ(h.runs().size(), platform::DesktopHost::kRunsKept);
+    EXPECT_EQ(h.runs().back().points, 700) << "the ten best run from 1400 down to 700";
+
+    // Kept in the cloud copy across starts; a damaged run line is skipped.
+    runner.engine().SetHost(nullptr);
+    host.reset();
+    { std::ofstream(cloud, std::ios::app) << "run=12 x 2026-01-01\n"; }
+    platform::DesktopHost again(runner.engine(), cloud);
+    EXPECT_EQ(again.runs().size(), platform::DesktopHost::kRunsKept);
+    EXPECT_EQ(again.LeaderboardText().substr(0, 10), "1400|1400,");
+    EXPECT_TRUE(runner.log().Contains("run \"12 x 2026-01-01\" is damaged"));
+}
+
+}  // namespace

@@ -1,5 +1,8 @@
 #include "flow/GameData.h"
 
+#include <map>
+#include <string>
+
 #include "tests/flow/FlowFixture.h"
 
 namespace {
@@ -455,6 +458,52 @@ TEST(GameDataParse, DecimalIntegersOnly) {
             EXPECT_EQ(v, c.value) << c.text;
         }
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The sound settings keep keys of their own beside the stored progress. A
+// stored value outside what the settings allow is logged and the default kept.
+TEST_F(GameDataTest, SoundSettingsComeBackFromTheStoreAndBadOnesKeepTheDefaults) {
+    struct Case {
+        const char* name;
+        std::map<std::string, int> stored;
+        bool music, sound;
+        int musicVolume, soundVolume;
+        const char* logged;   // "" = nothing
+    };
+    const Case cases[] = {
+        {"nothing stored", {}, true, true, 100, 100, ""},
+        {"all stored", {{"MusicOn", 0}, {"SoundOn", 1}, {"MusicVolume", 40}, {"SoundVolume", 0}}, false, true, 40, 0, ""},
+        {"volume too high", {{"MusicVolume", 250}}, true, true, 100, 100, "MusicVolume=250 is not a volume from 0 to 100; 100 kept"},
+        {"negative volume", {{"SoundVolume", -5}}, true, true, 100, 100, "SoundVolume=-5 is not a volume"},
+        {"switch not 0 or 1", {{"SoundOn", 7}}, true, true, 100, 100, "SoundOn=7 is neither 0 nor 1; on kept"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameData::Reset();
+        runner.prefs().DeleteAll();
+        runner.log().lines.clear();
+        GameData::Bind(runner.engine());
+        for (const auto& [key, value] : c.stored) runner.prefs().SetInt(key, value);
+        GameData::LoadSoundSettings();
+        EXPECT_EQ(GameData::music, c.music);
+        EXPECT_EQ(GameData::sound, c.sound);
+        EXPECT_EQ(GameData::musicVolume, c.musicVolume);
+        EXPECT_EQ(GameData::soundVolume, c.soundVolume);
+        if (*c.logged) EXPECT_TRUE(runner.log().Contains(c.logged)) << c.logged;
+        else EXPECT_TRUE(runner.log().lines.empty());
+    }
+    // Saving writes all four keys; the progress keys are left alone.
+    GameData::music = false;
+    GameData::soundVolume = 30;
+    runner.prefs().SetString("levelScoreString", "keep");
+    GameData::SaveSoundSettings();
+    EXPECT_EQ(runner.prefs().GetInt("MusicOn"), 0);
+    EXPECT_EQ(runner.prefs().GetInt("SoundVolume"), 30);
+    EXPECT_EQ(runner.prefs().GetString("levelScoreString"), "keep");
 }
 
 }  // namespace

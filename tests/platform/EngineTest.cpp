@@ -227,3 +227,66 @@ TEST(Engine, FlattenedTouchAreasTakeNoTouches) {
     run.Step();
     EXPECT_EQ(log, "under:down under:up ");
 }
+
+// Keys are queued like touches and reach the key listeners in the next
+// frame, after the touches; a listener whose owner is gone hears nothing.
+// The held state and the last input kind follow them.
+TEST(Engine, KeysReachTheirListenersNextFrameAndTrackWhatIsHeld) {
+    HeadlessRunner run;
+    Engine& e = run.engine();
+    std::string heard;
+    auto& owner = e.scene().Create("owner");
+    e.OnKey(owner.ref(), [&](const KeyEvent& k) {
+        heard += std::string(KeyName(k.key)) + (k.down ? (k.repeat ? "+repeat " : "+ ") : "- ");
+    });
+    e.KeyDown(Key::Left);
+    e.KeyDown(Key::Left, true);
+    EXPECT_EQ(heard, "") << "queued until the frame";
+    run.Step();
+    EXPECT_EQ(heard, "Left+ Left+repeat ");
+    EXPECT_TRUE(e.keys().Held(Key::Left));
+    EXPECT_TRUE(e.keysInUse());
+    e.KeyUp(Key::Left);
+    e.SetStick(0.5f, -2);
+    e.TouchDown(1, 1);
+    e.TouchUp(1, 1);
+    run.Step();
+    EXPECT_FALSE(e.keys().Held(Key::Left));
+    EXPECT_FLOAT_EQ(e.keys().stickY, -1) << "clamped";
+    EXPECT_TRUE(e.keysInUse()) << "the stick moved after the touch in the same frame";
+    e.TouchDown(1, 1);
+    run.Step();
+    EXPECT_FALSE(e.keysInUse()) << "a touch: no focus marks";
+
+    e.scene().Destroy(&owner);
+    run.Step();
+    heard.clear();
+    e.KeyDown(Key::Escape);
+    run.Step();
+    EXPECT_EQ(heard, "");
+    for (size_t k = 1; k < kKeyCount; ++k) EXPECT_EQ(KeyNamed(KeyName(static_cast<Key>(k))), static_cast<Key>(k));
+}
+
+// A tap from a key is the touch-down and touch-up a finger would give, and
+// only where a finger's would land: not on a switched-off or hidden touch area.
+TEST(Engine, TapsGoThroughTheTouchAreaLikeAFinger) {
+    std::string log;
+    HeadlessRunner run;
+    Engine& e = run.engine();
+    auto& button = Touchable(e, "button", {0, 0, 0}, 0, &log);
+    EXPECT_TRUE(e.Tap(button));
+    EXPECT_EQ(log, "button:down button:up ");
+    log.clear();
+    button.GetComponent<Collider2D>()->SetEnabled(false);
+    EXPECT_FALSE(e.Tap(button));
+    button.GetComponent<Collider2D>()->SetEnabled(true);
+    button.SetActive(false);
+    EXPECT_FALSE(e.Tap(button));
+    EXPECT_EQ(log, "");
+    // The hand cursor shows only over touch areas that ask for it.
+    button.SetActive(true);
+    EXPECT_FALSE(e.HandCursorAt(400, 240));
+    button.GetComponent<Collider2D>()->handCursor = true;
+    EXPECT_TRUE(e.HandCursorAt(400, 240));
+    EXPECT_FALSE(e.HandCursorAt(10, 10));
+}

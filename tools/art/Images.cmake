@@ -44,6 +44,8 @@ list(APPEND BROADSIDE_IMAGES
   popup_button_0 popup_button_1 popup_button_2 popup_button_3
   popup_bg popup_bottom popup_icon_frame
   hint_bg hint_arrow
+  focus_ring focus_ring_round btn_quit win_quit btn_yes btn_no btn_music slider_track slider_fill slider_knob
+  win_rank rank_glyphs
   scene_font
 )
 # Helping the player: playing a level again, the stars of a win, the aim

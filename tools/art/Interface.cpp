@@ -575,12 +575,6 @@ void PaintAimGuideSwitch(cairo_t* cr, int w, int h) {
     }
 }
 
-void PaintWinSettings(cairo_t* cr, int w, int h) {
-    Panel(cr, 8, 40, w - 16, h - 48, 30, 84);
-    Banner(cr, w / 2.0, 58, w * 0.62, 76, "Settings");
-    InkText(cr, "Sound", w / 2.0 - 90, h / 2.0 + 20, 42);
-    // Switch box at (70, +10) design from the centre: drawn by btn_sound.
-}
 
 void PaintSoundBox(cairo_t* cr, int w, int h) {
     RoundRect(cr, 8, 10, w - 16, h - 16, 16);
@@ -766,7 +760,6 @@ void AddInterface(Pictures& out) {
     out.push_back({"win_pause", 720, 560, PaintWinPause});
     out.push_back({"win_gameover", 800, 600, PaintWinGameOver});
     out.push_back({"win_complete", 880, 640, PaintWinComplete});
-    out.push_back({"win_settings", 720, 520, PaintWinSettings});
     out.push_back({"btn_resume", 400, 112, [](cairo_t* cr, int w, int h) { PlankButton(cr, w, h, Hex(0x3a9a2a), "Resume"); }});
     out.push_back({"btn_menu", 400, 112, [](cairo_t* cr, int w, int h) { PlankButton(cr, w, h, Hex(0xa0602a), "Menu"); }});
     out.push_back({"btn_back", 400, 112, [](cairo_t* cr, int w, int h) { PlankButton(cr, w, h, Hex(0xa0602a), "Back"); }});

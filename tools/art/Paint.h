@@ -64,8 +64,9 @@ void AddBackgrounds(Pictures& out);
 void AddInterface(Pictures& out);
 void AddMenus(Pictures& out);
 void AddEffects(Pictures& out);
-void AddScenes(Pictures& out);   // the test scenes' caption font
+void AddDesktop(Pictures& out); // focus ring, quit, sound settings, leaderboard
 void AddIcons(Pictures& out);   // the game's icon, icon_16 ... icon_512
+void AddScenes(Pictures& out);   // the test scenes' caption font
 
 // --- Sheets: calls cell(cr, k, cw, ch) once per cell, translated and clipped
 // to the cell, cells counted row by row from the top-left.

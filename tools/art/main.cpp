@@ -43,8 +43,9 @@ int main(int argc, char** argv) {
     art::AddInterface(pictures);
     art::AddMenus(pictures);
     art::AddEffects(pictures);
-    art::AddScenes(pictures);
+    art::AddDesktop(pictures);
     art::AddIcons(pictures);
+    art::AddScenes(pictures);
 
     std::set<std::string> names;
     for (const auto& p : pictures) {

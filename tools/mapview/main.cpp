@@ -6,6 +6,7 @@
 //   broadside-mapview --dump-map MAP                  the map record as one JSON line
 //   broadside-mapview --check [MAP]                   playability figures (all maps without MAP);
 //                                                     exit 3 when a cannon stands on a track
+//   broadside-mapview --help                          the options and the map names
 //
 // MAP is the map's class name ("ye_death_spiral").
 //
@@ -378,13 +379,29 @@ bool PreviewLevels(int page, const std::string& out) {
     return FinishPreview(cr, out);
 }
 
+constexpr const char* kUsage =
+    "usage: broadside-mapview --preview MAP --out FILE.png\n"
+    "       broadside-mapview --preview-levels PAGE --out FILE.png\n"
+    "       broadside-mapview --dump-map MAP\n"
+    "       broadside-mapview --check [MAP]\n"
+    "       broadside-mapview --help\n";
+
 int Usage() {
-    std::fprintf(stderr,
-                 "usage: broadside-mapview --preview MAP --out FILE.png\n"
-                 "       broadside-mapview --preview-levels PAGE --out FILE.png\n"
-                 "       broadside-mapview --dump-map MAP\n"
-                 "       broadside-mapview --check [MAP]\n");
+    std::fprintf(stderr, "%s(see --help)\n", kUsage);
     return 2;
+}
+
+// The options and every map name, on stdout.
+int Help() {
+    std::printf("%s\n", kUsage);
+    std::printf("  --preview MAP --out FILE.png    draw a track map with its tracks, cannons and coin places\n"
+                "  --preview-levels PAGE --out F   draw a level-select page, PAGE 0 ... 5\n"
+                "  --dump-map MAP                  the map record as one JSON line\n"
+                "  --check [MAP]                   playability figures (every map without MAP)\n"
+                "  --help                          this text\n\n"
+                "Maps (MAP is one of these class names):\n");
+    for (std::string_view name : content::MapClassNames()) std::printf("  %s\n", std::string(name).c_str());
+    return 0;
 }
 
 }  // namespace
@@ -409,6 +426,7 @@ int Run(int argc, char** argv) {
         return nullptr;
     };
     if (args.empty()) return Usage();
+    if (args[0] == "--help" || args[0] == "-h") return Help();
 
     if (args[0] == "--dump-map" && args.size() == 2) {
         auto map = LoadMap(args[1]);

@@ -1,0 +1,119 @@
+#include "ui/RankWins.h"
+
+#include <algorithm>
+#include <cstring>
+#include <sstream>
+
+#include "foundation/Events.h"
+#include "platform/Engine.h"
+#include "platform/Numbers.h"
+#include "platform/Render.h"
+#include "ui/GameButton.h"
+#include "ui/GameControl.h"
+#include "ui/PageInterface.h"
+
+namespace {
+// Design units from the window's centre, y down.
+constexpr float kRowTop = -80, kRowStep = 20, kRowHeight = 15;
+constexpr float kRankX = -165, kPointsX = -70, kLevelX = 30, kDateX = 125;
+constexpr float kBestX = 60, kBestY = 144, kBestHeight = 22;
+}  // namespace
+
+void RankWins::SetList(const std::string& list) {
+    rows.clear();
+    best = 0;
+    const size_t bar = list.find('|');
+    int v = 0;
+    if (bar == std::string::npos || !platform::ParseWhole(std::string_view(list).substr(0, bar), v) || v < 0) {
+        engine().log().Write("RankWins: the leaderboard list does not start with a high score; none shown");
+    } else {
+        best = v;
+    }
+    if (bar == std::string::npos) return;
+    std::istringstream parts(list.substr(bar + 1));
+    std::string part;
+    int bad = 0;
+    while (std::getline(parts, part, ';')) {
+        if (part.empty()) continue;
+        const size_t a = part.find(','), b = part.find(',', a == std::string::npos ? a : a + 1);
+        Row row;
+        if (a == std::string::npos || b == std::string::npos ||
+            !platform::ParseWhole(std::string_view(part).substr(0, a), row.points) ||
+            !platform::ParseWhole(std::string_view(part).substr(a + 1, b - a - 1), row.level) || row.points < 0 ||
+            row.level < 1 || part.size() - b - 1 > 10) {
+            ++bad;
+            continue;
+        }
+        row.date = part.substr(b + 1);
+        if (row.date.find_first_not_of("0123456789-.") != std::string::npos) {
+            ++bad;
+            continue;
+        }
+        if (rows.size() < kRows) rows.push_back(row);
+    }
+    if (bad) engine().log().Write("RankWins: " + std::to_string(bad) + " part(s) of the leaderboard list are not runs; left out");
+}
+
+void RankWins::init() {
+    closeButtons_ = {Close};
+    if (Close) Close->SetTouchEnabled(false);
+    const GameControl* control = nullptr;
+    if (PageInterface* page = Game.Get()) control = page->Control;
+    auto levelName = [&](int level) {
+        if (control && level >= 1 && level <= static_cast<int>(control->levelList.size()))
+            return control->levelList[static_cast<size_t>(level - 1)];
+        return std::to_string(level);
+    };
+    for (size_t i = 0; i < std::max<size_t>(rows.size(), 1); ++i) {
+        const float y = kRowTop + kRowStep * static_cast<float>(i);
+        Line(std::to_string(i + 1), kRankX, y, kRowHeight);
+        if (i < rows.size()) {
+            Line(std::to_string(rows[i].points), kPointsX, y, kRowHeight);
+            Line(levelName(rows[i].level), kLevelX, y, kRowHeight);
+            Line(rows[i].date, kDateX, y, kRowHeight);
+        } else {
+            for (float x : {kPointsX, kLevelX, kDateX}) Line("-", x, y, kRowHeight);
+        }
+    }
+    Line(std::to_string(best), kBestX, kBestY, kBestHeight);
+    SetKeyTargets({Close.Object()}, Close.Object());
+    WindowsBase::init();
+}
+
+void RankWins::WindowsIn() {
+    if (Closing()) return;
+    if (Close) {
+        Close->addEventListener(Event::EVENT_MOUSE_UP, EventHandlerFunction(this, &RankWins::CloseHandle));
+        Close->SetTouchEnabled(true);
+    }
+}
+
+void RankWins::CloseHandle() {
+    if (Closing()) return;
+    PlayClick();
+    Hide("close");
+}
+
+void RankWins::WindowsOut(const std::string& Type) {
+    if (PageInterface* page = Game.Get()) page->gameObject().SendMessage("RankWinCloseHandle", Type);
+}
+
+void RankWins::Line(const std::string& text, float x, float y, float height) {
+    const size_t cells = std::strlen(kGlyphs);
+    const float w = height * 32.0f / 44.0f, advance = w * 0.8f;
+    float left = x - advance * static_cast<float>(text.size() - 1) / 2;
+    for (char ch : text) {
+        const char* at = std::strchr(kGlyphs, ch);
+        if (ch != 0 && at) {
+            platform::GameObject& g = scene().Create("Glyph", &gameObject());
+            g.SetLocalPosition({left / 100, -y / 100, 0});
+            auto* r = g.AddComponent<platform::SpriteRenderer>();
+            r->texture = "rank_glyphs";
+            r->uv = {static_cast<float>(at - kGlyphs) / static_cast<float>(cells), 0, 1.0f / static_cast<float>(cells), 1};
+            r->size = {w / 100, height / 100, 0};
+            r->sortingLayer = "window";
+            r->sortingOrder = 2;
+        }
+        left += advance;
+    }
+}
