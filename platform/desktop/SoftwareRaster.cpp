@@ -368,10 +368,10 @@ int RasterRedraw::DrawPlaced(const RasterCanvas& canvas, const ViewInfo& view) {
     }
     if (!stillValid_) {
         // lastPrefix_: how many items at the bottom have not changed for prefixFrames_ frames.
-        const size_t kept = prefixFrames_ > 0 ? std::min(lastPrefix_, prefix) : prefix;
-        if (kept >= kStillMinItems) {
-            lastPrefix_ = kept;
-            if (++prefixFrames_ >= kStillFrames) BuildStill(view, kept);
+        const size_t stillItems = prefixFrames_ > 0 ? std::min(lastPrefix_, prefix) : prefix;
+        if (stillItems >= kStillMinItems) {
+            lastPrefix_ = stillItems;
+            if (++prefixFrames_ >= kStillFrames) BuildStill(view, stillItems);
         } else {
             prefixFrames_ = 0;
         }

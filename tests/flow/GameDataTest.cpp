@@ -74,7 +74,7 @@ INSTANTIATE_TEST_SUITE_P(
         StoredScores{"FiveEntriesAreAbsent", "100|200|300|400|500", 1, true},
         StoredScores{"LastLevelScored", FlowFixture::List(std::vector<int>(78, 10)), 79, false},
         StoredScores{"ExtraEntriesIgnored", FlowFixture::List({1}, 90) + "|1|1", 2, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(GameDataTest, CompletingTheFrontLevelUnlocksTheNextOnly) {
     prefs().SetString("levelScoreString", List({100, 100}));   // unlock_level 3

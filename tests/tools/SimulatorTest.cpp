@@ -72,9 +72,9 @@ Played Play(const sim::Options& options, const std::string& setupText, std::vect
     p.loadedFrame = s.loadedFrame();
     if (MainPage* page = s.page(); page && page->level && !page->level->ballLines.empty()) {
         p.track = page->level->ballLines[0]->points;
-        for (const auto& line : page->level->ballLines) {
-            p.tracks.push_back(line->points);
-            p.dangerZones.push_back(line->dangerZone);
+        for (const auto& chain : page->level->ballLines) {
+            p.tracks.push_back(chain->points);
+            p.dangerZones.push_back(chain->dangerZone);
         }
         for (const auto& ref : page->level->cannons)
             if (const Connon* c = ref.Get()) p.cannons.push_back({c->x(), c->y()});
