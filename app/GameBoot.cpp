@@ -510,16 +510,20 @@ void GameBoot::ApplyResizes() {
 void GameBoot::WatchProgress() {
     GameControl* c = control();
     if (!c || engine_.FrameCount() == 0) return;
-    char when[80];
-    std::snprintf(when, sizeof when, " at %.3f s (frame %llu, %.0f ms after start)", engine_.Now(),
-                  static_cast<unsigned long long>(engine_.FrameCount() - 1), MsSinceStart());
+    // Formatted only for a line that is written (this runs every frame).
+    auto when = [this] {
+        char text[80];
+        std::snprintf(text, sizeof text, " at %.3f s (frame %llu, %.0f ms after start)", engine_.Now(),
+                      static_cast<unsigned long long>(engine_.FrameCount() - 1), MsSinceStart());
+        return std::string(text);
+    };
     const int state = GameControl::GAME_STATE;
     const bool sliding = c->Sliding();
     if (state != lastState_ || sliding != lastSliding_) {
         if (!sliding)
-            engine_.log().Write(std::string("boot: ") + PageTitle(state) + " shown" + when);
+            engine_.log().Write(std::string("boot: ") + PageTitle(state) + " shown" + when());
         else
-            engine_.log().Write(std::string("boot: sliding to the ") + PageTitle(state) + when);
+            engine_.log().Write(std::string("boot: sliding to the ") + PageTitle(state) + when());
         lastState_ = state;
         lastSliding_ = sliding;
     }
@@ -532,42 +536,42 @@ void GameBoot::WatchProgress() {
         firstPointsFrame_ = -1;
     }
     const Level& level = *page->level;
-    const std::string name = "level " + page->levelName;
+    auto name = [page] { return "level " + page->levelName; };
     if (!notedPlayable_ && level.levelLoaded && level.ticks > 0) {
         notedPlayable_ = true;
-        engine_.log().Write("boot: " + name + " playable, first tick" + when);
+        engine_.log().Write("boot: " + name() + " playable, first tick" + when());
     }
     if (firstPointsFrame_ < 0 && level.levelPoints > 0) {
         firstPointsFrame_ = static_cast<long>(engine_.FrameCount()) - 1;
-        engine_.log().Write("boot: " + name + " first points" + when);
+        engine_.log().Write("boot: " + name() + " first points" + when());
     }
     if (!notedEnd_ && (level.youWin || level.loseLevel)) {
         notedEnd_ = true;
-        engine_.log().Write("boot: " + name + (level.youWin ? " won" : " lost") + ", points " +
-                            std::to_string(level.levelPoints) + ", ticks " + std::to_string(level.ticks) + when);
+        engine_.log().Write("boot: " + name() + (level.youWin ? " won" : " lost") + ", points " +
+                            std::to_string(level.levelPoints) + ", ticks " + std::to_string(level.ticks) + when());
     }
     if (!notedWindow_ && (page->completedShown > 0 || page->gameOverShown > 0)) {
         notedWindow_ = true;
-        engine_.log().Write("boot: " + name + (page->completedShown > 0 ? " level-complete" : " game-over") +
-                            " window asked for" + when);
+        engine_.log().Write("boot: " + name() + (page->completedShown > 0 ? " level-complete" : " game-over") +
+                            " window asked for" + when());
     }
 }
 
 // The popups of the other platform: which one opened over which page, and
 // when it went (answered or not).
-void GameBoot::NotePopup(GameControl& c, const char* when) {
+void GameBoot::NotePopup(GameControl& c, const std::function<std::string()>& when) {
     PageInterface* page = c.CurGameView.Get();
     Popup* popup = page ? page->PopupObj.Get() : nullptr;
     const platform::ObjectRef now = popup ? popup->gameObject().ref() : platform::ObjectRef{};
     if (now == notedPopup_) return;
-    if (!notedPopup_.IsEmpty() && !notedPopup_.Get()) engine_.log().Write(std::string("boot: popup closed") + when);
+    if (!notedPopup_.IsEmpty() && !notedPopup_.Get()) engine_.log().Write(std::string("boot: popup closed") + when());
     notedPopup_ = now;
     if (!popup) return;
     const char* kind = "thanks";
     for (const auto& row : popup->Rows())
         if (dynamic_cast<winImageload*>(row.Get())) kind = "recommend";
     if (std::string_view(kind) == "thanks" && popup->Rows().size() >= 5) kind = "rate";
-    engine_.log().Write(std::string("boot: ") + kind + " popup open over the " + PageTitle(GameControl::GAME_STATE) + when);
+    engine_.log().Write(std::string("boot: ") + kind + " popup open over the " + PageTitle(GameControl::GAME_STATE) + when());
 }
 
 void GameBoot::NoteFrameTime() {

@@ -5,7 +5,7 @@
 // bridge talks to, the controller that shows the main menu (or starts
 // straight into one level), and the run's touch player, recorder and bot.
 //
-// Touch logs are the simulator's format (tools/sim/SimFiles.h):
+// Touch logs are the one format of the game and the simulator (tools/touchlog/TouchLog.h):
 //   FRAME down|drag|up X Y        design coordinates, 800 x 480, y down
 // Frame f of a log is handled in the frame that runs at game time
 // (f + 1) / 60 s, which is the simulator's frame f, so a run recorded by
@@ -161,7 +161,7 @@ private:
     void TakeShots();
     void ApplyResizes();
     void WatchProgress();
-    void NotePopup(GameControl& c, const char* when);
+    void NotePopup(GameControl& c, const std::function<std::string()>& when);
     void NoteFrameTime();
     double MsSinceStart() const;
 

@@ -4,6 +4,7 @@
 
 #include "gameplay/Level.h"
 #include "gameplay/MainPage.h"
+#include "foundation/ScreenAdaptation.h"
 #include "platform/Engine.h"
 #include "platform/Render.h"
 #include "ui/GameScoreScript.h"
@@ -29,19 +30,46 @@ float TargetBar::Share(int points, float target) {
     return std::clamp(static_cast<float>(points) / target, 0.0f, 1.0f);
 }
 
+float TargetBar::WidthFor(float clipWidth) {
+    // The best frame's left edge is at 360 on 5:3 and moves left by two crops;
+    // the slot keeps 8 units and its end mark clear of it.
+    constexpr float kBestLeft = 360, kGap = 10;
+    const float room = kBestLeft - 200 * clipWidth - kGap - (kX - kWidth / 2);
+    return std::clamp(room, kMinWidth, kWidth);
+}
+
+void TargetBar::Layout(float width) {
+    if (width == width_) return;
+    width_ = width;
+    // Positions from the slot's left end, which stays at kX - kWidth / 2.
+    const float left = -kWidth / 2;
+    if (platform::GameObject* o = trackObj_.Get()) {
+        o->SetLocalPosition({(left + width / 2) / 100, 0, 0});
+        o->GetComponent<platform::SpriteRenderer>()->size.x = width / 100;
+    }
+    if (platform::GameObject* o = fillObj_.Get()) o->SetLocalPosition({left / 100, 0, 0});
+    for (const auto& ref : {socketObj_, markObj_})
+        if (platform::GameObject* o = ref.Get()) o->SetLocalPosition({(left + width - kMarkSize / 2 - 1) / 100, 0, 0});
+    const float share = fill_;
+    fill_ = -1;
+    ShowFill(std::max(0.0f, share));
+}
+
 void TargetBar::Build() {
     platform::GameObject& o = gameObject();
-    Quad(o, "BarTrack", "bar_track", kWidth, kHeight, 0, 1);
+    trackObj_ = Quad(o, "BarTrack", "bar_track", kWidth, kHeight, 0, 1).ref();
     platform::GameObject& fill = Quad(o, "BarFill", "bar_fill", kWidth, kHeight, -kWidth / 2, 2);
     fill.GetComponent<platform::SpriteRenderer>()->pivot = {0, 0.5f, 0};
     fillObj_ = fill.ref();
     // The mark: an unlit socket, and the lit star over it.
     platform::GameObject& socket = Quad(o, "BarSocket", "win_star", kMarkSize, kMarkSize, kWidth / 2 + 4, 3);
     socket.GetComponent<platform::SpriteRenderer>()->uv = {0, 0, 0.5f, 1};
-    platform::GameObject& mark = Quad(o, "BarMark", "bar_mark", kMarkSize + 6, kMarkSize + 6, kWidth / 2 + 4, 4);
+    socketObj_ = socket.ref();
+    platform::GameObject& mark = Quad(o, "BarMark", "bar_mark", kMarkSize + 1, kMarkSize + 1, kWidth / 2, 4);
     mark.SetLocalScale({0, 0, 0});
     markObj_ = mark.ref();
     ShowFill(0);
+    Layout(WidthFor(ScreenAdaptation::clip_width));
 }
 
 void TargetBar::ShowFill(float share) {
@@ -50,13 +78,15 @@ void TargetBar::ShowFill(float share) {
     if (platform::GameObject* o = fillObj_.Get()) {
         auto* r = o->GetComponent<platform::SpriteRenderer>();
         r->visible = share > 0;
-        r->size.x = kWidth * share / 100;
+        r->size.x = (width_ > 0 ? width_ : kWidth) * share / 100;
         r->uv = {0, 0, share, 1};
     }
 }
 
 void TargetBar::Update() {
     const Level* level = page ? page->level.get() : nullptr;
+    // A refitted screen (a resized window) may move the best frame.
+    Layout(WidthFor(ScreenAdaptation::clip_width));
     if (!level || level->stopScore <= 0) return;
     // The points as the score display shows them while it counts up.
     const GameScoreScript* shown = page->ScoreNum.Get();

@@ -1,9 +1,9 @@
 #pragma once
 // --- TargetBar: the level's points against its score target, in the header
 // A slim bar between the level number and the best score fills as the score
-// display counts up, at the pace the player sees the points arrive. A star
-// socket sits at its end and lights, with a short pop, once the target is
-// reached: from then on no new balls come, the tracks only have to be
+// display counts up, at the pace the player sees the points arrive. A small
+// star socket sits in its right end and lights, with a short pop, once the
+// target is reached: from then on no new balls come, the tracks only have to be
 // cleared.
 #include "platform/Handle.h"
 #include "platform/Scene.h"
@@ -13,9 +13,16 @@ class MainPage;
 class TargetBar : public platform::Component {
     BROADSIDE_NO_HANDLERS(TargetBar, platform::Component)
 public:
-    // Design size and place of the slot (its centre, header strip).
+    // Design size and place of the slot (its centre, header strip) on a 5:3
+    // screen. On a narrower one the best-score frame moves in from the right
+    // and the slot shortens from its right end (its left end stays).
     static constexpr float kX = 218, kY = 28, kWidth = 120, kHeight = 12;
-    static constexpr float kMarkSize = 26;
+    // The star at the slot's right end stays within the header's middle band
+    // (the dark wood above the slot shows, as everywhere between the frames).
+    static constexpr float kMarkSize = 14;
+    static constexpr float kMinWidth = 50;
+    // The slot's width for a crop of `clipWidth` scene units (ScreenAdaptation).
+    static float WidthFor(float clipWidth);
 
     MainPage* page = nullptr;
 
@@ -32,7 +39,9 @@ public:
 
 private:
     void ShowFill(float share);
-    platform::ObjectRef fillObj_, markObj_;
+    void Layout(float width);
+    platform::ObjectRef trackObj_, fillObj_, socketObj_, markObj_;
+    float width_ = 0;
     float fill_ = -1;
     bool lit_ = false;
 };

@@ -237,8 +237,9 @@ void Engine::CollectDrawList(std::vector<DrawItem>& out) const {
     scene_->ForEachActive([&](GameObject& o) {
         uint64_t seq = o.creationSeq();
         for (auto& c : o.components()) {
-            if (!c->enabled()) continue;
-            if (auto* r = dynamic_cast<SpriteRenderer*>(c.get())) {
+            if (!c->enabled() || c->drawKind() == Component::DrawKind::None) continue;
+            if (c->drawKind() == Component::DrawKind::Sprite) {
+                auto* r = static_cast<SpriteRenderer*>(c.get());
                 if (!r->visible || r->color.a <= 0) continue;
                 Vec3 scale = o.lossyScale();
                 Vec3 localCenter{(0.5f - r->pivot.x) * r->size.x, (r->pivot.y - 0.5f) * r->size.y, 0};
@@ -255,7 +256,8 @@ void Engine::CollectDrawList(std::vector<DrawItem>& out) const {
                 d.order = r->sortingOrder;
                 d.seq = seq;
                 if (d.width > 0 && d.height > 0) out.push_back(d);
-            } else if (auto* p = dynamic_cast<ParticleEmitter*>(c.get())) {
+            } else {
+                auto* p = static_cast<ParticleEmitter*>(c.get());
                 const ParticleSettings& s = p->settings;
                 int layer = sortingLayers_.IndexOf(s.sortingLayer);
                 for (auto& part : p->particles()) {

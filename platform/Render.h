@@ -31,6 +31,7 @@ private:
 class SpriteRenderer : public Component {
     BROADSIDE_NO_HANDLERS(SpriteRenderer, Component)
 public:
+    SpriteRenderer() { drawKind_ = DrawKind::Sprite; }
     std::string texture;          // asset name, e.g. "ball_3"; empty draws a plain tinted quad
     UvRect uv;                    // sub-rectangle of the texture (sprite sheets)
     Vec3 size{1, 1, 0};           // quad size in scene units before the object's scale
@@ -120,6 +121,7 @@ struct ParticleSettings {
 class ParticleEmitter : public Component {
     BROADSIDE_NO_HANDLERS(ParticleEmitter, Component)
 public:
+    ParticleEmitter() { drawKind_ = DrawKind::Particles; }
     ParticleSettings settings;
     struct Particle {
         Vec3 position, velocity;

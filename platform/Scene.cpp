@@ -38,8 +38,13 @@ struct Affine {
 constexpr float kDegToRad = 3.14159265358979f / 180.0f;
 
 Affine LocalMatrix(Vec3 pos, float rotDeg, Vec3 scale) {
+    // Most objects are not turned: no cosine and sine for them (the same numbers).
     float r = rotDeg * kDegToRad;
-    float cs = std::cos(r), sn = std::sin(r);
+    float cs = 1, sn = 0;
+    if (rotDeg != 0) {
+        cs = std::cos(r);
+        sn = std::sin(r);
+    }
     Affine m;
     m.a = cs * scale.x;
     m.b = -sn * scale.y;

@@ -16,7 +16,9 @@
 //   destruction.
 // Within a pass, objects are visited in creation order and each object's
 // components in the order they were added. Components added during a pass
-// get their first Update in the next frame.
+// get their first Update in the next frame. A pass walks a list of the
+// started components that have something to do in it, so objects that only
+// show a picture cost nothing there (see Component::Update, SleepUpdate).
 #include <functional>
 #include <memory>
 #include <string>
@@ -74,6 +76,10 @@ public:
     void WakeUpdate();
     bool updateAsleep() const { return asleep_; }
 
+    // What the drawing pass makes of it, without a cast per component.
+    enum class DrawKind : uint8_t { None, Sprite, Particles };
+    DrawKind drawKind() const { return drawKind_; }
+
     // A reference that reads null once this component's object is gone.
     template <class T = Component>
     Ref<T> SelfRef() { return Ref<T>(objectRef(), dynamic_cast<T*>(this)); }
@@ -89,6 +95,9 @@ private:
     bool asleep_ = false;                  // SleepUpdate: out of the frame pass
     bool listed_ = false;                  // in the scene's frame-pass list
     uint8_t idlePasses_ = 0;               // passes whose base body ran (kIdle...)
+
+protected:
+    DrawKind drawKind_ = DrawKind::None;   // set by the drawing components' constructors
 };
 
 class GameObject {

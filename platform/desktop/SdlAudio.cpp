@@ -64,7 +64,13 @@ ClipId SdlAudio::LoadClip(std::string_view name) {
         log_.Write("audio: \"" + clip.name + "\" is not a sound name");
         return 0;
     }
-    if (open_) {
+    if (open_ && deferred_) {
+        if (::access(path.c_str(), R_OK) != 0) {
+            log_.Write("audio: missing sound \"" + clip.name + "\" (" + path + " not found)");
+            return 0;
+        }
+        clip.path = path;
+    } else if (open_) {
         clip.chunk = Mix_LoadWAV(path.c_str());
         if (!clip.chunk) {
             log_.Write("audio: missing sound \"" + clip.name + "\" (" + Mix_GetError() + ")");
@@ -76,6 +82,38 @@ ClipId SdlAudio::LoadClip(std::string_view name) {
     }
     clips_.push_back(std::move(clip));
     return static_cast<ClipId>(clips_.size() - 1);
+}
+
+Mix_Chunk* SdlAudio::Chunk(ClipId clip) {
+    Clip& c = clips_[clip];
+    if (!c.chunk && !c.path.empty()) {
+        c.chunk = Mix_LoadWAV(c.path.c_str());
+        if (!c.chunk) log_.Write("audio: sound \"" + c.name + "\" cannot be read (" + Mix_GetError() + ")");
+        c.path.clear();
+    }
+    return c.chunk;
+}
+
+bool SdlAudio::LoadPending() {
+    if (!open_) return false;
+    if (musicWanted_ != 0) {
+        const ClipId clip = musicWanted_;
+        musicWanted_ = 0;
+        Chunk(clip);
+        if (music_ == clip) StartMusic(clip);
+        return true;
+    }
+    while (nextPending_ < clips_.size() && clips_[nextPending_].path.empty()) ++nextPending_;
+    if (nextPending_ >= clips_.size()) return false;
+    Chunk(static_cast<ClipId>(nextPending_));
+    return true;
+}
+
+void SdlAudio::StartMusic(ClipId clip) {
+    Mix_HaltChannel(kMusicChannel);
+    if (!clips_[clip].chunk) return;
+    Mix_PlayChannel(kMusicChannel, clips_[clip].chunk, -1);
+    if (paused_) Mix_Pause(kMusicChannel);
 }
 
 PlayerId SdlAudio::CreatePlayer() {
@@ -106,7 +144,8 @@ void SdlAudio::PlayOnce(PlayerId player, ClipId clip, float volume) {
     channels_[ch] = {player, v};
     // The volume is set before the sound starts so a muted player's sound never blips.
     Mix_Volume(ch, playerMuted_[player] ? 0 : v);
-    if (Mix_PlayChannel(ch, clips_[clip].chunk, 0) < 0) channels_[ch].owner = 0;
+    Mix_Chunk* chunk = Chunk(clip);
+    if (!chunk || Mix_PlayChannel(ch, chunk, 0) < 0) channels_[ch].owner = 0;
 }
 
 void SdlAudio::SetMuted(PlayerId player, bool muted) {
@@ -134,12 +173,18 @@ void SdlAudio::PlayMusic(ClipId clip, float volume) {
     Mix_Volume(kMusicChannel, musicMuted_ ? 0 : musicVolume_);
     if (music_ == clip && Mix_Playing(kMusicChannel)) return;  // already looping: keep its place
     music_ = clip;
-    Mix_HaltChannel(kMusicChannel);
-    Mix_PlayChannel(kMusicChannel, clips_[clip].chunk, -1);
+    if (!clips_[clip].chunk && !clips_[clip].path.empty()) {
+        // Not decoded yet: it starts once LoadPending has decoded it.
+        Mix_HaltChannel(kMusicChannel);
+        musicWanted_ = clip;
+        return;
+    }
+    StartMusic(clip);
 }
 
 void SdlAudio::StopMusic() {
     music_ = 0;
+    musicWanted_ = 0;
     if (open_) Mix_HaltChannel(kMusicChannel);
 }
 
@@ -162,6 +207,7 @@ SdlAudio::PlayerState SdlAudio::State(PlayerId player) const {
 bool SdlAudio::musicPlaying() const { return open_ && music_ != 0 && Mix_Playing(kMusicChannel); }
 
 void SdlAudio::PauseAll(bool paused) {
+    paused_ = paused;
     if (!open_) return;
     if (paused)
         Mix_Pause(-1);

@@ -36,6 +36,15 @@ public:
     int playsStarted() const { return playsStarted_; }
     // Pauses or resumes every sound (the application lost or regained focus).
     void PauseAll(bool paused);
+    // Deferred loading (the browser build, where decoding every clip before
+    // the first frame would hold it up): LoadClip only checks that the file
+    // is there; a clip is decoded when first played, or by LoadPending, which
+    // the backend calls once per frame after the first. Music asked for
+    // before its clip is decoded starts as soon as it is.
+    void SetDeferredLoading(bool deferred) { deferred_ = deferred; }
+    // Decodes one clip still waiting (the music first, when it is wanted);
+    // false when none is left.
+    bool LoadPending();
     // What a player has ringing right now (tests): sounds playing, and how
     // many of them can be heard (not muted).
     struct PlayerState {
@@ -48,7 +57,11 @@ private:
     struct Clip {
         std::string name;
         Mix_Chunk* chunk = nullptr;
+        std::string path;        // deferred loading: the file, until it is decoded
     };
+    // The clip's sound, decoded now when it was deferred (nullptr: none).
+    Mix_Chunk* Chunk(ClipId clip);
+    void StartMusic(ClipId clip);
     struct Channel {
         PlayerId owner = 0;
         int volume = 0;          // mixer volume (0..128) the sound was started at
@@ -66,6 +79,10 @@ private:
     bool musicMuted_ = false;
     bool warnedBusy_ = false;
     int playsStarted_ = 0;
+    bool deferred_ = false;
+    bool paused_ = false;
+    ClipId musicWanted_ = 0;     // deferred: music asked for before its clip was decoded
+    size_t nextPending_ = 1;
 };
 
 }  // namespace platform::desktop

@@ -263,13 +263,79 @@ void RasterRedraw::FullPaint(const RasterCanvas& canvas, const ViewInfo& view) {
 void RasterRedraw::BuildStill(const ViewInfo& view, size_t count) {
     still_.assign(static_cast<size_t>(lastCanvas_.w) * lastCanvas_.h, 0xFF000000u);
     const RasterCanvas still{still_.data(), lastCanvas_.w, lastCanvas_.h, lastCanvas_.w};
-    for (size_t i = 0; i < count; ++i) RasterDrawItem(still, view, clip_, clip_, new_[i].item, *new_[i].texture);
+    stillItems_.assign(new_.begin(), new_.begin() + static_cast<long>(count));
+    moving_.assign(obsMoving_.begin(), obsMoving_.begin() + static_cast<long>(count));
+    for (size_t i = 0; i < count; ++i)
+        if (!moving_[i]) RasterDrawItem(still, view, clip_, clip_, new_[i].item, *new_[i].texture);
+    // The place the moving ones move about in, with a margin.
+    hole_ = obsHole_.empty() ? RasterRect{}
+                             : RasterRect{std::max(clip_.x0, obsHole_.x0 - kHoleMargin), std::max(clip_.y0, obsHole_.y0 - kHoleMargin),
+                                          std::min(clip_.x1, obsHole_.x1 + kHoleMargin), std::min(clip_.y1, obsHole_.y1 + kHoleMargin)};
     stillCount_ = count;
     stillValid_ = true;
 }
 
+// The bottom of the list that keeps still is kept as a picture: the first
+// items whose pictures stay in place, drawn without the few among them that
+// move (a bobbing decoration over the backdrop). The picture stands for
+// those items wherever none of the moving ones can be (outside hole_), as
+// long as the still ones stay as they were and the moving ones stay inside.
+void RasterRedraw::KeepStill(const ViewInfo& view) {
+    auto same = [](const Placed& a, const Placed& b) { return a.texture == b.texture && SameItem(a.item, b.item); };
+    auto inside = [](const RasterRect& a, const RasterRect& b) {
+        return a.empty() || (a.x0 >= b.x0 && a.y0 >= b.y0 && a.x1 <= b.x1 && a.y1 <= b.y1);
+    };
+    const size_t n = old_.size(), m = new_.size();
+    size_t aligned = 0;  // the same pictures at the same places in the list
+    while (aligned < n && aligned < m && old_[aligned].texture == new_[aligned].texture) ++aligned;
+    if (stillValid_) {
+        bool ok = m >= stillCount_;
+        for (size_t i = 0; ok && i < stillCount_; ++i)
+            ok = moving_[i] ? inside(new_[i].box, hole_) : same(stillItems_[i], new_[i]);
+        if (ok) return;
+        stillValid_ = false;
+        prefixFrames_ = 0;
+    }
+    if (prefixFrames_ == 0) {
+        lastPrefix_ = aligned;
+        obsMoving_.assign(aligned, 0);
+        obsBoxes_.assign(aligned, RasterRect{});
+    }
+    lastPrefix_ = std::min(lastPrefix_, aligned);
+    auto join = [](const RasterRect& a, const RasterRect& b) {
+        if (a.empty()) return b;
+        if (b.empty()) return a;
+        return RasterRect{std::min(a.x0, b.x0), std::min(a.y0, b.y0), std::max(a.x1, b.x1), std::max(a.y1, b.y1)};
+    };
+    for (size_t i = 0; i < lastPrefix_; ++i)
+        if (!same(old_[i], new_[i])) {
+            obsMoving_[i] = 1;
+            obsBoxes_[i] = join(obsBoxes_[i], join(old_[i].box, new_[i].box));
+        }
+    // The bottom run ends before the moving item that would be one too many,
+    // or whose room would make the hole too large.
+    const long area = long(clip_.x1 - clip_.x0) * (clip_.y1 - clip_.y0);
+    size_t keep = 0, moving = 0;
+    obsHole_ = {};
+    for (; keep < lastPrefix_; ++keep) {
+        if (!obsMoving_[keep]) continue;
+        const RasterRect h = join(obsHole_, obsBoxes_[keep]);
+        if (moving + 1 > kStillMaxMoving || long(h.x1 - h.x0) * (h.y1 - h.y0) * 4 > area) break;
+        ++moving;
+        obsHole_ = h;
+    }
+    if (keep < kStillMinItems) {
+        prefixFrames_ = 0;
+        return;
+    }
+    if (++prefixFrames_ >= kStillFrames) BuildStill(view, keep);
+}
+
 void RasterRedraw::Dirty(const RasterRect& box) {
     if (box.empty()) return;
+    dirtyBounds_ = dirtyBounds_.empty() ? box
+                                        : RasterRect{std::min(dirtyBounds_.x0, box.x0), std::min(dirtyBounds_.y0, box.y0),
+                                                     std::max(dirtyBounds_.x1, box.x1), std::max(dirtyBounds_.y1, box.y1)};
     const int tx0 = box.x0 / kTile, tx1 = (box.x1 - 1) / kTile, ty0 = box.y0 / kTile, ty1 = (box.y1 - 1) / kTile;
     for (int ty = ty0; ty <= ty1; ++ty)
         std::fill(tiles_.begin() + ty * tilesX_ + tx0, tiles_.begin() + ty * tilesX_ + tx1 + 1, uint8_t{1});
@@ -277,7 +343,7 @@ void RasterRedraw::Dirty(const RasterRect& box) {
 
 void RasterRedraw::Repaint(const RasterCanvas& canvas, const ViewInfo& view, const RasterRect& r) {
     size_t first = 0;
-    if (stillValid_) {
+    if (stillValid_ && !Overlap(r, hole_)) {
         for (int y = r.y0; y < r.y1; ++y)
             std::copy_n(still_.data() + static_cast<size_t>(y) * lastCanvas_.w + r.x0, r.x1 - r.x0,
                         canvas.px + static_cast<size_t>(y) * canvas.pitch + r.x0);
@@ -328,6 +394,7 @@ int RasterRedraw::DrawPlaced(const RasterCanvas& canvas, const ViewInfo& view) {
 
     // Walk the two lists side by side; what does not pair up is damage.
     tiles_.assign(static_cast<size_t>(tilesX_) * tilesY_, 0);
+    dirtyBounds_ = {};
     auto same_at = [&](size_t i, size_t j) {
         return old_[i].texture == new_[j].texture && SameItem(old_[i].item, new_[j].item);
     };
@@ -361,21 +428,7 @@ int RasterRedraw::DrawPlaced(const RasterCanvas& canvas, const ViewInfo& view) {
     for (; i < n; ++i, any = true) Dirty(old_[i].box);
     for (; j < m; ++j, any = true) Dirty(new_[j].box);
 
-    // The bottom of the list that keeps still is kept as a picture.
-    if (stillValid_ && prefix < stillCount_) {
-        stillValid_ = false;
-        prefixFrames_ = 0;
-    }
-    if (!stillValid_) {
-        // lastPrefix_: how many items at the bottom have not changed for prefixFrames_ frames.
-        const size_t stillItems = prefixFrames_ > 0 ? std::min(lastPrefix_, prefix) : prefix;
-        if (stillItems >= kStillMinItems) {
-            lastPrefix_ = stillItems;
-            if (++prefixFrames_ >= kStillFrames) BuildStill(view, stillItems);
-        } else {
-            prefixFrames_ = 0;
-        }
-    }
+    KeepStill(view);
 
     if (any) {
         // Runs of damaged tiles, row by row; a run under one just like it grows that one.
@@ -389,8 +442,11 @@ int RasterRedraw::DrawPlaced(const RasterCanvas& canvas, const ViewInfo& view) {
                 }
                 int end = tx;
                 while (end < tilesX_ && row[end]) ++end;
-                RasterRect r{std::max(tx * kTile, clip_.x0), std::max(ty * kTile, clip_.y0),
-                             std::min(end * kTile, clip_.x1), std::min((ty + 1) * kTile, clip_.y1)};
+                // Tiles cut to the bounds of all the damage (one small change
+                // repaints its own box, not the tiles around it).
+                const RasterRect& d = dirtyBounds_;
+                RasterRect r{std::max({tx * kTile, clip_.x0, d.x0}), std::max({ty * kTile, clip_.y0, d.y0}),
+                             std::min({end * kTile, clip_.x1, d.x1}), std::min({(ty + 1) * kTile, clip_.y1, d.y1})};
                 tx = end;
                 if (r.empty()) continue;
                 bool grown = false;

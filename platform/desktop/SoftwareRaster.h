@@ -7,10 +7,11 @@
 // Per pixel it costs a few nanoseconds, where the general-purpose software
 // paths cost several times that for scaled, turned or tinted sprites.
 //
-// Figures (one core of an AMD EPYC, 800 x 480, draw lists taken from real
-// frames and replayed offscreen): level 15-7 mid-intro, 754 items, 0.89 ms a
-// frame (2.08 ms before upright sprites and four-pixel blending); the main
-// menu 0.25 ms (1.10); the sandbox with 200 balls 0.53 ms (0.77).
+// Figures (one core of an AMD EPYC, benchmarks/raster: frames of real play
+// replayed in order through SdlRenderer::Draw): level 15-7 played by the bot,
+// about 920 quads a frame, 0.24 ms a frame at 1280 x 800 and 0.14 ms at
+// 800 x 480 (2.4 ms and 0.8 ms when every frame was painted whole); the main
+// menu at 1280 x 800, 0.04 ms (0.8 ms). See RasterRedraw below.
 #include <cstdint>
 #include <vector>
 
@@ -111,7 +112,9 @@ public:
 
     static constexpr int kTile = 32;                 // damage is tracked in tiles of this many pixels
     static constexpr int kStillFrames = 30;          // unchanged this many frames: the bottom items are kept
-    static constexpr size_t kStillMinItems = 2;      // ... when there are at least this many
+    static constexpr size_t kStillMinItems = 2;      // ... when there are at least this many,
+    static constexpr size_t kStillMaxMoving = 4;     // at most this many of them moving about,
+    static constexpr int kHoleMargin = 8;            // (pixels of room around where they moved)
 
 private:
     struct Placed {
@@ -124,17 +127,24 @@ private:
     void Repaint(const RasterCanvas& canvas, const ViewInfo& view, const RasterRect& rect);
     void Dirty(const RasterRect& box);
     void BuildStill(const ViewInfo& view, size_t count);
+    void KeepStill(const ViewInfo& view);
 
     std::vector<Placed> old_, new_;
     std::vector<RasterRect> changed_;
     std::vector<uint8_t> tiles_;
+    RasterRect dirtyBounds_;
     int tilesX_ = 0, tilesY_ = 0;
     bool valid_ = false;
     RasterCanvas lastCanvas_;
     ViewInfo lastView_;
     RasterRect clip_;
-    // The still picture: the first stillCount_ items drawn on a cleared canvas.
+    // The still picture: the first stillCount_ items but the moving_ ones,
+    // drawn on a cleared canvas; it holds outside hole_.
     std::vector<uint32_t> still_;
+    std::vector<Placed> stillItems_;
+    std::vector<uint8_t> moving_, obsMoving_;
+    std::vector<RasterRect> obsBoxes_;       // per item of the run: where it moved while watched
+    RasterRect hole_, obsHole_;
     size_t stillCount_ = 0;
     bool stillValid_ = false;
     size_t lastPrefix_ = 0;

@@ -5,7 +5,9 @@
 #                         the browser (scripts/web-sdl.sh prints it)
 #   BROADSIDE_WEB_ASSETS  the assets as the site packs them (scripts/web.sh
 #                         makes them with the native tools: core/ is packed
-#                         into assets.data, icons/ copied); without it the
+#                         into assets.data, later/ (the level backgrounds,
+#                         fetched by the page after the menu shows) and icons/
+#                         copied); without it the
 #                         site target is not made
 #   BROADSIDE_NATIVE_BUILD  the native build the assets came from (the
 #                         browser tests compare with its simulator)
@@ -153,6 +155,8 @@ add_custom_target(site ALL
           $<TARGET_FILE_DIR:broadside>/broadside.wasm ${site}/
   COMMAND ${CMAKE_COMMAND} -E copy_if_different ${page_files} ${site}/
   COMMAND ${CMAKE_COMMAND} -E copy_directory ${BROADSIDE_WEB_ASSETS}/icons ${site}/icons
+  COMMAND ${CMAKE_COMMAND} -E rm -rf ${site}/later
+  COMMAND ${CMAKE_COMMAND} -E copy_directory ${BROADSIDE_WEB_ASSETS}/later ${site}/later
   DEPENDS broadside ${site}/assets.data ${page_files}
   COMMENT "Writing the site into ${site}"
   VERBATIM)

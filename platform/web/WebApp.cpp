@@ -85,6 +85,8 @@ bool WebApp::Init() {
     file_ = std::make_unique<desktop::FilePreferences>(config_.dataDir + "/prefs.txt", log_);
     prefs_ = std::make_unique<PersistentPreferences>(*file_);
     audio_ = std::make_unique<desktop::SdlAudio>(config_.assetsDir, log_, false);
+    // Sounds are decoded after the first frame, one a frame, the music first.
+    audio_->SetDeferredLoading(true);
 
     cssWidth_ = broadside_viewport_width();
     cssHeight_ = broadside_viewport_height();
@@ -178,6 +180,7 @@ void WebApp::Frame() {
         ++nextInterval_;
     }
     lastFrameAt_ = now;
+    if (soundsPending_) soundsPending_ = audio_->LoadPending();
     if (afterFrame) afterFrame();
 }
 

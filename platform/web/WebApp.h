@@ -127,6 +127,7 @@ private:
     std::vector<float> work_;           // time spent in the frame itself (game and drawing calls)
     size_t nextInterval_ = 0;
     uint64_t frames_ = 0;
+    bool soundsPending_ = true;         // sounds still to decode (one per frame after the first)
     double fixedStart_ = 0;             // fixed clock: page time of game frame 0
     uint64_t fixedFrames_ = 0;          // game frames run
 };

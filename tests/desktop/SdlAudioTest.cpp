@@ -118,6 +118,29 @@ TEST_F(SdlAudioTest, MusicLoopsUntilStopped) {
     EXPECT_FALSE(audio.musicPlaying());
 }
 
+TEST_F(SdlAudioTest, DeferredClipsDecodeWhenPlayedOrPendingAndTheMusicWaitsForItsClip) {
+    SdlAudio audio(dir.string(), log, false);
+    ASSERT_TRUE(audio.deviceOpen());
+    audio.SetDeferredLoading(true);
+    const platform::ClipId shoot = audio.LoadClip("sound_4");
+    const platform::ClipId music = audio.LoadClip("music");
+    EXPECT_EQ(audio.LoadClip("sound_99"), 0);   // a missing file is still found out at once
+    EXPECT_EQ(log.Count("missing sound \"sound_99\""), 1);
+    // Asked for before it is decoded: the music starts with the next pending load.
+    audio.PauseAll(true);
+    audio.PlayMusic(music, 0.4f);
+    EXPECT_FALSE(audio.musicPlaying());
+    EXPECT_TRUE(audio.LoadPending());
+    EXPECT_TRUE(audio.musicPlaying());   // started, and paused with everything else
+    audio.PauseAll(false);
+    // An effect played before its turn is decoded on the spot.
+    const platform::PlayerId p = audio.CreatePlayer();
+    audio.PlayOnce(p, shoot, 1.0f);
+    EXPECT_EQ(audio.State(p).playing, 1);
+    EXPECT_FALSE(audio.LoadPending());   // nothing left
+    EXPECT_EQ(log.Count("cannot be read"), 0);
+}
+
 TEST_F(SdlAudioTest, NoDeviceMeansOneLineAndSilence) {
     SDL_setenv("SDL_AUDIODRIVER", "no_such_driver", 1);
     SdlAudio audio(dir.string(), log, false);

@@ -285,6 +285,29 @@ TEST_P(TextureBudgetTest, PicturesNotDrawnLatelyAreLetGoOnceOverTheBudget) {
     EXPECT_EQ(log.Count("missing texture"), 0);
 }
 
+TEST_P(TextureBudgetTest, APictureThatArrivesLaterIsDrawnOnceForgottenAndJpegStandsInForPng) {
+    // Not there yet: logged once, not drawn.
+    Draw({Quad(0, 0, 4, 2, "late")});
+    EXPECT_EQ(log.Count("missing texture \"late\""), 1);
+    EXPECT_EQ(At(100, 50), (Rgb{0, 0, 0}));
+    // It arrives as a JPEG (the browser build's backgrounds are): still not
+    // drawn until the renderer is told, then drawn.
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 8, 8, 24, SDL_PIXELFORMAT_RGB24);
+    ASSERT_TRUE(s);
+    SDL_FillRect(s, nullptr, SDL_MapRGB(s->format, 255, 0, 0));
+    ASSERT_EQ(IMG_SaveJPG(s, (assets / "images" / "late.jpg").c_str(), 95), 0);
+    SDL_FreeSurface(s);
+    Draw({Quad(0, 0, 4, 2, "late")});
+    EXPECT_EQ(At(100, 50), (Rgb{0, 0, 0}));
+    renderer->Forget("late");
+    renderer->Forget("red");   // a picture that loaded is not touched
+    Draw({Quad(0, 0, 4, 2, "late")});
+    const Rgb got = At(100, 50);
+    EXPECT_GT(got.r, 240);
+    EXPECT_LT(got.g, 16);
+    EXPECT_EQ(log.Count("missing texture \"late\""), 1);
+}
+
 TEST_P(TextureBudgetTest, PicturesInUseStayEvenOverTheBudget) {
     renderer->SetTextureBudget(1, 3);
     const std::vector<DrawItem> all = {Quad(-1.5f, 0, 1, 2, "red"), Quad(-0.5f, 0, 1, 2, "green"),

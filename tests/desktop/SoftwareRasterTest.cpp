@@ -136,8 +136,8 @@ TEST(SoftwareRaster, TransparentTexelsKeepAndOpaqueTexelsReplaceExactly) {
 
 // Frame after frame into one canvas, painting only what changed, gives the
 // pixels of a whole fresh picture every frame: items moving, turning, fading,
-// coming and going, over a still bottom part that is kept as a picture, and
-// while the view moves.
+// coming and going, over a still bottom part that is kept as a picture (with
+// a moving item among its first ones), and while the view moves.
 TEST(SoftwareRaster, RedrawingWhatChangedPaintsWhatAWholeFrameWould) {
     const RasterTexture picture = Picture(64, 48);
     const RasterTexture small = Picture(12, 12);
@@ -190,7 +190,7 @@ TEST(SoftwareRaster, RedrawingWhatChangedPaintsWhatAWholeFrameWould) {
         for (size_t p = 0; p < fresh.px.size(); ++p) differing += fresh.px[p] != incremental.px[p];
         ASSERT_EQ(differing, 0);
     }
-    EXPECT_EQ(stillSeen, still.size());
+    EXPECT_GE(stillSeen, still.size());
     // Nothing changed: nothing painted.
     std::vector<DrawItem> items = still;
     redraw.Draw(incremental.canvas, incremental.view, items, find);

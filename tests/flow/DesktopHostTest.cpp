@@ -154,11 +154,13 @@ TEST_F(DesktopHostTest, SavesLeaveNoTemporaryAndOnlyARegularFileIsRead) {
         EXPECT_EQ(e.path().filename(), fs::path(cloud).filename()) << "left behind: " << e.path();
     EXPECT_EQ(platform::DesktopHost(runner.engine(), cloud).scoreText(), "1|2|3|4|5|6");
 
+#ifndef __EMSCRIPTEN__   // node's file system under the browser build has no FIFOs
     fs::remove(cloud);
     ASSERT_EQ(::mkfifo(cloud.c_str(), 0600), 0);
     platform::DesktopHost fifo(runner.engine(), cloud);   // would wait for a writer if it opened it
     EXPECT_EQ(fifo.scoreText(), "");
     EXPECT_TRUE(runner.log().Contains("is a FIFO, not a regular file"));
+#endif
 }
 
 }  // namespace

@@ -377,3 +377,30 @@ TEST(MainPagePopups, NeighbouringNumbersStayReadable) {
     EXPECT_NEAR(at[0].y, (240 - 200) / 100.0f, 1e-4);   // the first keeps its place
     EXPECT_NEAR(at[3].y, (240 - 300) / 100.0f, 1e-4);   // so does one far away
 }
+
+// The gameplay page sliding in shows the level's loading screen and its
+// header with the level number and the saved best from the first frame;
+// when the slide ends and the level starts, neither value moves.
+TEST(MainPageSlide, SlidingInShowsTheLoadingScreenAndTheHeaderValues) {
+    platform::HeadlessRunner run;
+    RegisterGameplayTemplates(run.engine());
+    RegisterUiTemplates(run.engine());
+    platform::GameObject& obj = run.engine().templates().Instantiate(kMainPageTemplate);
+    MainPage& page = *obj.GetComponent<MainPage>();
+    page.TmpLevelName = "1-4";
+    page.mapSource = [](std::string_view) { return gameplay_test::StraightMap(); };
+    page.savedScoreOf = [](int levelNumber) { return levelNumber == 4 ? 2500 : 0; };
+    page.PrepareSlide(nullptr);
+    run.Step();
+    ASSERT_TRUE(page.LoadingObj);
+    ASSERT_TRUE(page.LevelNum && page.BestNum);
+    EXPECT_EQ(page.LevelNum->crrrentScore, 4);
+    EXPECT_EQ(page.BestNum->crrrentScore, 2500);
+    page.OnInit(nullptr);
+    for (int f = 0; f < 20; ++f) {
+        run.Step();
+        EXPECT_EQ(page.LevelNum->crrrentScore, 4) << f;
+        EXPECT_EQ(page.BestNum->crrrentScore, 2500) << f;
+    }
+    EXPECT_TRUE(page.LoadingObj);   // the level's own loading screen now
+}

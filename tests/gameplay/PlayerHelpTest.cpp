@@ -165,6 +165,11 @@ TEST(TargetBarFill, FollowsTheScoreDisplayAndLightsItsMarkAtTheTarget) {
     EXPECT_FLOAT_EQ(TargetBar::Share(1500, 1000), 1.0f);
     EXPECT_FLOAT_EQ(TargetBar::Share(-3, 1000), 0.0f);
     EXPECT_FLOAT_EQ(TargetBar::Share(0, 0), 1.0f);
+    // The slot shortens as the best frame comes in on narrower screens.
+    EXPECT_FLOAT_EQ(TargetBar::WidthFor(0), TargetBar::kWidth);
+    EXPECT_LT(TargetBar::WidthFor(0.5f), TargetBar::kWidth);
+    EXPECT_GT(TargetBar::WidthFor(0.5f), TargetBar::kMinWidth);
+    EXPECT_FLOAT_EQ(TargetBar::WidthFor(2), TargetBar::kMinWidth);
 
     Play p;
     p.LoadStill();

@@ -130,11 +130,16 @@ TEST(Engine, FloodedHostAnswersAreMergedBudgetedAndBounded) {
     e.SetHostAnswerMerge("B", [](const std::string& a, const std::string& b) {
         return std::to_string(std::max(std::stoi(a), std::stoi(b)));
     });
-    std::thread flood([&] {
+    auto post = [&] {
         for (int i = 0; i < 20000; ++i) e.PostHostAnswer("A", std::to_string(i));
         for (int i = 0; i < 20000; ++i) e.PostHostAnswer("B", std::to_string(i % 977));
-    });
+    };
+#ifdef __EMSCRIPTEN__
+    post();   // the browser build has no threads: the flood comes from this one
+#else
+    std::thread flood(post);
     flood.join();
+#endif
     e.PostHostAnswer("B", "5");
     EXPECT_EQ(e.PendingHostAnswers(), 2u);
     run.Step();

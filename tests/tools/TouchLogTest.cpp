@@ -75,6 +75,9 @@ protected:
 // A device, a FIFO or a file far too large is refused at once with a clear
 // reason (--input /dev/zero used to end in bad_alloc or 2 GB read).
 TEST_F(InputFileRead, OnlyRegularFilesUpToTheCapAreRead) {
+#ifdef __EMSCRIPTEN__
+    GTEST_SKIP() << "node's file system under the browser build has no FIFOs or devices, and no threads";
+#endif
     const std::string fifo = (dir / "fifo").string();
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
     const std::string big = (dir / "big.txt").string();

@@ -6,6 +6,7 @@
 
 #include "ControlFixture.h"
 #include "flow/PhoneInterface.h"
+#include "ui/GameScoreScript.h"
 
 namespace {
 
@@ -131,3 +132,23 @@ TEST_F(GameControlTest, SecondStartKeepsTheBridgeAndTheLoadedData) {
 }
 
 }  // namespace
+
+// The map slides in whole: its backdrop, thumbs and high score are there
+// from the first frame of the slide; its flips wait for the slide's end.
+TEST_F(GameControlTest, TheMapSlidesInWholeWithItsHighScore) {
+    GameData::saveHighSore(4321, false);
+    StartGame();
+    Tap(Current<MenuPage>()->PlayButton->gameObject());
+    LevelPage* map = Current<LevelPage>();
+    ASSERT_NE(map, nullptr);
+    EXPECT_FALSE(map->init);
+    EXPECT_TRUE(map->mapsObject);
+    EXPECT_FALSE(map->SelectObj_ary.empty());
+    ASSERT_TRUE(map->levelHighScore);
+    EXPECT_EQ(map->levelHighScore->crrrentScore, 4321);
+    EXPECT_FALSE(map->flipReady);
+    runner.RunFor(0.6);
+    EXPECT_TRUE(map->init);
+    EXPECT_TRUE(map->flipReady);
+    EXPECT_EQ(map->levelHighScore->crrrentScore, 4321);
+}

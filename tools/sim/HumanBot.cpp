@@ -249,18 +249,17 @@ Intent Weigh(const Seen& s, const Connon& cannon, int cannonIndex, int attention
 }
 
 // Where an unwanted ball does least harm: behind the rear ball of the chain
-// farthest from its hole.
+// whose front is farthest from its hole.
 bool RearOfChain(const Seen& s, float& x, float& y) {
-    float far = std::numeric_limits<float>::infinity();
+    float mostRoom = -std::numeric_limits<float>::infinity();
     bool found = false;
     for (const SeenChain& ch : s.chains) {
         if (ch.waypoint.empty()) continue;
-        const float w = ch.waypoint.back();
-        const Waypoint p = ch.At(w - kBallSize * 0.5f);
+        const Waypoint p = ch.At(ch.waypoint.back() - kBallSize * 0.5f);
         if (!(p.x > 0 && p.x < 800 && p.y > kHeaderBottom && p.y < 480)) continue;
-        const float left = static_cast<float>(ch.line->points.size()) - ch.waypoint.front();
-        if (-left < far) {
-            far = -left;
+        const float room = static_cast<float>(ch.line->points.size()) - ch.waypoint.front();
+        if (room > mostRoom) {
+            mostRoom = room;
             x = p.x;
             y = p.y;
             found = true;

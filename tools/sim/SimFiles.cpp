@@ -1,7 +1,7 @@
 #include "tools/sim/SimFiles.h"
 
-#include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 
 #include "platform/Numbers.h"
@@ -35,10 +35,12 @@ const FieldRange kFields[] = {
     {"repeatOdds", 1, 1000000, true},  {"maxBallCount", 0, 10000, true},
 };
 
+// A range bound for an error message: whole bounds without a fraction.
 std::string NumberText(double v) {
-    char buf[32];
-    auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed);
-    return std::string(buf, r.ptr);
+    char buf[48];
+    if (v == std::floor(v) && std::fabs(v) < 1e15) std::snprintf(buf, sizeof buf, "%.0f", v);
+    else std::snprintf(buf, sizeof buf, "%g", v);
+    return buf;
 }
 const char* const kPowers[] = {"BackwardsBall", "BoomBall", "SlowDownBall"};
 

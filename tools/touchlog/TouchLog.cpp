@@ -53,10 +53,10 @@ bool ParseTouchLog(std::string_view text, std::string_view source, std::vector<T
 }
 
 std::string FormatTouch(const TouchEvent& e) {
-    // Each number in a buffer of its own: a float's shortest text is at
-    // most 15 characters ("-1.17549435e-38").
-    char number[32];
-    std::string line(number, platform::FormatNumber(number, number + sizeof number, e.frame));
+    // Put together by appending: optimised builds stay free of the
+    // compiler's false overflow warning.
+    char number[48];
+    std::string line = std::to_string(e.frame);
     line += ' ';
     line += TouchKindName(e.kind);
     line += ' ';

@@ -1,7 +1,8 @@
 // broadside-webassets ASSETS OUT
 // Writes the baked assets (ASSETS: images/, sounds/, the lists) as the
-// browser build packs them, into OUT/core (packed with the page) and
-// OUT/icons (the installed app's icons):
+// browser build packs them, into OUT/core (packed with the page), OUT/later
+// (the level backgrounds, which the page fetches after the menu shows, listed
+// in OUT/later/files.txt) and OUT/icons (the installed app's icons):
 //  - pictures without transparency (backgrounds, map pages) as JPEG of
 //    quality 88 when that is smaller; the others as they are (PNG);
 //  - every sound as Ogg Vorbis (the browser's SDL2_mixer reads it with
@@ -232,7 +233,8 @@ int main(int argc, char** argv) {
     std::error_code ec;
     fs::remove_all(out / "core", ec);
     fs::remove_all(out / "icons", ec);
-    for (const char* dir : {"core/images", "core/sounds", "icons"}) fs::create_directories(out / dir, ec);
+    fs::remove_all(out / "later", ec);
+    for (const char* dir : {"core/images", "core/sounds", "later/images", "icons"}) fs::create_directories(out / dir, ec);
     if (!fs::is_directory(in / "images") || !fs::is_directory(in / "sounds")) {
         std::fprintf(stderr, "webassets: %s holds no images/ and sounds/ (bake the assets first)\n", in.c_str());
         return 1;
@@ -242,9 +244,15 @@ int main(int argc, char** argv) {
     std::vector<fs::path> files;
     for (const auto& e : fs::directory_iterator(in / "images")) files.push_back(e.path());
     std::sort(files.begin(), files.end());
+    std::vector<std::string> later;
     for (const fs::path& p : files) {
         if (p.extension() != ".png") continue;
-        ok = Picture(p, out / "core/images", pictures) && ok;
+        // A level's background is needed only once a level is chosen.
+        const bool background = p.stem().string().rfind("bg_", 0) == 0;
+        ok = Picture(p, out / (background ? "later/images" : "core/images"), pictures) && ok;
+        if (background)
+            for (const auto& e : fs::directory_iterator(out / "later/images"))
+                if (e.path().stem() == p.stem()) later.push_back("images/" + e.path().filename().string());
         if (p.stem().string().rfind("icon_", 0) == 0) fs::copy_file(p, out / "icons" / p.filename(), ec);
     }
     files.clear();
@@ -252,6 +260,16 @@ int main(int argc, char** argv) {
     std::sort(files.begin(), files.end());
     for (const fs::path& p : files)
         if (p.extension() == ".wav") ok = Sound(p, out / "core/sounds", sounds) && ok;
+    // The page fetches them in this order: bg_0, bg_1, ... (the first levels' first).
+    std::sort(later.begin(), later.end(), [](const std::string& a, const std::string& b) {
+        auto number = [](const std::string& s) { return std::atoi(s.c_str() + s.find("bg_") + 3); };
+        return number(a) < number(b);
+    });
+    {
+        std::ofstream list(out / "later/files.txt", std::ios::trunc);
+        for (const std::string& name : later) list << name << '\n';
+        ok = static_cast<bool>(list) && ok;
+    }
     for (const char* list : {"manifest.txt", "images.txt", "sounds.txt"})
         if (fs::exists(in / list)) fs::copy_file(in / list, out / "core" / list, fs::copy_options::overwrite_existing, ec);
     std::printf("webassets: %d pictures, %.2f MB -> %.2f MB (%d as JPEG)\n", pictures.files, pictures.before / 1e6,

@@ -57,6 +57,37 @@
     });
   };
 
+  // --- Pictures loaded later: the level backgrounds are not in the first
+  // download; they come one after another once the menu shows (none is needed
+  // before a level is chosen). An address that names a level or a touch log
+  // loads them before the start, so such runs look the same every time.
+  const eager = query.has("level") || !!input;
+  const laterList = fetch("later/files.txt")
+    .then((r) => (r.ok ? r.text() : ""))
+    .then((text) => text.split("\n").filter((line) => /^[A-Za-z0-9_\/.-]+$/.test(line) && !line.includes("..")))
+    .catch(() => []);
+  const fetchLater = async (announce) => {
+    const names = await laterList;
+    let loaded = 0;
+    for (const name of names) {
+      try {
+        const answer = await fetch("later/" + name);
+        if (!answer.ok) throw new Error("HTTP status " + answer.status);
+        const bytes = new Uint8Array(await answer.arrayBuffer());
+        FS.mkdirTree("/assets/" + name.replace(/\/[^/]*$/, ""));
+        FS.writeFile("/assets/" + name, bytes);
+        ++loaded;
+        if (announce) {
+          const texture = name.replace(/^images\//, "").replace(/\.[A-Za-z]+$/, "");
+          withString(texture, (ptr) => call("broadside_asset_arrived", ptr));
+        }
+      } catch (e) {
+        console.log("web: picture " + name + " could not be loaded: " + e);
+      }
+    }
+    console.log("web: " + loaded + " of " + names.length + " level backgrounds loaded");
+  };
+
   window.Module = window.Module || {};
   Object.assign(Module, {
     canvas: canvas,
@@ -76,6 +107,10 @@
         else console.log("web: storage ready");
         removeRunDependency("broadside-storage");
       });
+      if (eager) {
+        addRunDependency("broadside-later");
+        fetchLater(false).finally(() => removeRunDependency("broadside-later"));
+      }
       if (input) {
         addRunDependency("broadside-input");
         fetch(input).then((r) => {
@@ -100,7 +135,9 @@
     },
     broadsidePersist: persist,
     broadsideOnRunEvent: function (name) {
-      if (name === "first-frame") show(loading, false);
+      if (name !== "first-frame") return;
+      show(loading, false);
+      if (!eager) fetchLater(true);
     },
     // An answer of the host: the pipe host's checks apply in the game.
     broadsideAnswer: function (object, method, arg) {
