@@ -296,11 +296,11 @@ double GameBoot::MsSinceStart() const {
 bool GameBoot::Start(std::string& error) {
     if (!args_.inputPath.empty()) {
         std::string text;
-        if (!sim::ReadFile(args_.inputPath, text, error)) {
+        if (!touchlog::ReadFile(args_.inputPath, text, error)) {
             error = "--input: " + error;
             return false;
         }
-        if (!sim::ParseTouchLog(text, args_.inputPath, input_, error)) return false;
+        if (!touchlog::ParseTouchLog(text, args_.inputPath, input_, error)) return false;
     }
     if (!args_.recordPath.empty()) {
         // Fail now rather than after a long run.
@@ -375,7 +375,7 @@ int GameBoot::Finish(int runResult) {
         if (!args_.level.empty()) out << ", level " << args_.level;
         if (context_.seed) out << ", seed " << *context_.seed;
         out << '\n';
-        for (const sim::TouchEvent& t : recorded_) out << sim::FormatTouch(t);
+        for (const touchlog::TouchEvent& t : recorded_) out << touchlog::FormatTouch(t);
         out.flush();
         if (!out) {
             engine_.log().Write("boot: --record: writing '" + args_.recordPath + "' failed");
@@ -420,7 +420,7 @@ void GameBoot::BeforeFrame() {
 
 void GameBoot::FeedTouches(long logFrame) {
     while (nextInput_ < input_.size() && input_[nextInput_].frame <= logFrame) {
-        sim::TouchEvent t = input_[nextInput_++];
+        touchlog::TouchEvent t = input_[nextInput_++];
         t.frame = logFrame;
         Feed(t);
     }
@@ -435,19 +435,19 @@ void GameBoot::FeedTouches(long logFrame) {
     scratch_.clear();
     bot_->bot.Decide(logFrame, *page, scratch_);
     // The bot aims in the page's coordinates; the log keeps map coordinates.
-    for (sim::TouchEvent& t : scratch_) {
+    for (touchlog::TouchEvent& t : scratch_) {
         t.x += CropShift();
         Feed(t);
     }
 }
 
-void GameBoot::Feed(const sim::TouchEvent& t) {
+void GameBoot::Feed(const touchlog::TouchEvent& t) {
     float px = 0, py = 0;
     DesignToPixels(engine_, t.x - CropShift(), t.y, px, py);
     switch (t.kind) {
-        case sim::TouchKind::Down: engine_.TouchDown(px, py); break;
-        case sim::TouchKind::Drag: engine_.TouchDrag(px, py); break;
-        case sim::TouchKind::Up: engine_.TouchUp(px, py); break;
+        case touchlog::TouchKind::Down: engine_.TouchDown(px, py); break;
+        case touchlog::TouchKind::Drag: engine_.TouchDrag(px, py); break;
+        case touchlog::TouchKind::Up: engine_.TouchUp(px, py); break;
     }
     if (!args_.recordPath.empty()) recorded_.push_back(t);
 }
@@ -471,13 +471,13 @@ void GameBoot::Observe() {
     float x = 0, y = 0;
     PixelsToDesign(engine_, in.pixelX, in.pixelY, x, y);
     x += CropShift();
-    auto note = [&](sim::TouchKind kind) { recorded_.push_back({logFrame, kind, x, y}); };
-    if (in.down && !wasDown) note(sim::TouchKind::Down);
-    else if (in.down && moved) note(sim::TouchKind::Drag);
-    else if (!in.down && wasDown) note(sim::TouchKind::Up);
+    auto note = [&](touchlog::TouchKind kind) { recorded_.push_back({logFrame, kind, x, y}); };
+    if (in.down && !wasDown) note(touchlog::TouchKind::Down);
+    else if (in.down && moved) note(touchlog::TouchKind::Drag);
+    else if (!in.down && wasDown) note(touchlog::TouchKind::Up);
     else if (!in.down && moved) {
-        note(sim::TouchKind::Down);
-        note(sim::TouchKind::Up);
+        note(touchlog::TouchKind::Down);
+        note(touchlog::TouchKind::Up);
     }
     wasDown = in.down;
     lastX = in.pixelX;

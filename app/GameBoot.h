@@ -5,7 +5,7 @@
 // bridge talks to, the controller that shows the main menu (or starts
 // straight into one level), and the run's touch player, recorder and bot.
 //
-// Touch logs are the simulator's format (tools/sim/SimFiles.h):
+// Touch logs are the one format of the game and the simulator (tools/touchlog/TouchLog.h):
 //   FRAME down|drag|up X Y        design coordinates, 800 x 480, y down
 // Frame f of a log is handled in the frame that runs at game time
 // (f + 1) / 60 s, which is the simulator's frame f, so a run recorded by
@@ -39,7 +39,7 @@
 #include <vector>
 
 #include "platform/Handle.h"
-#include "tools/sim/SimFiles.h"
+#include "tools/touchlog/TouchLog.h"
 
 namespace platform {
 class Engine;
@@ -149,14 +149,14 @@ public:
     // The gameplay page being shown (null on the menu and the map).
     MainPage* playingPage() const;
     // Every touch handed to the engine so far, as the record file has them.
-    const std::vector<sim::TouchEvent>& touches() const { return recorded_; }
+    const std::vector<touchlog::TouchEvent>& touches() const { return recorded_; }
 
 private:
     struct Bot;
     struct Recorder;
     void BeforeFrame();
     void FeedTouches(long logFrame);
-    void Feed(const sim::TouchEvent& t);
+    void Feed(const touchlog::TouchEvent& t);
     void Observe();
     void TakeShots();
     void ApplyResizes();
@@ -170,11 +170,11 @@ private:
     GameArgs args_;
     std::unique_ptr<platform::HostActivity> host_;
     platform::ObjectRef control_;
-    std::vector<sim::TouchEvent> input_;
+    std::vector<touchlog::TouchEvent> input_;
     size_t nextInput_ = 0;
     std::unique_ptr<Bot> bot_;
-    std::vector<sim::TouchEvent> recorded_;
-    std::vector<sim::TouchEvent> scratch_;
+    std::vector<touchlog::TouchEvent> recorded_;
+    std::vector<touchlog::TouchEvent> scratch_;
     bool observeHuman_ = false;
     bool obsDown_ = false;          // the pointer as last observed
     float obsX_ = -1, obsY_ = -1;

@@ -58,7 +58,7 @@ BENCHMARK(BM_SimulatorBot)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 
 void BM_SimulatorReplay(benchmark::State& state) {
     const char* level = kLevels[state.range(0)];
-    std::vector<sim::TouchEvent> touches;
+    std::vector<touchlog::TouchEvent> touches;
     {
         sim::Simulator first(BotOptions(level));
         std::ostringstream out;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <limits>
+#include <tuple>
+#include <type_traits>
 
 #include "flow/LevelConfig.h"
 #include "flow/PhoneInterface.h"
@@ -15,36 +17,37 @@ void GameData::Bind(platform::Engine& engine) { engine_ = &engine; }
 
 platform::Engine* GameData::BoundEngine() { return engine_; }
 
+namespace {
+
+// The fields Reset puts back, by name. Their values at start are the
+// header's initialisers, so a default is written in one place only: the
+// copy below is made while the program starts, after the fields it copies
+// (they are defined before it in this file, through the header) and before
+// anything can change them. A field added to GameData belongs in this list.
+auto ResetFields() {
+    return std::tie(GameData::GameInterface, GameData::HIGHSCORE, GameData::SubmitHighScore,
+                    GameData::music, GameData::sound, GameData::musicVolume, GameData::soundVolume,
+                    GameData::Init, GameData::levelStarAry, GameData::levelScoreAry, GameData::HintArr,
+                    GameData::IsDebug, GameData::Platform,
+                    GameData::ShowMainAd, GameData::ServerHost, GameData::image_Path, GameData::tujian_icon,
+                    GameData::tujian_appId, GameData::tuijian_Rate, GameData::canRequest,
+                    GameData::CanSubmitToServer, GameData::RateAppId, GameData::logTime, GameData::Rated,
+                    GameData::SaveTims, GameData::AdMinLevel, GameData::InterAd_rate);
+}
+
+template <class... T>
+std::tuple<std::decay_t<T>...> CopyOf(const std::tuple<T...>& fields) {
+    return fields;
+}
+
+const auto kAtStart = CopyOf(ResetFields());
+
+}  // namespace
+
 void GameData::Reset() {
     engine_ = nullptr;
     loaded_ = false;
-    GameInterface = nullptr;
-    HIGHSCORE = 0;
-    SubmitHighScore = 0;
-    music = true;
-    sound = true;
-    musicVolume = 100;
-    soundVolume = 100;
-    Init = false;
-    levelStarAry.clear();
-    levelScoreAry.clear();
-    HintArr.clear();
-    IsDebug = false;
-    Platform = GameConfig::ANDROID;
-    ShowMainAd = false;
-    ServerHost = "https://broadside.example/";
-    image_Path = "images/icon/";
-    tujian_icon.clear();
-    tujian_appId.clear();
-    tuijian_Rate = 0;
-    canRequest = true;
-    CanSubmitToServer = false;
-    RateAppId.clear();
-    logTime = 0;
-    Rated = 0;
-    SaveTims = 0;
-    AdMinLevel = 15;
-    InterAd_rate = 5;
+    ResetFields() = kAtStart;
 }
 
 // --- Helpers

@@ -107,15 +107,15 @@ void BallLine::CalculatePoints() {
     // Marker groups from the hole end backwards, one every 50 waypoints.
     const int n = static_cast<int>(points.size());
     for (const int a : content::IntroArrowIndices(n)) {
-        MarkerGroup g, h;
-        g.a = a;
-        h.a = a;
+        MarkerGroup arrowGroup, starGroup;
+        arrowGroup.a = a;
+        starGroup.a = a;
         const Waypoint& pa = points[static_cast<size_t>(a)];
         const Waypoint& pb = points[static_cast<size_t>(a - 36)];
         const float heading = Utility::GetAngle(pb.x, pb.y, pa.x, pa.y);
         if (rootMovie) {
-            g.items[0] = rootMovie->AddLevelPathDirect(pa.x, pa.y, heading, false);
-            h.items[0] = rootMovie->AddLevelPathStar(pa.x, pa.y);
+            arrowGroup.items[0] = rootMovie->AddLevelPathDirect(pa.x, pa.y, heading, false);
+            starGroup.items[0] = rootMovie->AddLevelPathStar(pa.x, pa.y);
         }
         int f = a - 2;
         for (int d = 1; d <= 3; ++d) {
@@ -124,13 +124,13 @@ void BallLine::CalculatePoints() {
             const int m = (2 * f - r) / 2;
             const Waypoint& pm = points[static_cast<size_t>(std::clamp(m, 0, n - 1))];
             if (rootMovie) {
-                g.items[d] = rootMovie->AddLevelPoint(pm.x, pm.y, false);
-                h.items[d] = rootMovie->AddLevelPathStar(pm.x, pm.y);
+                arrowGroup.items[d] = rootMovie->AddLevelPoint(pm.x, pm.y, false);
+                starGroup.items[d] = rootMovie->AddLevelPathStar(pm.x, pm.y);
             }
             f = f - r - gap;
         }
-        arrows.push_back(g);
-        StarAry.push_back(h);
+        arrows.push_back(arrowGroup);
+        StarAry.push_back(starGroup);
     }
     introArrowIndex = static_cast<int>(arrows.size()) - 1;
     dangerZone = n - 280;
@@ -138,6 +138,17 @@ void BallLine::CalculatePoints() {
 }
 
 // --- The chain step
+// One level tick of the chain, in this order:
+//   intro    until every chain's intro is done, reveal the next marker group
+//            and nothing else
+//   danger   the warning near the hole
+//   entries  a new ball at the start of the track
+//   push     the driving ball (the rear one; the front one while backing up)
+//            moves and pushes the balls it touches
+//   gaps     closing gaps pull the part ahead back (SnapBalls)
+//   placing  every ball drawn at its waypoint; one past the last place falls
+//            into the hole and loses the level
+//   shots    shots in flight move towards their places (PushBalls)
 
 void BallLine::EnterFrame() {
     if (!level) return;
@@ -151,11 +162,17 @@ void BallLine::EnterFrame() {
         colorsInLine.My.clear();
         return;
     }
+    EnterBalls();
+    DriveChain();
+    SnapBalls();
+    PlaceBalls();
+    PushBalls();
+}
+
+void BallLine::EnterBalls() {
     const int n = BallCount();
     const int total = level->GetTotalBallCount();
     const int maxBallCount = rootMovie ? rootMovie->maxBallCount : 200;
-
-    // Entry of a new ball.
     auto entryColor = [&]() {
         int color = -1;
         if (n > 0 && level->Rand(1, level->repeatOdds) == 1)
@@ -171,7 +188,9 @@ void BallLine::EnterFrame() {
             !level->reachedScoreStop && total < maxBallCount)
             AddBall(entryColor(), -1);
     }
+}
 
+void BallLine::DriveChain() {
     const int count = BallCount();
     Ball* front = BallAt(0);
     if (front && backupBalls && !backupBallsWaypointReached && front->waypoint < backupBallsToWaypoint) {
@@ -212,10 +231,9 @@ void BallLine::EnterFrame() {
     pushForwardFound = false;
     pushForwardCount = -1;
     MoveBall(driver, target, dir, kEnterFrame);
+}
 
-    SnapBalls();
-
-    // Ball pass: frames, colours, placement, the hole.
+void BallLine::PlaceBalls() {
     colorsInLine.My.clear();
     const bool animate = rootMovie && rootMovie->AnimateBall;
     const int lastPlaced = static_cast<int>(points.size()) - GameConfig::ballRadius;
@@ -229,15 +247,7 @@ void BallLine::EnterFrame() {
         }
         if (const platform::GameObject* parent = ball->gameObject().parent(); parent != frame.parent || !frame.parent)
             frame = ParentFrame::Of(parent);
-        if (animate && ball->waypoint != -1 && ball->_currentframe <= 47) {
-            const int w = RoundHalfEven(ball->waypoint);
-            const int frame = RoundHalfEven(static_cast<float>(std::fmod(static_cast<double>(w), 94.0)) * 0.5f);
-            ball->_currentframe = std::clamp(frame, 1, 47);
-            if (w + 1 >= 0 && w + 1 < static_cast<int>(points.size())) {
-                const Waypoint& next = points[static_cast<size_t>(w + 1)];
-                ball->rotation(Utility::GetAngle(ball->x(), ball->y(), next.x, next.y) - 90);
-            }
-        }
+        if (animate && ball->waypoint != -1 && ball->_currentframe <= 47) RollBall(*ball);
         if (!colorsInLine.Contains(ball->ballColor())) colorsInLine.Add(ball->ballColor());
         if (ball->waypoint <= static_cast<float>(lastPlaced)) {
             const int w = std::max(0, RoundHalfEven(ball->waypoint));
@@ -245,6 +255,8 @@ void BallLine::EnterFrame() {
             ball->SetFlashPostion(p.x, p.y, frame);
             if (w > GameConfig::ballSize) PowerUpUpkeep(*ball, w);
         } else {
+            // The hole. The ball behind moves up to this index and waits
+            // for the next tick to be placed.
             level->PlaySound(GameConfig::CurshClip, 1, 0.1f);
             level->LoseLevel();
             balls.erase(balls.begin() + static_cast<long>(i));
@@ -252,8 +264,16 @@ void BallLine::EnterFrame() {
         }
         i += 1;
     }
+}
 
-    PushBalls();
+void BallLine::RollBall(Ball& ball) {
+    const int w = RoundHalfEven(ball.waypoint);
+    const int rollFrame = RoundHalfEven(static_cast<float>(std::fmod(static_cast<double>(w), 94.0)) * 0.5f);
+    ball._currentframe = std::clamp(rollFrame, 1, 47);
+    if (w + 1 >= 0 && w + 1 < static_cast<int>(points.size())) {
+        const Waypoint& next = points[static_cast<size_t>(w + 1)];
+        ball.rotation(Utility::GetAngle(ball.x(), ball.y(), next.x, next.y) - 90);
+    }
 }
 
 bool BallLine::DoIntro() {

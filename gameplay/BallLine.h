@@ -120,6 +120,11 @@ public:
     Ball* BallAt(int i) const;
 
 private:
+    // The steps of EnterFrame, in their order (BallLine.cpp, the chain step).
+    void EnterBalls();
+    void DriveChain();
+    void PlaceBalls();
+    void RollBall(Ball& ball);                    // the rolling frame and heading of a drawn ball
     Waypoint PointAt(float waypoint) const;       // the drawn point of a waypoint (rounded, clamped)
     void PowerUpUpkeep(Ball& ball, int roundedWaypoint);
     void StartPowerUp(Ball& ball);

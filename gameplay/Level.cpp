@@ -100,15 +100,18 @@ void Level::InsertShot(Ball& shot, Connon& cannon, BallLine& line, int hitIndex)
     shot.travelAngle = Utility::GetAngle(shot.x(), shot.y(), cannon.xbase, cannon.ybase);
     shot.ballToCannon = Utility::GetAngle(hit->x(), hit->y(), cannon.xbase, cannon.ybase);
     const int last = static_cast<int>(line.points.size()) - 1;
-    int f = static_cast<int>(std::nearbyint(hit->waypoint + GameConfig::ballSize));
-    if (f > last) f = last;
-    int r = static_cast<int>(std::nearbyint(hit->waypoint - GameConfig::ballSize));
-    if (r < 0) r = 0;
-    f = std::clamp(f, 0, std::max(0, last));
-    r = std::clamp(r, 0, std::max(0, last));
-    const Waypoint& F = line.points[static_cast<size_t>(f)];
-    const Waypoint& R = line.points[static_cast<size_t>(r)];
-    shot.closeToFront = Utility::md(shot.x(), shot.y(), F.x, F.y) < Utility::md(shot.x(), shot.y(), R.x, R.y);
+    // The places one ball ahead of and one behind the hit ball: the shot
+    // goes in on the side it is nearer.
+    int front = static_cast<int>(std::nearbyint(hit->waypoint + GameConfig::ballSize));
+    if (front > last) front = last;
+    int rear = static_cast<int>(std::nearbyint(hit->waypoint - GameConfig::ballSize));
+    if (rear < 0) rear = 0;
+    front = std::clamp(front, 0, std::max(0, last));
+    rear = std::clamp(rear, 0, std::max(0, last));
+    const Waypoint& frontPoint = line.points[static_cast<size_t>(front)];
+    const Waypoint& rearPoint = line.points[static_cast<size_t>(rear)];
+    shot.closeToFront = Utility::md(shot.x(), shot.y(), frontPoint.x, frontPoint.y) <
+                        Utility::md(shot.x(), shot.y(), rearPoint.x, rearPoint.y);
     line.pushBalls.push_back({shot.SelfRef<Ball>(), hitIndex, -1.0f, 0, hit->SelfRef<Ball>()});
     cannon.ball = nullptr;
     cannon.Out = false;

@@ -40,6 +40,7 @@ broadside_library(flow DEPENDS foundation)
 broadside_library(effects DEPENDS foundation)
 broadside_library(ui DEPENDS foundation flow effects)
 broadside_library(gameplay DEPENDS foundation content flow effects ui)
+add_subdirectory(${PROJECT_SOURCE_DIR}/tools/touchlog ${PROJECT_BINARY_DIR}/tools/touchlog)
 add_subdirectory(${PROJECT_SOURCE_DIR}/tools/sim ${PROJECT_BINARY_DIR}/tools/sim)
 
 # Programs run by node see the real file system (test data, touch logs).
@@ -117,7 +118,7 @@ set(web_exports ${PROJECT_BINARY_DIR}/web-library-funcs.json)
 file(WRITE ${web_exports} "[\"$autoResumeAudioContext\", \"$dynCall\"]\n")
 add_executable(broadside ${PROJECT_SOURCE_DIR}/app/WebMain.cpp ${PROJECT_SOURCE_DIR}/app/GameBoot.cpp)
 target_include_directories(broadside PRIVATE ${PROJECT_SOURCE_DIR})
-target_link_libraries(broadside PRIVATE broadside_web broadside::gameplay broadside::sim)
+target_link_libraries(broadside PRIVATE broadside_web broadside::gameplay broadside::touchlog broadside::sim)
 target_link_options(broadside PRIVATE
   -sENVIRONMENT=web -sINITIAL_MEMORY=128MB -sALLOW_MEMORY_GROWTH=1
   -sMIN_WEBGL_VERSION=1 -sMAX_WEBGL_VERSION=2

@@ -132,9 +132,9 @@ TEST_F(DesktopHostTest, TheCopySurvivesAnyTextAndADamagedFileReadsAsEmpty) {
 }
 
 TEST_F(DesktopHostTest, AnUnwritableCopyIsLoggedAndTheGameGoesOn) {
-    platform::DesktopHost host(runner.engine(), (dir / "missing" / "cloud.txt").string());
-    host.OnEvent("SaveScoreString", "1|2|3|4|5|6");
-    EXPECT_EQ(host.scoreText(), "1|2|3|4|5|6");
+    platform::DesktopHost unwritable(runner.engine(), (dir / "missing" / "cloud.txt").string());
+    unwritable.OnEvent("SaveScoreString", "1|2|3|4|5|6");
+    EXPECT_EQ(unwritable.scoreText(), "1|2|3|4|5|6");
     EXPECT_TRUE(runner.log().Contains("could not be written"));
 }
 
@@ -143,11 +143,11 @@ TEST_F(DesktopHostTest, AnUnwritableCopyIsLoggedAndTheGameGoesOn) {
 TEST_F(DesktopHostTest, SavesLeaveNoTemporaryAndOnlyARegularFileIsRead) {
     { std::ofstream(cloud + ".tmp") << "star=9|9|9|9|9|9\n"; }
     {
-        platform::DesktopHost host(runner.engine(), cloud);
+        platform::DesktopHost started(runner.engine(), cloud);
         EXPECT_FALSE(fs::exists(cloud + ".tmp"));
-        EXPECT_EQ(host.starText(), "");
-        host.OnEvent("SaveScoreString", "1|2|3|4|5|6");
-        host.OnEvent("SaveStarString", "1|1|1|0|0|0");
+        EXPECT_EQ(started.starText(), "");
+        started.OnEvent("SaveScoreString", "1|2|3|4|5|6");
+        started.OnEvent("SaveStarString", "1|1|1|0|0|0");
         EXPECT_FALSE(fs::exists(cloud + ".tmp"));
     }
     for (const auto& e : fs::directory_iterator(dir))

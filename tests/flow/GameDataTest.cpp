@@ -77,7 +77,7 @@ INSTANTIATE_TEST_SUITE_P(
         StoredScores{"FiveEntriesAreAbsent", "100|200|300|400|500", 1, true},
         StoredScores{"LastLevelScored", FlowFixture::List(std::vector<int>(78, 10)), 79, false},
         StoredScores{"ExtraEntriesIgnored", FlowFixture::List({1}, 90) + "|1|1", 2, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(GameDataTest, CompletingTheFrontLevelUnlocksTheNextOnly) {
     prefs().SetString("levelScoreString", List({100, 100}));   // unlock_level 3
@@ -269,6 +269,39 @@ TEST_F(GameDataTest, CombinedSaveIsTheOtherPlatformsAndUploadsEveryFifthSave) {
     GameData::SaveLeveStarAndScore(5, 1, 100);
     EXPECT_EQ(GameData::SaveTims, 0);
     EXPECT_EQ(LevelConfig::unlock_level, 6);
+}
+
+// Tests start from Reset: whatever a run changed, it puts back every field
+// as the program started, and unbinds.
+TEST_F(GameDataTest, ResetPutsBackWhatARunChanged) {
+    GameData::Reset();
+    const std::string host = GameData::ServerHost;
+    const int adMinLevel = GameData::AdMinLevel;
+    const int platform = GameData::Platform;
+    const bool music = GameData::music;
+
+    GameData::Bind(runner.engine());
+    prefs().SetInt("AdMinLevel", 20);
+    prefs().SetString("ServerHost", "https://other.example/");
+    MakeBridge();
+    GameData::InitGameData();
+    GameData::saveLevelScore(1, 500);
+    GameData::music = false;
+    GameData::Platform = GameConfig::IPHONE;
+    ASSERT_NE(GameData::ServerHost, host);
+    ASSERT_NE(GameData::AdMinLevel, adMinLevel);
+
+    GameData::Reset();
+    EXPECT_EQ(GameData::BoundEngine(), nullptr);
+    EXPECT_EQ(GameData::ServerHost, host);
+    EXPECT_EQ(GameData::AdMinLevel, adMinLevel);
+    EXPECT_EQ(GameData::Platform, platform);
+    EXPECT_EQ(GameData::music, music);
+    EXPECT_FALSE(GameData::Init);
+    EXPECT_TRUE(GameData::canRequest);
+    EXPECT_TRUE(GameData::levelScoreAry.empty());
+    EXPECT_EQ(GameData::HIGHSCORE, 0);
+    EXPECT_FALSE(GameData::GameInterface);
 }
 
 TEST_F(GameDataTest, HintsKeepTheirCountersAndAreUsedOneAtATime) {

@@ -5,17 +5,18 @@
 
 #include "tests/fuzz/FuzzInput.h"
 #include "tools/sim/SimFiles.h"
+#include "tools/touchlog/TouchLog.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
-    std::vector<sim::TouchEvent> touches;
+    std::vector<touchlog::TouchEvent> touches;
     std::string error;
-    if (sim::ParseTouchLog(text, "fuzz", touches, error)) {
+    if (touchlog::ParseTouchLog(text, "fuzz", touches, error)) {
         // A log written back reads the same, to the bit.
         std::string again;
-        for (const auto& t : touches) again += sim::FormatTouch(t);
-        std::vector<sim::TouchEvent> back;
-        fuzz::Check(sim::ParseTouchLog(again, "again", back, error));
+        for (const auto& t : touches) again += touchlog::FormatTouch(t);
+        std::vector<touchlog::TouchEvent> back;
+        fuzz::Check(touchlog::ParseTouchLog(again, "again", back, error));
         fuzz::Check(back.size() == touches.size());
         for (size_t i = 0; i < back.size(); ++i)
             fuzz::Check(back[i].frame == touches[i].frame && back[i].kind == touches[i].kind &&

@@ -61,7 +61,7 @@ struct Landing {
 Landing Fire(long frame, float x, float y) {
     Simulator s(Options(4, true));
     s.SetSetup(Stage());
-    s.SetInput({{frame, sim::TouchKind::Down, x, y}, {frame, sim::TouchKind::Drag, x, y}, {frame, sim::TouchKind::Up, x, y}});
+    s.SetInput({{frame, touchlog::TouchKind::Down, x, y}, {frame, touchlog::TouchKind::Drag, x, y}, {frame, touchlog::TouchKind::Up, x, y}});
     std::ostringstream out;
     std::string error;
     EXPECT_EQ(s.Run(out, error), Simulator::Status::Ok) << error;

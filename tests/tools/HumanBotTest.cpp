@@ -18,8 +18,8 @@ using sim::JsonReader;
 using sim::JsonValue;
 using sim::Simulator;
 
-JsonValue RunLevel(const sim::Options& o, std::vector<sim::TouchEvent>* touches = nullptr,
-              const std::vector<sim::TouchEvent>* input = nullptr) {
+JsonValue RunLevel(const sim::Options& o, std::vector<touchlog::TouchEvent>* touches = nullptr,
+              const std::vector<touchlog::TouchEvent>* input = nullptr) {
     Simulator s(o);
     if (input) s.SetInput(*input);
     std::ostringstream out;
@@ -55,7 +55,7 @@ TEST(HumanOption, IsTheBotWithAPersonsLimits) {
 TEST(HumanPlayer, PlaysSlowerThanTheBotAndItsRunsReplay) {
     for (uint64_t seed : {1, 2}) {
         SCOPED_TRACE(seed);
-        std::vector<sim::TouchEvent> touches;
+        std::vector<touchlog::TouchEvent> touches;
         const JsonValue human = RunLevel(Level("1-1", seed, true, false), &touches);
         const JsonValue bot = RunLevel(Level("1-1", seed, false, true));
         EXPECT_EQ(human["player"].text, "human");

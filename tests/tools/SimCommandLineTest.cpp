@@ -14,6 +14,7 @@
 #include "tools/sim/Json.h"
 #include "tools/sim/Options.h"
 #include "tools/sim/SimFiles.h"
+#include "tools/touchlog/TouchLog.h"
 
 namespace {
 
@@ -178,9 +179,9 @@ TEST_F(SimProgram, RecordedBotRunReplaysToTheSameResult) {
     const fs::path record = dir_ / "run.txt";
     const Result bot = Run({"--level", "1-1", "--seed", "9", "--bot", "--record", record.string()});
     ASSERT_EQ(bot.code, 0) << bot.err;
-    std::vector<sim::TouchEvent> touches;
+    std::vector<touchlog::TouchEvent> touches;
     std::string error;
-    ASSERT_TRUE(sim::ParseTouchLog(Slurp(record), record.string(), touches, error)) << error;
+    ASSERT_TRUE(touchlog::ParseTouchLog(Slurp(record), record.string(), touches, error)) << error;
     ASSERT_GT(touches.size(), 10u);
 
     const Result replay = Run({"--level", "1-1", "--seed", "9", "--input", record.string()});
@@ -194,26 +195,6 @@ TEST_F(SimProgram, RecordedBotRunReplaysToTheSameResult) {
     const Result other = Run({"--level", "1-1", "--seed", "10", "--input", record.string()});
     ASSERT_EQ(other.code, 0) << other.err;
     EXPECT_NE(bot.out, other.out);
-}
-
-TEST(SimFiles, TouchLinesReadBackExactly) {
-    const sim::TouchEvent events[] = {
-        {0, sim::TouchKind::Down, 0.1f, 479.99f},
-        {17, sim::TouchKind::Drag, 412.345678f, 51.000001f},
-        {17, sim::TouchKind::Up, 1e-7f, 300},
-    };
-    std::string text = "# a comment line\n\n";
-    for (const auto& e : events) text += sim::FormatTouch(e);
-    std::vector<sim::TouchEvent> back;
-    std::string error;
-    ASSERT_TRUE(sim::ParseTouchLog(text, "t", back, error)) << error;
-    ASSERT_EQ(back.size(), std::size(events));
-    for (size_t i = 0; i < back.size(); ++i) {
-        EXPECT_EQ(back[i].frame, events[i].frame);
-        EXPECT_EQ(back[i].kind, events[i].kind);
-        EXPECT_EQ(back[i].x, events[i].x);
-        EXPECT_EQ(back[i].y, events[i].y);
-    }
 }
 
 TEST(SimFiles, SetupReadsEveryKindOfLine) {

@@ -1,18 +1,11 @@
-// The simulator's input files from outside: setup values held to the ranges
-// the game can play with, and files read only when they are regular files of
-// a sane size.
+// The simulator's setup files from outside: set values held to the ranges
+// the game can play with.
 #include "tools/sim/SimFiles.h"
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
-#include <chrono>
-#include <filesystem>
-#include <fstream>
-#include <future>
-
-namespace fs = std::filesystem;
+#include <string>
+#include <string_view>
 
 namespace {
 
@@ -48,65 +41,6 @@ TEST(SimSetup, SetValuesOutsideTheirRangeAreRefusedWithTheRange) {
             EXPECT_EQ(error.rfind("s.txt:1: ", 0), 0u) << error;
         }
     }
-}
-
-class SimReadFile : public ::testing::Test {
-protected:
-    void SetUp() override {
-        dir = fs::temp_directory_path() /
-              ("broadside-simfiles-" + std::to_string(::getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-    }
-    void TearDown() override { fs::remove_all(dir); }
-    fs::path dir;
-};
-
-// A device, a FIFO or a file far too large is refused at once with a clear
-// reason (--input /dev/zero used to end in bad_alloc or 2 GB read).
-TEST_F(SimReadFile, OnlyRegularFilesUpToTheCapAreRead) {
-#ifdef __EMSCRIPTEN__
-    GTEST_SKIP() << "node's file system under the browser build has no FIFOs or devices, and no threads";
-#endif
-    const std::string fifo = (dir / "fifo").string();
-    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-    const std::string big = (dir / "big.txt").string();
-    { std::ofstream(big) << "0 down 1 1\n"; }
-    fs::resize_file(big, sim::kMaxFileBytes + 1);
-    const std::string fine = (dir / "fine.txt").string();
-    { std::ofstream(fine) << "0 down 1 1\n"; }
-    struct Case {
-        std::string path;
-        const char* says;
-    };
-    const Case cases[] = {
-        {"/dev/zero", "is a character device, not a regular file"},
-        {fifo, "is a FIFO, not a regular file"},
-        {dir.string(), "is a directory"},
-        {big, "too large (the limit is 64 MB)"},
-        {(dir / "absent").string(), "no such file"},
-        {fine, ""},
-    };
-    for (const Case& c : cases) {
-        auto read = std::async(std::launch::async, [&] {
-            std::string text, error;
-            const bool ok = sim::ReadFile(c.path, text, error);
-            return std::make_pair(ok, error);
-        });
-        ASSERT_EQ(read.wait_for(std::chrono::seconds(10)), std::future_status::ready) << c.path << " blocked";
-        const auto [ok, error] = read.get();
-        EXPECT_EQ(ok, std::string_view(c.says).empty()) << c.path << ": " << error;
-        EXPECT_NE(error.find(c.says), std::string::npos) << error;
-        EXPECT_EQ(error.find('\n'), std::string::npos) << error;
-    }
-}
-
-TEST_F(SimReadFile, ControlBytesOfAPathNeverReachTheMessage) {
-    std::string text, error;
-    EXPECT_FALSE(sim::ReadFile((dir / "a\nb\x1b[2J").string(), text, error));
-    EXPECT_EQ(error.find_first_of("\n\x1b"), std::string::npos) << error;
-    EXPECT_NE(error.find("a?b?[2J"), std::string::npos) << error;
 }
 
 }  // namespace

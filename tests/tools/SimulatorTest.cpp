@@ -48,7 +48,7 @@ sim::Options RunOptions(const std::string& level, double seconds, uint64_t seed 
     return o;
 }
 
-Played Play(const sim::Options& options, const std::string& setupText, std::vector<sim::TouchEvent> touches = {}) {
+Played Play(const sim::Options& options, const std::string& setupText, std::vector<touchlog::TouchEvent> touches = {}) {
     Played p;
     Simulator s(options);
     sim::Setup setup;
@@ -72,9 +72,9 @@ Played Play(const sim::Options& options, const std::string& setupText, std::vect
     p.loadedFrame = s.loadedFrame();
     if (MainPage* page = s.page(); page && page->level && !page->level->ballLines.empty()) {
         p.track = page->level->ballLines[0]->points;
-        for (const auto& line : page->level->ballLines) {
-            p.tracks.push_back(line->points);
-            p.dangerZones.push_back(line->dangerZone);
+        for (const auto& chain : page->level->ballLines) {
+            p.tracks.push_back(chain->points);
+            p.dangerZones.push_back(chain->dangerZone);
         }
         for (const auto& ref : page->level->cannons)
             if (const Connon* c = ref.Get()) p.cannons.push_back({c->x(), c->y()});
@@ -87,11 +87,11 @@ Played Play(const sim::Options& options, const std::string& setupText, std::vect
 }
 
 // A shot from cannon 0 at the track point of waypoint `w`, in frame `frame`.
-std::vector<sim::TouchEvent> ShotAt(const Played& geometry, float w, long frame) {
+std::vector<touchlog::TouchEvent> ShotAt(const Played& geometry, float w, long frame) {
     const Waypoint& p = geometry.track[static_cast<size_t>(std::lround(w))];
-    return {{frame, sim::TouchKind::Down, p.x, p.y},
-            {frame, sim::TouchKind::Drag, p.x, p.y},
-            {frame, sim::TouchKind::Up, p.x, p.y}};
+    return {{frame, touchlog::TouchKind::Down, p.x, p.y},
+            {frame, touchlog::TouchKind::Drag, p.x, p.y},
+            {frame, touchlog::TouchKind::Up, p.x, p.y}};
 }
 
 int BallsIn(const JsonValue& tick, size_t chain = 0) {
@@ -213,10 +213,10 @@ TEST_F(SimulatorScenario, LastBurstAfterTheScoreTargetWinsWithTheBonusWalk) {
 TEST_F(SimulatorScenario, StagedCannonColoursLoadInTurn) {
     const std::string setup = std::string(kStill) + Chain("5 " + At(200)) + "cannon 0 4 6 7\n";
     // Throw two balls away upwards and watch the reloads.
-    std::vector<sim::TouchEvent> touches;
+    std::vector<touchlog::TouchEvent> touches;
     for (long f : {geometry_.loadedFrame, geometry_.loadedFrame + 120}) {
-        touches.push_back({f, sim::TouchKind::Down, geometry_.cannonX, 60});
-        touches.push_back({f, sim::TouchKind::Up, geometry_.cannonX, 60});
+        touches.push_back({f, touchlog::TouchKind::Down, geometry_.cannonX, 60});
+        touches.push_back({f, touchlog::TouchKind::Up, geometry_.cannonX, 60});
     }
     const Played p = Play(RunOptions("1-1", 6), setup, touches);
     ASSERT_EQ(p.status, Simulator::Status::Ok) << p.error;
@@ -406,9 +406,9 @@ TEST(SimulatorBot, ReplayOfItsTouchesReproducesTheRun) {
 
     // Through the text format, as --record and --input do.
     std::string log;
-    for (const sim::TouchEvent& t : first.touches()) log += sim::FormatTouch(t);
-    std::vector<sim::TouchEvent> touches;
-    ASSERT_TRUE(sim::ParseTouchLog(log, "record", touches, error)) << error;
+    for (const touchlog::TouchEvent& t : first.touches()) log += touchlog::FormatTouch(t);
+    std::vector<touchlog::TouchEvent> touches;
+    ASSERT_TRUE(touchlog::ParseTouchLog(log, "record", touches, error)) << error;
 
     o.bot = false;
     Simulator second(o);

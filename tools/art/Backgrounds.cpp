@@ -236,274 +236,317 @@ void Rope(cairo_t* cr, double x0, double y0, double x1, double y1, double width,
     cairo_restore(cr);
 }
 
-void DrawDecor(cairo_t* cr, const BgSpec& s, int W, int H) {
-    Rand r(s.seed * 31 + 7);
-    if (s.decor & kSpiral) {
-        cairo_set_line_width(cr, 3);
-        for (int arm = 0; arm < 5; ++arm) {
-            cairo_new_path(cr);
-            for (double t = 0; t < 1; t += 0.005) {
-                double a = arm * 2 * M_PI / 5 + t * 9;
-                double rr = 20 + t * 420;
-                double x = W / 2.0 + rr * std::cos(a), y = H / 2.0 + rr * std::sin(a) * 0.8;
-                if (t == 0) cairo_move_to(cr, x, y);
-                else cairo_line_to(cr, x, y);
-            }
-            SetRgb(cr, Hex(0x8ac0d8), 0.12);
-            cairo_stroke(cr);
+void DecorSpiral(cairo_t* cr, int W, int H) {
+    cairo_set_line_width(cr, 3);
+    for (int arm = 0; arm < 5; ++arm) {
+        cairo_new_path(cr);
+        for (double t = 0; t < 1; t += 0.005) {
+            double a = arm * 2 * M_PI / 5 + t * 9;
+            double rr = 20 + t * 420;
+            double x = W / 2.0 + rr * std::cos(a), y = H / 2.0 + rr * std::sin(a) * 0.8;
+            if (t == 0) cairo_move_to(cr, x, y);
+            else cairo_line_to(cr, x, y);
         }
-    }
-    if (s.decor & kWhirls) {
-        for (int i = 0; i < 7; ++i) {
-            double cx = r.Uniform(60, W - 60), cy = r.Uniform(60, H - 60), rr = r.Uniform(25, 60);
-            cairo_set_line_width(cr, 2);
-            for (int k = 0; k < 3; ++k) {
-                cairo_arc(cr, cx, cy, rr * (0.4 + 0.3 * k), k, k + 4.2);
-                SetRgb(cr, {0.85, 0.97, 1}, 0.18);
-                cairo_stroke(cr);
-            }
-        }
-    }
-    if (s.decor & kCrests) {
-        for (int i = 0; i < 60; ++i) {
-            double x = r.Uniform(0, W), y = r.Uniform(0, H), w = r.Uniform(14, 34);
-            cairo_set_line_width(cr, 2);
-            cairo_move_to(cr, x - w, y);
-            cairo_curve_to(cr, x - w / 3, y - w / 4, x + w / 3, y - w / 4, x + w, y);
-            SetRgb(cr, {1, 1, 1}, 0.22);
-            cairo_stroke(cr);
-        }
-    }
-    if (s.decor & kChartLines) {
-        Rgb ink = s.ground == Ground::Chart ? Hex(0x6a4a2a) : Hex(0xb0e0f0);
-        double alpha = s.ground == Ground::Chart ? 0.3 : 0.14;
-        cairo_set_line_width(cr, 1);
-        for (int i = 0; i < 6; ++i) {
-            double cx = r.Uniform(0, W), cy = r.Uniform(0, H);
-            for (int k = 0; k < 16; ++k) {
-                double a = k * M_PI / 8;
-                cairo_move_to(cr, cx, cy);
-                cairo_line_to(cr, cx + 900 * std::cos(a), cy + 900 * std::sin(a));
-            }
-            SetRgb(cr, ink, alpha * 0.6);
-            cairo_stroke(cr);
-        }
-        for (double x = 0; x < W; x += 100) {
-            cairo_move_to(cr, x, 0);
-            cairo_line_to(cr, x, H);
-        }
-        for (double y = 0; y < H; y += 100) {
-            cairo_move_to(cr, 0, y);
-            cairo_line_to(cr, W, y);
-        }
-        SetRgb(cr, ink, alpha);
+        SetRgb(cr, Hex(0x8ac0d8), 0.12);
         cairo_stroke(cr);
     }
-    if (s.decor & kCompass) Compass(cr, W * 0.82, H * 0.76, 62, Hex(0x5a3a1a));
-    if (s.decor & kTreasureX) {
-        double x = W * 0.78, y = H * 0.3;
-        cairo_set_line_width(cr, 7);
-        cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-        cairo_move_to(cr, x - 18, y - 18);
-        cairo_line_to(cr, x + 18, y + 18);
-        cairo_move_to(cr, x + 18, y - 18);
-        cairo_line_to(cr, x - 18, y + 18);
-        SetRgb(cr, Hex(0xa01a10), 0.6);
-        cairo_stroke(cr);
-        cairo_set_line_width(cr, 3);
-        double dash[] = {10, 9};
-        cairo_set_dash(cr, dash, 2, 0);
-        cairo_move_to(cr, W * 0.1, H * 0.85);
-        cairo_curve_to(cr, W * 0.3, H * 0.4, W * 0.5, H * 0.95, x - 24, y + 20);
-        SetRgb(cr, Hex(0x7a3a1a), 0.35);
-        cairo_stroke(cr);
-        cairo_set_dash(cr, nullptr, 0, 0);
-    }
-    if (s.decor & kBones) {
-        for (int i = 0; i < 3; ++i) {
-            double x = r.Uniform(80, W - 80), y = r.Uniform(80, H - 80);
-            for (int sgn = -1; sgn <= 1; sgn += 2) {
-                cairo_save(cr);
-                cairo_translate(cr, x, y);
-                cairo_rotate(cr, sgn * 0.7);
-                RoundRect(cr, -40, -5, 80, 10, 5);
-                Circle(cr, -40, -6, 7);
-                Circle(cr, -40, 6, 7);
-                Circle(cr, 40, -6, 7);
-                Circle(cr, 40, 6, 7);
-                SetRgb(cr, Hex(0x1a0e06), 0.22);
-                cairo_fill(cr);
-                cairo_restore(cr);
-            }
-        }
-    }
-    if (s.decor & kScorch) {
-        for (int i = 0; i < 6; ++i) Glow(cr, r.Uniform(0, W), r.Uniform(0, H), r.Uniform(40, 90), {0.05, 0.03, 0.02}, 0.55);
-    }
-    if (s.decor & kNails) {
-        for (double y = 0; y < H; y += 56)
-            for (double x = r.Uniform(0, 60); x < W; x += 180) {
-                Circle(cr, x, y + 10, 2.2);
-                Circle(cr, x, y + 46, 2.2);
-                SetRgb(cr, Hex(0x1a1a1e), 0.55);
-                cairo_fill(cr);
-            }
-    }
-    if (s.decor & kRopes) {
-        Rgb rope = Hex(0xc8a46a);
-        if (s.ground == Ground::Net) {
-            for (double d = -H; d < W + H; d += 110) {
-                Rope(cr, d, 0, d + H, H, 7, rope);
-                Rope(cr, d + H, 0, d, H, 7, rope);
-            }
-        } else {
-            Rope(cr, 0, 30, W, 46, 12, rope);
-            Rope(cr, 0, H - 40, W, H - 26, 12, rope);
-        }
-    }
-    if (s.decor & kKelp) {
-        for (int i = 0; i < 14; ++i) {
-            double x = r.Uniform(0, W), y = r.Uniform(0, H), len = r.Uniform(50, 110);
-            cairo_set_line_width(cr, r.Uniform(5, 9));
-            cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-            cairo_move_to(cr, x, y);
-            cairo_curve_to(cr, x + 20, y - len / 3, x - 20, y - 2 * len / 3, x + 5, y - len);
-            SetRgb(cr, Hex(0x0a3a1a), 0.35);
+}
+
+void DecorWhirls(cairo_t* cr, Rand& r, int W, int H) {
+    for (int i = 0; i < 7; ++i) {
+        double cx = r.Uniform(60, W - 60), cy = r.Uniform(60, H - 60), rr = r.Uniform(25, 60);
+        cairo_set_line_width(cr, 2);
+        for (int k = 0; k < 3; ++k) {
+            cairo_arc(cr, cx, cy, rr * (0.4 + 0.3 * k), k, k + 4.2);
+            SetRgb(cr, {0.85, 0.97, 1}, 0.18);
             cairo_stroke(cr);
         }
     }
-    if (s.decor & kCoral) {
-        for (int i = 0; i < 26; ++i) {
-            double x = r.Uniform(0, W), y = r.Uniform(0, H);
-            Rgb c = (i % 3 == 0) ? Hex(0xff7a6a) : (i % 3 == 1 ? Hex(0xffb060) : Hex(0xc070d0));
-            for (int k = 0; k < 6; ++k) {
-                Circle(cr, x + r.Uniform(-14, 14), y + r.Uniform(-14, 14), r.Uniform(4, 9));
-                SetRgb(cr, c, 0.32);
-                cairo_fill(cr);
-            }
-        }
+}
+
+void DecorCrests(cairo_t* cr, Rand& r, int W, int H) {
+    for (int i = 0; i < 60; ++i) {
+        double x = r.Uniform(0, W), y = r.Uniform(0, H), w = r.Uniform(14, 34);
+        cairo_set_line_width(cr, 2);
+        cairo_move_to(cr, x - w, y);
+        cairo_curve_to(cr, x - w / 3, y - w / 4, x + w / 3, y - w / 4, x + w, y);
+        SetRgb(cr, {1, 1, 1}, 0.22);
+        cairo_stroke(cr);
     }
-    if (s.decor & kTentacles) {
-        for (int i = 0; i < 4; ++i) {
-            double x = (i % 2 == 0) ? r.Uniform(0, 120) : r.Uniform(W - 120, W);
-            double y = r.Uniform(60, H - 60);
-            double dir = (i % 2 == 0) ? 1 : -1;
-            cairo_new_path(cr);
-            cairo_move_to(cr, x, y);
-            cairo_curve_to(cr, x + dir * 140, y - 80, x + dir * 60, y + 120, x + dir * 240, y + 30);
-            cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-            for (int k = 0; k < 3; ++k) {
-                cairo_set_line_width(cr, 44 - k * 14);
-                SetRgb(cr, {0, 0, 0}, 0.12);
-                cairo_stroke_preserve(cr);
-            }
-            cairo_new_path(cr);
+}
+
+void DecorChartLines(cairo_t* cr, const BgSpec& s, Rand& r, int W, int H) {
+    Rgb ink = s.ground == Ground::Chart ? Hex(0x6a4a2a) : Hex(0xb0e0f0);
+    double alpha = s.ground == Ground::Chart ? 0.3 : 0.14;
+    cairo_set_line_width(cr, 1);
+    for (int i = 0; i < 6; ++i) {
+        double cx = r.Uniform(0, W), cy = r.Uniform(0, H);
+        for (int k = 0; k < 16; ++k) {
+            double a = k * M_PI / 8;
+            cairo_move_to(cr, cx, cy);
+            cairo_line_to(cr, cx + 900 * std::cos(a), cy + 900 * std::sin(a));
         }
-        // Two faint eyes in the deep.
-        Glow(cr, W * 0.52, H * 0.88, 30, Hex(0xc0ff60), 0.12);
-        Glow(cr, W * 0.6, H * 0.88, 30, Hex(0xc0ff60), 0.12);
+        SetRgb(cr, ink, alpha * 0.6);
+        cairo_stroke(cr);
     }
-    if (s.decor & kSails) {
-        for (int i = 0; i < 3; ++i) {
-            double x = r.Uniform(60, W - 60), y = r.Uniform(60, H - 60);
-            cairo_move_to(cr, x, y - 60);
-            cairo_curve_to(cr, x + 50, y - 30, x + 50, y + 20, x + 5, y + 50);
-            cairo_line_to(cr, x - 40, y + 50);
-            cairo_close_path(cr);
-            SetRgb(cr, {0, 0.05, 0.1}, 0.12);
-            cairo_fill(cr);
-        }
+    for (double x = 0; x < W; x += 100) {
+        cairo_move_to(cr, x, 0);
+        cairo_line_to(cr, x, H);
     }
-    if (s.decor & kLilies) {
-        for (int i = 0; i < 22; ++i) {
-            double x = r.Uniform(0, W), y = r.Uniform(0, H), rr = r.Uniform(10, 22);
-            double a = r.Uniform(0, 2 * M_PI);
-            cairo_move_to(cr, x, y);
-            cairo_arc(cr, x, y, rr, a + 0.4, a + 2 * M_PI - 0.1);
-            cairo_close_path(cr);
-            SetRgb(cr, Hex(0x4a8a2a), 0.45);
-            cairo_fill(cr);
-        }
+    for (double y = 0; y < H; y += 100) {
+        cairo_move_to(cr, 0, y);
+        cairo_line_to(cr, W, y);
     }
-    if (s.decor & kFootprints) {
-        for (int i = 0; i < 40; ++i) {
-            double t = i / 40.0;
-            double x = W * (0.05 + 0.9 * t), y = H * (0.8 - 0.5 * t) + 40 * std::sin(t * 9) + ((i % 2) ? 10 : -10);
+    SetRgb(cr, ink, alpha);
+    cairo_stroke(cr);
+}
+
+void DecorTreasureX(cairo_t* cr, int W, int H) {
+    double x = W * 0.78, y = H * 0.3;
+    cairo_set_line_width(cr, 7);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    cairo_move_to(cr, x - 18, y - 18);
+    cairo_line_to(cr, x + 18, y + 18);
+    cairo_move_to(cr, x + 18, y - 18);
+    cairo_line_to(cr, x - 18, y + 18);
+    SetRgb(cr, Hex(0xa01a10), 0.6);
+    cairo_stroke(cr);
+    cairo_set_line_width(cr, 3);
+    double dash[] = {10, 9};
+    cairo_set_dash(cr, dash, 2, 0);
+    cairo_move_to(cr, W * 0.1, H * 0.85);
+    cairo_curve_to(cr, W * 0.3, H * 0.4, W * 0.5, H * 0.95, x - 24, y + 20);
+    SetRgb(cr, Hex(0x7a3a1a), 0.35);
+    cairo_stroke(cr);
+    cairo_set_dash(cr, nullptr, 0, 0);
+}
+
+void DecorBones(cairo_t* cr, Rand& r, int W, int H) {
+    for (int i = 0; i < 3; ++i) {
+        double x = r.Uniform(80, W - 80), y = r.Uniform(80, H - 80);
+        for (int sgn = -1; sgn <= 1; sgn += 2) {
             cairo_save(cr);
             cairo_translate(cr, x, y);
-            cairo_rotate(cr, -0.5);
-            cairo_scale(cr, 1, 0.5);
-            Circle(cr, 0, 0, 7);
+            cairo_rotate(cr, sgn * 0.7);
+            RoundRect(cr, -40, -5, 80, 10, 5);
+            Circle(cr, -40, -6, 7);
+            Circle(cr, -40, 6, 7);
+            Circle(cr, 40, -6, 7);
+            Circle(cr, 40, 6, 7);
+            SetRgb(cr, Hex(0x1a0e06), 0.22);
+            cairo_fill(cr);
             cairo_restore(cr);
-            SetRgb(cr, Hex(0x6a4a20), 0.25);
+        }
+    }
+}
+
+void DecorScorch(cairo_t* cr, Rand& r, int W, int H) {
+    for (int i = 0; i < 6; ++i) Glow(cr, r.Uniform(0, W), r.Uniform(0, H), r.Uniform(40, 90), {0.05, 0.03, 0.02}, 0.55);
+}
+
+void DecorNails(cairo_t* cr, Rand& r, int W, int H) {
+    for (double y = 0; y < H; y += 56)
+        for (double x = r.Uniform(0, 60); x < W; x += 180) {
+            Circle(cr, x, y + 10, 2.2);
+            Circle(cr, x, y + 46, 2.2);
+            SetRgb(cr, Hex(0x1a1a1e), 0.55);
+            cairo_fill(cr);
+        }
+}
+
+void DecorRopes(cairo_t* cr, const BgSpec& s, int W, int H) {
+    Rgb rope = Hex(0xc8a46a);
+    if (s.ground == Ground::Net) {
+        for (double d = -H; d < W + H; d += 110) {
+            Rope(cr, d, 0, d + H, H, 7, rope);
+            Rope(cr, d + H, 0, d, H, 7, rope);
+        }
+    } else {
+        Rope(cr, 0, 30, W, 46, 12, rope);
+        Rope(cr, 0, H - 40, W, H - 26, 12, rope);
+    }
+}
+
+void DecorKelp(cairo_t* cr, Rand& r, int W, int H) {
+    for (int i = 0; i < 14; ++i) {
+        double x = r.Uniform(0, W), y = r.Uniform(0, H), len = r.Uniform(50, 110);
+        cairo_set_line_width(cr, r.Uniform(5, 9));
+        cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+        cairo_move_to(cr, x, y);
+        cairo_curve_to(cr, x + 20, y - len / 3, x - 20, y - 2 * len / 3, x + 5, y - len);
+        SetRgb(cr, Hex(0x0a3a1a), 0.35);
+        cairo_stroke(cr);
+    }
+}
+
+void DecorCoral(cairo_t* cr, Rand& r, int W, int H) {
+    for (int i = 0; i < 26; ++i) {
+        double x = r.Uniform(0, W), y = r.Uniform(0, H);
+        Rgb c = (i % 3 == 0) ? Hex(0xff7a6a) : (i % 3 == 1 ? Hex(0xffb060) : Hex(0xc070d0));
+        for (int k = 0; k < 6; ++k) {
+            Circle(cr, x + r.Uniform(-14, 14), y + r.Uniform(-14, 14), r.Uniform(4, 9));
+            SetRgb(cr, c, 0.32);
             cairo_fill(cr);
         }
     }
-    if (s.decor & kKegs) {
-        for (int i = 0; i < 4; ++i) {
-            double x = (i < 2) ? 40 : W - 40, y = (i % 2 == 0) ? 70 : H - 60;
-            Circle(cr, x, y, 30);
-            SetRgb(cr, Hex(0x3a2410), 0.55);
-            cairo_fill(cr);
-            cairo_set_line_width(cr, 4);
-            Circle(cr, x, y, 24);
-            Circle(cr, x, y, 14);
-            SetRgb(cr, Hex(0x1a1a1e), 0.45);
-            cairo_stroke(cr);
+}
+
+void DecorTentacles(cairo_t* cr, Rand& r, int W, int H) {
+    for (int i = 0; i < 4; ++i) {
+        double x = (i % 2 == 0) ? r.Uniform(0, 120) : r.Uniform(W - 120, W);
+        double y = r.Uniform(60, H - 60);
+        double dir = (i % 2 == 0) ? 1 : -1;
+        cairo_new_path(cr);
+        cairo_move_to(cr, x, y);
+        cairo_curve_to(cr, x + dir * 140, y - 80, x + dir * 60, y + 120, x + dir * 240, y + 30);
+        cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+        for (int k = 0; k < 3; ++k) {
+            cairo_set_line_width(cr, 44 - k * 14);
+            SetRgb(cr, {0, 0, 0}, 0.12);
+            cairo_stroke_preserve(cr);
         }
+        cairo_new_path(cr);
     }
-    if (s.decor & kWreck) {
-        // A sunken hull, dark under the water.
-        double x = W * 0.7, y = H * 0.72;
+    // Two faint eyes in the deep.
+    Glow(cr, W * 0.52, H * 0.88, 30, Hex(0xc0ff60), 0.12);
+    Glow(cr, W * 0.6, H * 0.88, 30, Hex(0xc0ff60), 0.12);
+}
+
+void DecorSails(cairo_t* cr, Rand& r, int W, int H) {
+    for (int i = 0; i < 3; ++i) {
+        double x = r.Uniform(60, W - 60), y = r.Uniform(60, H - 60);
+        cairo_move_to(cr, x, y - 60);
+        cairo_curve_to(cr, x + 50, y - 30, x + 50, y + 20, x + 5, y + 50);
+        cairo_line_to(cr, x - 40, y + 50);
+        cairo_close_path(cr);
+        SetRgb(cr, {0, 0.05, 0.1}, 0.12);
+        cairo_fill(cr);
+    }
+}
+
+void DecorLilies(cairo_t* cr, Rand& r, int W, int H) {
+    for (int i = 0; i < 22; ++i) {
+        double x = r.Uniform(0, W), y = r.Uniform(0, H), rr = r.Uniform(10, 22);
+        double a = r.Uniform(0, 2 * M_PI);
+        cairo_move_to(cr, x, y);
+        cairo_arc(cr, x, y, rr, a + 0.4, a + 2 * M_PI - 0.1);
+        cairo_close_path(cr);
+        SetRgb(cr, Hex(0x4a8a2a), 0.45);
+        cairo_fill(cr);
+    }
+}
+
+void DecorFootprints(cairo_t* cr, int W, int H) {
+    for (int i = 0; i < 40; ++i) {
+        double t = i / 40.0;
+        double x = W * (0.05 + 0.9 * t), y = H * (0.8 - 0.5 * t) + 40 * std::sin(t * 9) + ((i % 2) ? 10 : -10);
         cairo_save(cr);
         cairo_translate(cr, x, y);
-        cairo_rotate(cr, -0.35);
-        cairo_move_to(cr, -150, -10);
-        cairo_curve_to(cr, -90, 40, 90, 40, 150, -20);
-        cairo_line_to(cr, 130, -35);
-        cairo_line_to(cr, -140, -25);
-        cairo_close_path(cr);
-        SetRgb(cr, {0.02, 0.06, 0.06}, 0.35);
-        cairo_fill(cr);
-        cairo_set_line_width(cr, 7);
-        cairo_move_to(cr, -20, -25);
-        cairo_line_to(cr, 30, -140);
-        SetRgb(cr, {0.02, 0.06, 0.06}, 0.3);
-        cairo_stroke(cr);
+        cairo_rotate(cr, -0.5);
+        cairo_scale(cr, 1, 0.5);
+        Circle(cr, 0, 0, 7);
         cairo_restore(cr);
+        SetRgb(cr, Hex(0x6a4a20), 0.25);
+        cairo_fill(cr);
     }
-    if (s.decor & kPalms) {
-        for (int i = 0; i < 5; ++i) {
-            double x = r.Uniform(0, W), y = r.Uniform(0, H);
-            Rgb c = GroundColour(s, x, y, W, H);
-            if (c.g < c.b) continue;   // palms on land only
-            for (int k = 0; k < 7; ++k) {
-                double a = k * 2 * M_PI / 7 + r.Uniform(-0.2, 0.2);
-                cairo_move_to(cr, x, y);
-                cairo_curve_to(cr, x + 30 * std::cos(a - 0.3), y + 30 * std::sin(a - 0.3), x + 50 * std::cos(a),
-                               y + 50 * std::sin(a), x + 60 * std::cos(a + 0.2), y + 60 * std::sin(a + 0.2));
-                cairo_set_line_width(cr, 9);
-                cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-                SetRgb(cr, Hex(0x12300e), 0.4);
-                cairo_stroke(cr);
-            }
-        }
+}
+
+void DecorKegs(cairo_t* cr, int W, int H) {
+    for (int i = 0; i < 4; ++i) {
+        double x = (i < 2) ? 40 : W - 40, y = (i % 2 == 0) ? 70 : H - 60;
+        Circle(cr, x, y, 30);
+        SetRgb(cr, Hex(0x3a2410), 0.55);
+        cairo_fill(cr);
+        cairo_set_line_width(cr, 4);
+        Circle(cr, x, y, 24);
+        Circle(cr, x, y, 14);
+        SetRgb(cr, Hex(0x1a1a1e), 0.45);
+        cairo_stroke(cr);
     }
-    if (s.decor & kSurf) {
-        for (int i = 0; i < 40; ++i) {
-            double x = r.Uniform(0, W), y = r.Uniform(0, H);
-            Rgb c = GroundColour(s, x, y, W, H);
-            if (c.b < c.r) continue;
-            cairo_set_line_width(cr, 2);
-            cairo_arc(cr, x, y, r.Uniform(12, 30), 3.6, 5.6);
-            SetRgb(cr, {1, 1, 1}, 0.25);
+}
+
+void DecorWreck(cairo_t* cr, int W, int H) {
+    // A sunken hull, dark under the water.
+    double x = W * 0.7, y = H * 0.72;
+    cairo_save(cr);
+    cairo_translate(cr, x, y);
+    cairo_rotate(cr, -0.35);
+    cairo_move_to(cr, -150, -10);
+    cairo_curve_to(cr, -90, 40, 90, 40, 150, -20);
+    cairo_line_to(cr, 130, -35);
+    cairo_line_to(cr, -140, -25);
+    cairo_close_path(cr);
+    SetRgb(cr, {0.02, 0.06, 0.06}, 0.35);
+    cairo_fill(cr);
+    cairo_set_line_width(cr, 7);
+    cairo_move_to(cr, -20, -25);
+    cairo_line_to(cr, 30, -140);
+    SetRgb(cr, {0.02, 0.06, 0.06}, 0.3);
+    cairo_stroke(cr);
+    cairo_restore(cr);
+}
+
+void DecorPalms(cairo_t* cr, const BgSpec& s, Rand& r, int W, int H) {
+    for (int i = 0; i < 5; ++i) {
+        double x = r.Uniform(0, W), y = r.Uniform(0, H);
+        Rgb c = GroundColour(s, x, y, W, H);
+        if (c.g < c.b) continue;   // palms on land only
+        for (int k = 0; k < 7; ++k) {
+            double a = k * 2 * M_PI / 7 + r.Uniform(-0.2, 0.2);
+            cairo_move_to(cr, x, y);
+            cairo_curve_to(cr, x + 30 * std::cos(a - 0.3), y + 30 * std::sin(a - 0.3), x + 50 * std::cos(a),
+                           y + 50 * std::sin(a), x + 60 * std::cos(a + 0.2), y + 60 * std::sin(a + 0.2));
+            cairo_set_line_width(cr, 9);
+            cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+            SetRgb(cr, Hex(0x12300e), 0.4);
             cairo_stroke(cr);
         }
     }
-    if (s.decor & kFog) {
-        for (int i = 0; i < 8; ++i)
-            Glow(cr, r.Uniform(0, W), r.Uniform(0, H), r.Uniform(120, 220), Lighter(s.b, 0.5), 0.12);
+}
+
+void DecorSurf(cairo_t* cr, const BgSpec& s, Rand& r, int W, int H) {
+    for (int i = 0; i < 40; ++i) {
+        double x = r.Uniform(0, W), y = r.Uniform(0, H);
+        Rgb c = GroundColour(s, x, y, W, H);
+        if (c.b < c.r) continue;
+        cairo_set_line_width(cr, 2);
+        cairo_arc(cr, x, y, r.Uniform(12, 30), 3.6, 5.6);
+        SetRgb(cr, {1, 1, 1}, 0.25);
+        cairo_stroke(cr);
     }
+}
+
+void DecorFog(cairo_t* cr, const BgSpec& s, Rand& r, int W, int H) {
+    for (int i = 0; i < 8; ++i)
+        Glow(cr, r.Uniform(0, W), r.Uniform(0, H), r.Uniform(120, 220), Lighter(s.b, 0.5), 0.12);
+}
+
+// The map's decorations, layer over layer in this order. Every layer that
+// scatters draws from the one stream seeded by the map, so a picture is the
+// same at every bake.
+void DrawDecor(cairo_t* cr, const BgSpec& s, int W, int H) {
+    Rand r(s.seed * 31 + 7);
+    if (s.decor & kSpiral) DecorSpiral(cr, W, H);
+    if (s.decor & kWhirls) DecorWhirls(cr, r, W, H);
+    if (s.decor & kCrests) DecorCrests(cr, r, W, H);
+    if (s.decor & kChartLines) DecorChartLines(cr, s, r, W, H);
+    if (s.decor & kCompass) Compass(cr, W * 0.82, H * 0.76, 62, Hex(0x5a3a1a));
+    if (s.decor & kTreasureX) DecorTreasureX(cr, W, H);
+    if (s.decor & kBones) DecorBones(cr, r, W, H);
+    if (s.decor & kScorch) DecorScorch(cr, r, W, H);
+    if (s.decor & kNails) DecorNails(cr, r, W, H);
+    if (s.decor & kRopes) DecorRopes(cr, s, W, H);
+    if (s.decor & kKelp) DecorKelp(cr, r, W, H);
+    if (s.decor & kCoral) DecorCoral(cr, r, W, H);
+    if (s.decor & kTentacles) DecorTentacles(cr, r, W, H);
+    if (s.decor & kSails) DecorSails(cr, r, W, H);
+    if (s.decor & kLilies) DecorLilies(cr, r, W, H);
+    if (s.decor & kFootprints) DecorFootprints(cr, W, H);
+    if (s.decor & kKegs) DecorKegs(cr, W, H);
+    if (s.decor & kWreck) DecorWreck(cr, W, H);
+    if (s.decor & kPalms) DecorPalms(cr, s, r, W, H);
+    if (s.decor & kSurf) DecorSurf(cr, s, r, W, H);
+    if (s.decor & kFog) DecorFog(cr, s, r, W, H);
 }
 
 // --- Track groove

@@ -21,7 +21,7 @@
 #include <vector>
 
 #include "platform/Services.h"
-#include "tools/sim/SimFiles.h"
+#include "tools/touchlog/TouchLog.h"
 
 class MainPage;
 
@@ -54,7 +54,7 @@ public:
     explicit Bot(Settings settings) : settings_(settings), hand_(settings.seed ^ 0x9E3779B97F4A7C15ull) {}
 
     // Appends the touches for `frame` (the frame about to run) to `out`.
-    void Decide(long frame, const MainPage& page, std::vector<TouchEvent>& out);
+    void Decide(long frame, const MainPage& page, std::vector<touchlog::TouchEvent>& out);
 
     const Plan& lastPlan() const { return plan_; }
     int shotsFired() const { return shots_; }

@@ -15,6 +15,9 @@
 
 namespace sim {
 
+using touchlog::TouchEvent;
+using touchlog::TouchKind;
+
 namespace {
 
 constexpr float kBallSize = 36;        // balls touch at this waypoint distance

@@ -24,7 +24,7 @@
 #include <vector>
 
 #include "platform/Services.h"
-#include "tools/sim/SimFiles.h"
+#include "tools/touchlog/TouchLog.h"
 
 class MainPage;
 
@@ -50,7 +50,7 @@ public:
         : settings_(settings), hand_(settings.seed * 0x2545F4914F6CDD1Dull + 0x632BE59BD9B4E019ull) {}
 
     // Appends the touches for `frame` (the frame about to run) to `out`.
-    void Decide(long frame, const MainPage& page, std::vector<TouchEvent>& out);
+    void Decide(long frame, const MainPage& page, std::vector<touchlog::TouchEvent>& out);
 
     int shotsFired() const { return shots_; }
     const Settings& settings() const { return settings_; }

@@ -1,62 +1,25 @@
 #include "tools/sim/SimFiles.h"
 
-#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
-#include "platform/Files.h"
 #include "platform/Numbers.h"
+#include "tools/touchlog/InputFile.h"
 
 namespace sim {
 
 namespace {
 
+using touchlog::ForEachLine;
+using touchlog::Quoted;
+using touchlog::Where;
+
 constexpr int kMaxColour = 7;
 
-// The line without its comment, split at blanks.
-std::vector<std::string_view> Words(std::string_view line) {
-    if (const size_t hash = line.find('#'); hash != std::string_view::npos) line = line.substr(0, hash);
-    std::vector<std::string_view> words;
-    size_t i = 0;
-    while (i < line.size()) {
-        while (i < line.size() && (line[i] == ' ' || line[i] == '\t' || line[i] == '\r')) ++i;
-        const size_t start = i;
-        while (i < line.size() && line[i] != ' ' && line[i] != '\t' && line[i] != '\r') ++i;
-        if (i > start) words.push_back(line.substr(start, i - start));
-    }
-    return words;
-}
-
-bool ToLong(std::string_view s, long& out) { return platform::ParseWhole(s, out); }
 bool ToInt(std::string_view s, int& out) { return platform::ParseWhole(s, out); }
 bool ToFloat(std::string_view s, float& out) { return platform::ParseWhole(s, out) && std::isfinite(out); }
 bool ToDouble(std::string_view s, double& out) { return platform::ParseWhole(s, out) && std::isfinite(out); }
-
-// Calls fn(lineNumber, words) for every line that has words; stops at the
-// first false.
-template <class Fn>
-bool ForEachLine(std::string_view text, Fn&& fn) {
-    int number = 0;
-    size_t pos = 0;
-    while (pos <= text.size()) {
-        size_t end = text.find('\n', pos);
-        if (end == std::string_view::npos) end = text.size();
-        ++number;
-        const auto words = Words(text.substr(pos, end - pos));
-        if (!words.empty() && !fn(number, words)) return false;
-        if (end == text.size()) break;
-        pos = end + 1;
-    }
-    return true;
-}
-
-std::string Where(std::string_view source, int line) {
-    return platform::Printable(source) + ":" + std::to_string(line) + ": ";
-}
-
-// Outside text in an error: control bytes as '?', cut at 80 bytes.
-std::string Quoted(std::string_view s) { return "'" + platform::Printable(s, 80) + "'"; }
 
 bool ColourOk(int c) { return c >= 0 && c <= kMaxColour; }
 
@@ -82,66 +45,6 @@ std::string NumberText(double v) {
 const char* const kPowers[] = {"BackwardsBall", "BoomBall", "SlowDownBall"};
 
 }  // namespace
-
-// --- Touch logs
-
-const char* TouchKindName(TouchKind kind) {
-    switch (kind) {
-        case TouchKind::Down: return "down";
-        case TouchKind::Drag: return "drag";
-        case TouchKind::Up: return "up";
-    }
-    return "?";
-}
-
-bool ParseTouchLog(std::string_view text, std::string_view source, std::vector<TouchEvent>& out, std::string& error) {
-    out.clear();
-    long lastFrame = 0;
-    return ForEachLine(text, [&](int line, const std::vector<std::string_view>& w) {
-        if (w.size() != 4) {
-            error = Where(source, line) + "expected 'FRAME down|drag|up X Y', got " + std::to_string(w.size()) + " fields";
-            return false;
-        }
-        TouchEvent e;
-        if (!ToLong(w[0], e.frame) || e.frame < 0) {
-            error = Where(source, line) + "frame " + Quoted(w[0]) + " is not a whole number 0 or above";
-            return false;
-        }
-        if (e.frame < lastFrame) {
-            error = Where(source, line) + "frame " + std::to_string(e.frame) + " comes before frame " +
-                    std::to_string(lastFrame) + " of an earlier line";
-            return false;
-        }
-        if (w[1] == "down") e.kind = TouchKind::Down;
-        else if (w[1] == "drag") e.kind = TouchKind::Drag;
-        else if (w[1] == "up") e.kind = TouchKind::Up;
-        else {
-            error = Where(source, line) + "touch " + Quoted(w[1]) + " is none of down, drag, up";
-            return false;
-        }
-        if (!ToFloat(w[2], e.x) || !ToFloat(w[3], e.y)) {
-            error = Where(source, line) + "position " + Quoted(std::string(w[2]) + " " + std::string(w[3])) +
-                    " is not two numbers";
-            return false;
-        }
-        lastFrame = e.frame;
-        out.push_back(e);
-        return true;
-    });
-}
-
-std::string FormatTouch(const TouchEvent& e) {
-    char number[48];
-    std::string line = std::to_string(e.frame);
-    line += ' ';
-    line += TouchKindName(e.kind);
-    line += ' ';
-    line.append(number, platform::FormatNumber(number, number + sizeof number, e.x));
-    line += ' ';
-    line.append(number, platform::FormatNumber(number, number + sizeof number, e.y));
-    line += '\n';
-    return line;
-}
 
 // --- Setup
 
@@ -263,17 +166,6 @@ bool ParseSetup(std::string_view text, std::string_view source, Setup& out, std:
         }
         return true;
     });
-}
-
-bool ReadFile(const std::string& path, std::string& out, std::string& error) {
-    std::string why;
-    switch (platform::ReadRegularFile(path, kMaxFileBytes, out, why)) {
-    case platform::FileRead::Ok: return true;
-    case platform::FileRead::Missing: error = "cannot read '" + platform::Printable(path) + "': no such file"; return false;
-    case platform::FileRead::Failed: break;
-    }
-    error = "cannot read '" + platform::Printable(path) + "': " + why;
-    return false;
 }
 
 }  // namespace sim

@@ -21,6 +21,9 @@
 
 namespace sim {
 
+using touchlog::TouchEvent;
+using touchlog::TouchKind;
+
 // --- Set-up
 
 Simulator::Simulator(Options options) : options_(std::move(options)) {
@@ -38,14 +41,14 @@ Simulator::~Simulator() = default;
 bool Simulator::LoadFiles(std::string& error) {
     std::string text;
     if (!options_.inputPath.empty()) {
-        if (!ReadFile(options_.inputPath, text, error)) {
+        if (!touchlog::ReadFile(options_.inputPath, text, error)) {
             error = "--input: " + error;
             return false;
         }
         if (!ParseTouchLog(text, options_.inputPath, input_, error)) return false;
     }
     if (!options_.setupPath.empty()) {
-        if (!ReadFile(options_.setupPath, text, error)) {
+        if (!touchlog::ReadFile(options_.setupPath, text, error)) {
             error = "--setup: " + error;
             return false;
         }

@@ -25,6 +25,7 @@
 #include "tools/sim/Options.h"
 #include "tools/sim/SimFiles.h"
 #include "tools/sim/ViewStats.h"
+#include "tools/touchlog/TouchLog.h"
 
 class MainPage;
 namespace platform {
@@ -55,7 +56,7 @@ public:
     // Reads and checks the --input and --setup files named in the options.
     bool LoadFiles(std::string& error);
     // Or gives them directly (tests).
-    void SetInput(std::vector<TouchEvent> touches) { input_ = std::move(touches); }
+    void SetInput(std::vector<touchlog::TouchEvent> touches) { input_ = std::move(touches); }
     void SetSetup(Setup setup) { setup_ = std::move(setup); }
     // Keep a fingerprint of the level after every level tick (replay checks).
     bool recordHashes = false;
@@ -72,7 +73,7 @@ public:
     // --- After a run
     const std::string& finalLine() const { return finalLine_; }
     // Every touch handed to the engine, in order (what --record writes).
-    const std::vector<TouchEvent>& touches() const { return recorded_; }
+    const std::vector<touchlog::TouchEvent>& touches() const { return recorded_; }
     std::string outcome() const;
     const Bot& bot() const { return bot_; }
     const HumanBot& human() const { return human_; }
@@ -93,13 +94,13 @@ private:
     std::string FinalLine() const;
 
     Options options_;
-    std::vector<TouchEvent> input_;
+    std::vector<touchlog::TouchEvent> input_;
     Setup setup_;
     Bot bot_;
     HumanBot human_;
     std::unique_ptr<platform::HeadlessRunner> runner_;
     MainPage* page_ = nullptr;
-    std::vector<TouchEvent> recorded_;
+    std::vector<touchlog::TouchEvent> recorded_;
     std::string finalLine_;
     long frame_ = 0;
     bool staged_ = false;

@@ -49,7 +49,7 @@ int main(int argc, char** argv) {
         case sim::Simulator::Status::Failed: return Fail(1, error);
     }
     if (record.is_open()) {
-        for (const sim::TouchEvent& t : simulator.touches()) record << sim::FormatTouch(t);
+        for (const touchlog::TouchEvent& t : simulator.touches()) record << touchlog::FormatTouch(t);
         record.flush();
         if (!record) return Fail(1, "--record: writing '" + options.recordPath + "' failed");
     }
