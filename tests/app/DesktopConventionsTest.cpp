@@ -116,9 +116,9 @@ TEST_P(DesktopKeys, ReachTheHandlerATouchWould) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, DesktopKeys, ::testing::ValuesIn(kKeyCases),
-                         [](const ::testing::TestParamInfo<KeyCase>& info) {
+                         [](const ::testing::TestParamInfo<KeyCase>& key) {
                              std::string name;
-                             for (const char* p = info.param.name; *p; ++p)
+                             for (const char* p = key.param.name; *p; ++p)
                                  name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
                              return name;
                          });

@@ -16,6 +16,7 @@
 //   node --experimental-websocket tests/web/phone.test.mjs SITE_DIR
 import { readFileSync } from 'node:fs';
 import { dirname, join } from 'node:path';
+import { cpus, loadavg } from 'node:os';
 import { fileURLToPath } from 'node:url';
 
 import { Browser, Page, skip, sleep, newProfile } from './lib/browser.mjs';
