@@ -10,6 +10,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "platform/desktop/SdlKeys.h"
+
 // --- Sections
 // --- Clock
 // --- Start-up
@@ -339,6 +341,18 @@ void WebApp::HandleEvent(const SDL_Event& e) {
                 engine_->TouchUp(px, py);
             }
         }
+        break;
+    }
+    case SDL_KEYDOWN:
+    case SDL_KEYUP: {
+        // A keyboard beside the page plays as on the desktop (the page owns
+        // full screen, so F11 is left to the browser).
+        const Key key = desktop::KeyOf(e.key.keysym.scancode);
+        if (key == Key::None) break;
+        if (e.type == SDL_KEYDOWN)
+            engine_->KeyDown(key, e.key.repeat != 0, (e.key.keysym.mod & KMOD_SHIFT) != 0);
+        else
+            engine_->KeyUp(key);
         break;
     }
     default: break;
