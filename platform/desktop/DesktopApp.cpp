@@ -495,53 +495,19 @@ void DesktopApp::HandleEvent(const SDL_Event& e) {
         default: break;
         }
         break;
-    case SDL_MOUSEBUTTONDOWN:
-        if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID && !fingerDown_) {
-            float px, py;
-            toPixels(static_cast<float>(e.button.x), static_cast<float>(e.button.y), px, py);
-            mouseDown_ = true;
-            engine_->TouchDown(px, py);
-        }
-        break;
     case SDL_MOUSEMOTION:
+        // The pointer's place, for the hand over buttons, whether or not it is down.
         if (e.motion.which != SDL_TOUCH_MOUSEID) {
-            float px, py;
-            toPixels(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y), px, py);
-            mouseX_ = px;
-            mouseY_ = py;
+            toPixels(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y), mouseX_, mouseY_);
             cursorCheckedFrame_ = 0;   // look again after the next frame
-            if (mouseDown_) engine_->TouchDrag(px, py);
         }
+        pointer_.Handle(e, *engine_, toPixels);
         break;
+    case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
-        if (e.button.button == SDL_BUTTON_LEFT && mouseDown_) {
-            float px, py;
-            toPixels(static_cast<float>(e.button.x), static_cast<float>(e.button.y), px, py);
-            mouseDown_ = false;
-            engine_->TouchUp(px, py);
-        }
-        break;
     case SDL_FINGERDOWN:
     case SDL_FINGERMOTION:
-    case SDL_FINGERUP: {
-        // The game follows one finger, the first one down; others are ignored.
-        const float px = e.tfinger.x * engine_->ScreenWidth(), py = e.tfinger.y * engine_->ScreenHeight();
-        if (e.type == SDL_FINGERDOWN) {
-            if (!fingerDown_ && !mouseDown_) {
-                fingerDown_ = true;
-                finger_ = e.tfinger.fingerId;
-                engine_->TouchDown(px, py);
-            }
-        } else if (fingerDown_ && e.tfinger.fingerId == finger_) {
-            if (e.type == SDL_FINGERMOTION) {
-                engine_->TouchDrag(px, py);
-            } else {
-                fingerDown_ = false;
-                engine_->TouchUp(px, py);
-            }
-        }
-        break;
-    }
+    case SDL_FINGERUP: pointer_.Handle(e, *engine_, toPixels); break;
     default: break;
     }
 }

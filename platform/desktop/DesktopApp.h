@@ -41,6 +41,7 @@
 #include "platform/desktop/DesktopLog.h"
 #include "platform/desktop/FilePreferences.h"
 #include "platform/desktop/SdlAudio.h"
+#include "platform/desktop/SdlPointer.h"
 #include "platform/desktop/SdlRenderer.h"
 
 struct SDL_Window;
@@ -149,10 +150,7 @@ private:
     bool sdlStarted_ = false;
     bool quit_ = false;
     bool firstFrameLogged_ = false;
-    // Pointer state: the mouse button, or the one finger being followed.
-    bool mouseDown_ = false;
-    bool fingerDown_ = false;
-    int64_t finger_ = 0;
+    SdlPointer pointer_;   // the mouse button, or the one finger being followed
     bool focusLost_ = false, minimised_ = false, paused_ = false;
     int failureCode_ = 1;
     bool fullScreen_ = false;

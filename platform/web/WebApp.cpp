@@ -289,7 +289,7 @@ void WebApp::HandleEvent(const SDL_Event& e) {
     if (stopped_ && e.type != SDL_WINDOWEVENT) {
         // Nothing reaches a game that is not shown; a finger held through
         // it starts afresh.
-        mouseDown_ = fingerDown_ = false;
+        pointer_.Release();
         return;
     }
     switch (e.type) {
@@ -300,49 +300,11 @@ void WebApp::HandleEvent(const SDL_Event& e) {
             RefitCanvas();
         break;
     case SDL_MOUSEBUTTONDOWN:
-        if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID && !fingerDown_) {
-            float px, py;
-            toPixels(static_cast<float>(e.button.x), static_cast<float>(e.button.y), px, py);
-            mouseDown_ = true;
-            engine_->TouchDown(px, py);
-        }
-        break;
     case SDL_MOUSEMOTION:
-        if (mouseDown_ && e.motion.which != SDL_TOUCH_MOUSEID) {
-            float px, py;
-            toPixels(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y), px, py);
-            engine_->TouchDrag(px, py);
-        }
-        break;
     case SDL_MOUSEBUTTONUP:
-        if (e.button.button == SDL_BUTTON_LEFT && mouseDown_) {
-            float px, py;
-            toPixels(static_cast<float>(e.button.x), static_cast<float>(e.button.y), px, py);
-            mouseDown_ = false;
-            engine_->TouchUp(px, py);
-        }
-        break;
     case SDL_FINGERDOWN:
     case SDL_FINGERMOTION:
-    case SDL_FINGERUP: {
-        // The first finger down owns the aim; others are ignored until it lifts.
-        const float px = e.tfinger.x * engine_->ScreenWidth(), py = e.tfinger.y * engine_->ScreenHeight();
-        if (e.type == SDL_FINGERDOWN) {
-            if (!fingerDown_ && !mouseDown_) {
-                fingerDown_ = true;
-                finger_ = e.tfinger.fingerId;
-                engine_->TouchDown(px, py);
-            }
-        } else if (fingerDown_ && e.tfinger.fingerId == finger_) {
-            if (e.type == SDL_FINGERMOTION) {
-                engine_->TouchDrag(px, py);
-            } else {
-                fingerDown_ = false;
-                engine_->TouchUp(px, py);
-            }
-        }
-        break;
-    }
+    case SDL_FINGERUP: pointer_.Handle(e, *engine_, toPixels); break;
     case SDL_KEYDOWN:
     case SDL_KEYUP: {
         // A keyboard beside the page plays as on the desktop (the page owns

@@ -28,6 +28,7 @@
 #include "platform/Engine.h"
 #include "platform/desktop/FilePreferences.h"
 #include "platform/desktop/SdlAudio.h"
+#include "platform/desktop/SdlPointer.h"
 #include "platform/desktop/SdlRenderer.h"
 #include "platform/web/FetchPictureDownloader.h"
 #include "platform/web/WebLog.h"
@@ -119,8 +120,7 @@ private:
     bool sdlStarted_ = false;
     bool hidden_ = false, portrait_ = false, paused_ = false, stopped_ = false;
     int cssWidth_ = 0, cssHeight_ = 0;
-    bool mouseDown_ = false, fingerDown_ = false;
-    int64_t finger_ = 0;
+    desktop::SdlPointer pointer_;   // the first finger down (or the mouse) owns the aim
     // Frame figures: wall time between frames, milliseconds (the last 600).
     double firstFrameMs_ = -1, lastFrameAt_ = -1;
     std::vector<float> intervals_;
