@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <string_view>
 #include <system_error>
 #include <type_traits>
@@ -196,6 +197,17 @@ bool ParseWholeIn(std::string_view text, T& out, T lo, T hi) {
     if (value < lo || value > hi) return false;
     out = value;
     return true;
+}
+
+// A whole number with its thousands marked for a log line: "9,999".
+inline std::string Thousands(long long n) {
+    const std::string digits = std::to_string(n);
+    std::string out;
+    for (size_t i = 0; i < digits.size(); ++i) {
+        if (i > 0 && (digits.size() - i) % 3 == 0) out += ',';
+        out += digits[i];
+    }
+    return out;
 }
 
 }  // namespace platform

@@ -8,20 +8,9 @@
 #include <cstring>
 #include <ctime>
 
+#include "platform/Numbers.h"
+
 namespace platform::desktop {
-
-namespace {
-
-std::string Thousands(long long n) {
-    std::string digits = std::to_string(n), out;
-    for (size_t i = 0; i < digits.size(); ++i) {
-        if (i > 0 && (digits.size() - i) % 3 == 0) out += ',';
-        out += digits[i];
-    }
-    return out;
-}
-
-}  // namespace
 
 DesktopLog::DesktopLog() {
     const int fd = ::dup(STDERR_FILENO);

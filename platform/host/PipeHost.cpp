@@ -11,6 +11,7 @@
 #include <string>
 
 #include "platform/Engine.h"
+#include "platform/Numbers.h"
 #include "platform/Json.h"
 
 namespace platform {
@@ -112,15 +113,6 @@ std::string EventName(std::string_view event) {
         if (c == 0) out += "\\0";
         else if (c < 0x20 || c == 0x7f) out += '?';
         else out += static_cast<char>(c);
-    }
-    return out;
-}
-
-std::string Thousands(long long n) {
-    std::string digits = std::to_string(n), out;
-    for (size_t i = 0; i < digits.size(); ++i) {
-        if (i > 0 && (digits.size() - i) % 3 == 0) out += ',';
-        out += digits[i];
     }
     return out;
 }
