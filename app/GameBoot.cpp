@@ -29,7 +29,7 @@
 #include "platform/desktop/DesktopApp.h"
 #include "platform/host/DesktopHost.h"
 #include "platform/host/PipeHost.h"
-#include "tools/sim/Bot.h"
+#include "play/Bot.h"
 #include "ui/GameControl.h"
 #include "ui/LevelPage.h"
 #include "ui/PageInterface.h"

@@ -5,7 +5,7 @@
 // bridge talks to, the controller that shows the main menu (or starts
 // straight into one level), and the run's touch player, recorder and bot.
 //
-// Touch logs are the one format of the game and the simulator (tools/touchlog/TouchLog.h):
+// Touch logs are the one format of the game and the simulator (play/TouchLog.h):
 //   FRAME down|drag|up X Y        design coordinates, 800 x 480, y down
 // Frame f of a log is handled in the frame that runs at game time
 // (f + 1) / 60 s, which is the simulator's frame f, so a run recorded by
@@ -39,7 +39,7 @@
 #include <vector>
 
 #include "platform/Handle.h"
-#include "tools/touchlog/TouchLog.h"
+#include "play/TouchLog.h"
 
 namespace platform {
 class Engine;

@@ -1,12 +1,12 @@
 # broadside_library(NAME [DEPENDS other...])
-# Every .cpp under NAME/ (except NAME/desktop and NAME/web, the SDL and the
-# browser backends) forms the library broadside_NAME with the alias
+# Every .cpp under NAME/ (except NAME/sdl, NAME/desktop and NAME/web, the
+# SDL backends) forms the library broadside_NAME with the alias
 # broadside::NAME. Include paths start at the project root:
 # #include "platform/Scene.h".
 function(broadside_library name)
   cmake_parse_arguments(ARG "" "" "DEPENDS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${name}/*.cpp)
-  list(FILTER sources EXCLUDE REGEX "/${name}/(desktop|web)/")
+  list(FILTER sources EXCLUDE REGEX "/${name}/(sdl|desktop|web)/")
   if(sources)
     add_library(broadside_${name} STATIC ${sources})
     target_include_directories(broadside_${name} PUBLIC ${PROJECT_SOURCE_DIR})

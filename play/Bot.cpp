@@ -1,4 +1,4 @@
-#include "tools/sim/Bot.h"
+#include "play/Bot.h"
 
 #include <algorithm>
 #include <cmath>

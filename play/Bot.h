@@ -21,7 +21,7 @@
 #include <vector>
 
 #include "platform/Services.h"
-#include "tools/touchlog/TouchLog.h"
+#include "play/TouchLog.h"
 
 class MainPage;
 

@@ -1,4 +1,4 @@
-#include "tools/sim/HumanBot.h"
+#include "play/HumanBot.h"
 
 #include <algorithm>
 #include <cmath>
@@ -11,7 +11,7 @@
 #include "gameplay/Level.h"
 #include "gameplay/MainPage.h"
 #include "gameplay/coinScript.h"
-#include "tools/sim/Bot.h"
+#include "play/Bot.h"
 
 namespace sim {
 

@@ -1,4 +1,4 @@
-#include "tools/touchlog/InputFile.h"
+#include "play/InputFile.h"
 
 #include "platform/Files.h"
 

@@ -1,4 +1,4 @@
-#include "tools/touchlog/TouchLog.h"
+#include "play/TouchLog.h"
 
 #include <cmath>
 

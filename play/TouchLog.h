@@ -2,7 +2,7 @@
 // --- The touch log
 // What `--record` writes and `--input` replays, in the game and in the
 // simulator alike: a seed and its touch log reproduce a run. A line-based
-// text (tools/touchlog/InputFile.h): blank lines and everything after '#'
+// text (play/InputFile.h): blank lines and everything after '#'
 // are ignored; a malformed log is rejected as a whole with one line naming
 // the file, the line number and the problem.
 //
@@ -14,7 +14,7 @@
 #include <string_view>
 #include <vector>
 
-#include "tools/touchlog/InputFile.h"
+#include "play/InputFile.h"
 
 namespace touchlog {
 

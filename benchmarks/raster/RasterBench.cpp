@@ -23,7 +23,7 @@
 #include "foundation/CoordinateSystem.h"
 #include "foundation/ScreenAdaptation.h"
 #include "platform/desktop/DesktopApp.h"
-#include "platform/desktop/SdlRenderer.h"
+#include "platform/sdl/SdlRenderer.h"
 
 namespace {
 

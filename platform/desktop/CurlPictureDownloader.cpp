@@ -5,7 +5,7 @@
 
 #include <cstring>
 
-#include "platform/desktop/SdlRenderer.h"
+#include "platform/sdl/SdlRenderer.h"
 
 namespace platform::desktop {
 

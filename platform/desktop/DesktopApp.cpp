@@ -1,5 +1,5 @@
 #include "platform/desktop/DesktopApp.h"
-#include "platform/desktop/SdlKeys.h"
+#include "platform/sdl/SdlKeys.h"
 
 #include <SDL.h>
 #include <SDL_image.h>

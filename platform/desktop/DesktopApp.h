@@ -38,11 +38,11 @@
 #include "platform/Engine.h"
 #include "platform/Files.h"
 #include "platform/desktop/CurlPictureDownloader.h"
-#include "platform/desktop/DesktopLog.h"
-#include "platform/desktop/FilePreferences.h"
-#include "platform/desktop/SdlAudio.h"
-#include "platform/desktop/SdlPointer.h"
-#include "platform/desktop/SdlRenderer.h"
+#include "platform/sdl/DesktopLog.h"
+#include "platform/sdl/FilePreferences.h"
+#include "platform/sdl/SdlAudio.h"
+#include "platform/sdl/SdlPointer.h"
+#include "platform/sdl/SdlRenderer.h"
 
 struct SDL_Window;
 union SDL_Event;

@@ -1,4 +1,4 @@
-#include "platform/desktop/DesktopLog.h"
+#include "platform/sdl/DesktopLog.h"
 
 #include <fcntl.h>
 #include <sys/time.h>

@@ -1,4 +1,4 @@
-#include "platform/desktop/FilePreferences.h"
+#include "platform/sdl/FilePreferences.h"
 
 #include "platform/Files.h"
 

@@ -1,4 +1,4 @@
-#include "platform/desktop/SdlRenderer.h"
+#include "platform/sdl/SdlRenderer.h"
 
 #include <SDL.h>
 #include <SDL_image.h>

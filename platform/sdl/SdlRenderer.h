@@ -30,7 +30,7 @@
 
 #include "platform/Render.h"
 #include "platform/Services.h"
-#include "platform/desktop/SoftwareRaster.h"
+#include "platform/sdl/SoftwareRaster.h"
 
 struct SDL_Renderer;
 struct SDL_Surface;

@@ -4,7 +4,7 @@
 #pragma GCC optimize("O3")
 #endif
 
-#include "platform/desktop/SoftwareRaster.h"
+#include "platform/sdl/SoftwareRaster.h"
 
 #include <algorithm>
 #include <cmath>
@@ -140,7 +140,7 @@ bool RasterCovers(const ViewInfo& view, const DrawItem& item, const RasterTextur
            item.center.y + hh >= view.top;
 }
 
-#include "platform/desktop/RasterQuads.inl"
+#include "platform/sdl/RasterQuads.inl"
 
 // --- Quads
 

@@ -12,11 +12,11 @@
 #include <cmath>
 #include <vector>
 
-#include "platform/desktop/SoftwareRaster.h"
+#include "platform/sdl/SoftwareRaster.h"
 
 namespace platform::desktop {
 
-#include "platform/desktop/RasterQuads.inl"
+#include "platform/sdl/RasterQuads.inl"
 
 bool RasterDrawItemAvx2(const RasterCanvas& canvas, const ViewInfo& view, const RasterRect& clip, const RasterRect& write,
                         const DrawItem& item, const RasterTexture& texture) {

@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "platform/desktop/SdlRenderer.h"
+#include "platform/sdl/SdlRenderer.h"
 
 namespace platform::web {
 

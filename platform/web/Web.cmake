@@ -40,7 +40,7 @@ broadside_library(flow DEPENDS foundation)
 broadside_library(effects DEPENDS foundation)
 broadside_library(ui DEPENDS foundation flow effects)
 broadside_library(gameplay DEPENDS foundation content flow effects ui)
-add_subdirectory(${PROJECT_SOURCE_DIR}/tools/touchlog ${PROJECT_BINARY_DIR}/tools/touchlog)
+broadside_library(play DEPENDS gameplay)
 add_subdirectory(${PROJECT_SOURCE_DIR}/tools/sim ${PROJECT_BINARY_DIR}/tools/sim)
 
 # Programs run by node see the real file system (test data, touch logs).
@@ -87,7 +87,8 @@ if(BROADSIDE_WEB_TESTS)
   broadside_web_test(effects broadside::effects)
   broadside_web_test(ui broadside::ui)
   broadside_web_test(gameplay broadside::gameplay)
-  broadside_web_test(tools broadside::gameplay broadside::sim SKIP SimCommandLineTest.cpp)
+  broadside_web_test(play broadside::play broadside::sim)
+  broadside_web_test(tools broadside::sim SKIP SimCommandLineTest.cpp)
 endif()
 
 # --- SDL for the browser, linked by the full path of its archives (a plain
@@ -101,24 +102,22 @@ target_include_directories(broadside_web_sdl INTERFACE ${BROADSIDE_WEB_SDL}/incl
 target_link_libraries(broadside_web_sdl INTERFACE
   ${BROADSIDE_WEB_SDL}/lib/libSDL2_mixer.a ${BROADSIDE_WEB_SDL}/lib/libSDL2_image.a ${BROADSIDE_WEB_SDL}/lib/libSDL2.a)
 
-# --- The browser backend: platform/web, plus the parts of the desktop
-# backend that work in a browser as they are (SDL renderer, sound, the
-# preference file, the log).
+# --- The browser backend: platform/web on what it shares with the desktop
+# window (platform/sdl: renderer, rasteriser, sound, the preference file,
+# the log, pointer and keys).
+file(GLOB sdl_sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/platform/sdl/*.cpp)
+add_library(broadside_sdl STATIC ${sdl_sources})
+target_link_libraries(broadside_sdl PUBLIC broadside_platform broadside_web_sdl)
 file(GLOB web_sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/platform/web/*.cpp)
-add_library(broadside_web STATIC ${web_sources}
-  ${PROJECT_SOURCE_DIR}/platform/desktop/SdlRenderer.cpp
-  ${PROJECT_SOURCE_DIR}/platform/desktop/SoftwareRaster.cpp
-  ${PROJECT_SOURCE_DIR}/platform/desktop/SdlAudio.cpp
-  ${PROJECT_SOURCE_DIR}/platform/desktop/FilePreferences.cpp
-  ${PROJECT_SOURCE_DIR}/platform/desktop/DesktopLog.cpp)
-target_link_libraries(broadside_web PUBLIC broadside_platform broadside_web_sdl)
+add_library(broadside_web STATIC ${web_sources})
+target_link_libraries(broadside_web PUBLIC broadside_sdl)
 
 # --- The page
 set(web_exports ${PROJECT_BINARY_DIR}/web-library-funcs.json)
 file(WRITE ${web_exports} "[\"$autoResumeAudioContext\", \"$dynCall\"]\n")
 add_executable(broadside ${PROJECT_SOURCE_DIR}/app/WebMain.cpp ${PROJECT_SOURCE_DIR}/app/GameBoot.cpp)
 target_include_directories(broadside PRIVATE ${PROJECT_SOURCE_DIR})
-target_link_libraries(broadside PRIVATE broadside_web broadside::gameplay broadside::touchlog broadside::sim)
+target_link_libraries(broadside PRIVATE broadside_web broadside::gameplay broadside::play)
 target_link_options(broadside PRIVATE
   -sENVIRONMENT=web -sINITIAL_MEMORY=128MB -sALLOW_MEMORY_GROWTH=1
   -sMIN_WEBGL_VERSION=1 -sMAX_WEBGL_VERSION=2

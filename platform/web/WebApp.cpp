@@ -10,7 +10,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "platform/desktop/SdlKeys.h"
+#include "platform/sdl/SdlKeys.h"
 
 // --- Sections
 // --- Clock

@@ -26,10 +26,10 @@
 #include <vector>
 
 #include "platform/Engine.h"
-#include "platform/desktop/FilePreferences.h"
-#include "platform/desktop/SdlAudio.h"
-#include "platform/desktop/SdlPointer.h"
-#include "platform/desktop/SdlRenderer.h"
+#include "platform/sdl/FilePreferences.h"
+#include "platform/sdl/SdlAudio.h"
+#include "platform/sdl/SdlPointer.h"
+#include "platform/sdl/SdlRenderer.h"
 #include "platform/web/FetchPictureDownloader.h"
 #include "platform/web/WebLog.h"
 #include "platform/web/WebStorage.h"

@@ -27,7 +27,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/desktop/SdlRenderer.h"
+#include "platform/sdl/SdlRenderer.h"
 
 namespace gamerun {
 

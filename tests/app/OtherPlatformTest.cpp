@@ -3,7 +3,7 @@
 // over a paused level, they are answered with taps, and the answers are
 // saved and hold after a restart. The popup's buttons answer during its
 // pop-in already.
-#include "platform/desktop/FilePreferences.h"
+#include "platform/sdl/FilePreferences.h"
 #include "tests/app/GameRun.h"
 
 namespace {

@@ -22,7 +22,7 @@
 #include <sstream>
 #include <thread>
 
-#include "platform/desktop/SdlRenderer.h"
+#include "platform/sdl/SdlRenderer.h"
 #include "tests/desktop/TinyHttpServer.h"
 
 namespace fs = std::filesystem;

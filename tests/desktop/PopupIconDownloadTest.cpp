@@ -14,7 +14,7 @@
 #include "platform/Engine.h"
 #include "platform/Render.h"
 #include "platform/desktop/CurlPictureDownloader.h"
-#include "platform/desktop/SdlRenderer.h"
+#include "platform/sdl/SdlRenderer.h"
 #include "tests/desktop/TinyHttpServer.h"
 #include "ui/GameButton.h"
 #include "ui/PageInterface.h"

@@ -10,7 +10,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "platform/desktop/SdlRenderer.h"
+#include "platform/sdl/SdlRenderer.h"
 
 namespace fs = std::filesystem;
 

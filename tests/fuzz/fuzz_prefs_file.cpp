@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/desktop/FilePreferences.h"
+#include "platform/sdl/FilePreferences.h"
 #include "tests/fuzz/FuzzInput.h"
 
 using platform::desktop::FilePreferences;

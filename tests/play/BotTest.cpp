@@ -1,5 +1,5 @@
 // The bot's judgement of a shot: what a ball of a colour does where it lands.
-#include "tools/sim/Bot.h"
+#include "play/Bot.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The simulator's human player: its option, its pace against the built-in
 // bot's, and that its runs record and replay like any other.
-#include "tools/sim/HumanBot.h"
+#include "play/HumanBot.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The desktop log under a flood: repeated lines are counted rather than
 // written, and the file is rotated so a run never fills the disk.
-#include "platform/desktop/DesktopLog.h"
+#include "platform/sdl/DesktopLog.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>

@@ -1,7 +1,7 @@
 // The preference file: values of any bytes survive, damaged files are set
 // aside and replaced, and a process killed in the middle of writing leaves
 // the old or the new contents, never a broken file.
-#include "platform/desktop/FilePreferences.h"
+#include "platform/sdl/FilePreferences.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // Sound through SDL_mixer on SDL's dummy audio driver: clips by name,
 // overlapping plays, mute and unmute of what is still ringing, stop, the
 // looping music, and a machine without any audio device.
-#include "platform/desktop/SdlAudio.h"
+#include "platform/sdl/SdlAudio.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>

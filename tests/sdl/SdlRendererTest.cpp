@@ -2,7 +2,7 @@
 // letterbox clipping, uv windows (sheets, wrapping), flips, rotation, tint
 // and alpha, batching, and missing textures. Every case runs on both paths:
 // our rasteriser, and the GPU path (geometry batches) on SDL's software renderer.
-#include "platform/desktop/SdlRenderer.h"
+#include "platform/sdl/SdlRenderer.h"
 
 #include <SDL.h>
 #include <SDL_image.h>

@@ -2,7 +2,7 @@
 // turned a full turn come out alike (the upright one takes the short way),
 // and blending keeps what lies under transparent texels and replaces it under
 // opaque ones, exactly.
-#include "platform/desktop/SoftwareRaster.h"
+#include "platform/sdl/SoftwareRaster.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 #include <cstdlib>
 
 #include "platform/Numbers.h"
-#include "tools/touchlog/InputFile.h"
+#include "play/InputFile.h"
 
 namespace sim {
 

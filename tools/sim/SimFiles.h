@@ -1,10 +1,10 @@
 #pragma once
 // --- Staged situations
 // The simulator's --setup files, in the line form of its other input files
-// (tools/touchlog/InputFile.h: blank lines and everything after '#' are
+// (play/InputFile.h: blank lines and everything after '#' are
 // ignored; a malformed file is rejected as a whole with one line naming the
 // file, the line number and the problem). The touch logs of --input and
-// --record are tools/touchlog/TouchLog.h, shared with the game.
+// --record are play/TouchLog.h, shared with the game.
 //
 // Setup:
 //   chain INDEX [COLOUR WAYPOINT]...   replace that chain's balls, front first

@@ -20,12 +20,12 @@
 #include <vector>
 
 #include "platform/Handle.h"
-#include "tools/sim/Bot.h"
-#include "tools/sim/HumanBot.h"
+#include "play/Bot.h"
+#include "play/HumanBot.h"
 #include "tools/sim/Options.h"
 #include "tools/sim/SimFiles.h"
 #include "tools/sim/ViewStats.h"
-#include "tools/touchlog/TouchLog.h"
+#include "play/TouchLog.h"
 
 class MainPage;
 namespace platform {
