@@ -117,8 +117,7 @@ TEST_F(SimProgram, BadArgumentsAndFilesExitWithTwoAndOneLine) {
         {{"--level", "1-1", "--setup", colour.string()}, "colour '9'"},
         {{"--level", "1-1", "--setup", order.string()}, "front first"},
         {{"--level", "1-1", "--record", (dir_ / "no/such/dir/r.txt").string()}, "--record: cannot write"},
-        {{"--preview", "crossbones"}, "needs --out"},
-        {{"--dump-map", "crossbones", "--level", "1-1"}, "do not take level-run options"},
+        {{"--preview", "crossbones"}, "unknown option '--preview'"},  // map previews are broadside-mapview's
     };
     for (const Case& c : cases) {
         std::string shown;

@@ -29,9 +29,6 @@ const char* Usage() {
     return "usage: broadside-sim --level NAME [--seed N] [--fps F] [--seconds S]\n"
            "                     [--bot | --human | --input FILE] [--record FILE] [--setup FILE] [--trace]\n"
            "                     [--view-stats]\n"
-           "       broadside-sim --preview MAP --out FILE.png\n"
-           "       broadside-sim --preview-levels PAGE --out FILE.png\n"
-           "       broadside-sim --dump-map MAP\n"
            "\n"
            "Plays one level headless on the fixed-step clock and prints one JSON line\n"
            "with the outcome (and, with --trace, one JSON line per level tick before it).\n"
@@ -134,23 +131,6 @@ bool ParseOptions(const std::vector<std::string>& args, Options& out, std::strin
         } else if (name == "--setup") {
             if (!value(v)) return false;
             out.setupPath = v;
-        } else if (name == "--preview") {
-            if (!value(v)) return false;
-            out.previewMap = v;
-        } else if (name == "--preview-levels") {
-            if (!value(v)) return false;
-            int page = 0;
-            if (!platform::ParseWhole(v, page)) {
-                error = "--preview-levels: expected a page number, got '" + v + "'";
-                return false;
-            }
-            out.previewLevelsPage = page;
-        } else if (name == "--out") {
-            if (!value(v)) return false;
-            out.outPath = v;
-        } else if (name == "--dump-map") {
-            if (!value(v)) return false;
-            out.dumpMap = v;
         } else {
             error = "unknown option '" + args[i] + "' (see --help)";
             return false;
@@ -162,32 +142,6 @@ bool ParseOptions(const std::vector<std::string>& args, Options& out, std::strin
     }
     if (out.help) return true;
 
-    const int tools = (!out.previewMap.empty()) + (out.previewLevelsPage.has_value()) + (!out.dumpMap.empty());
-    const bool run = !out.level.empty() || out.bot || out.trace || out.viewStats || !out.inputPath.empty() ||
-                     !out.recordPath.empty() || !out.setupPath.empty() || out.seconds.has_value();
-    if (tools > 1) {
-        error = "--preview, --preview-levels and --dump-map cannot be combined";
-        return false;
-    }
-    if (tools == 1) {
-        if (run) {
-            error = "the content tools (--preview, --preview-levels, --dump-map) do not take level-run options";
-            return false;
-        }
-        if (out.dumpMap.empty() && out.outPath.empty()) {
-            error = std::string(out.previewMap.empty() ? "--preview-levels" : "--preview") + " needs --out FILE.png";
-            return false;
-        }
-        if (!out.dumpMap.empty() && !out.outPath.empty()) {
-            error = "--dump-map prints to standard output and takes no --out";
-            return false;
-        }
-        return true;
-    }
-    if (!out.outPath.empty()) {
-        error = "--out belongs to --preview and --preview-levels";
-        return false;
-    }
     if (out.level.empty()) {
         error = "missing --level NAME (for example --level 4-2)";
         return false;

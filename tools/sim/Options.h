@@ -23,12 +23,6 @@ struct Options {
     bool trace = false;
     bool viewStats = false;             // add the in-play plain-view figures to the final line
 
-    // The content tools.
-    std::string previewMap;             // --preview MAP
-    std::optional<int> previewLevelsPage;  // --preview-levels PAGE
-    std::string outPath;                // --out FILE.png
-    std::string dumpMap;                // --dump-map MAP
-
     bool help = false;
 };
 

@@ -29,11 +29,6 @@ int main(int argc, char** argv) {
         std::cout << sim::Usage();
         return 0;
     }
-    if (!options.dumpMap.empty() || !options.previewMap.empty() || options.previewLevelsPage) {
-        // The map previews and dumps live in broadside-mapview, which takes the
-        // same arguments; they move here once it offers them as a library.
-        return Fail(2, "map previews and dumps are made by broadside-mapview (same arguments), not broadside-sim");
-    }
 
     sim::Simulator simulator(options);
     if (!simulator.LoadFiles(error)) return Fail(2, error);
