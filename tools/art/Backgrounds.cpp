@@ -43,7 +43,7 @@ enum Decor : unsigned {
     kCoral = 1u << 20,
 };
 
-struct BgSpec {
+struct BgArt {
     int bgX, bgY;       // the map's bgPos
     Ground ground;
     Rgb a, b;           // the ground's two main colours
@@ -52,7 +52,7 @@ struct BgSpec {
 };
 
 // Index = bgIndex; looks follow the map names.
-const BgSpec kSpecs[26] = {
+const BgArt kSpecs[26] = {
     {400, 290, Ground::Storm, Hex(0x0b1a2e), Hex(0x27506a), kSpiral | kFog, 1},                   // ye_death_spiral
     {395, 260, Ground::Beach, Hex(0x1f6f8f), Hex(0xe2c68c), kSurf | kPalms, 2},                   // Brethren_Of_The_Coast
     {405, 265, Ground::Deck, Hex(0x8a5c32), Hex(0x6a4222), kBones | kNails, 3},                   // crossbones
@@ -83,12 +83,12 @@ const BgSpec kSpecs[26] = {
 
 int EvenUp(int v) { return v + (v & 1); }
 // Centred on bgPos and reaching the page's bleed on every side (Paint.h).
-int BgWidth(const BgSpec& s) { return EvenUp(2 * std::max(s.bgX + kBleedX, 800 + kBleedX - s.bgX) + 8); }
-int BgHeight(const BgSpec& s) { return EvenUp(2 * std::max(s.bgY + kBleedY, 480 + kBleedY - s.bgY) + 8); }
+int BgWidth(const BgArt& s) { return EvenUp(2 * std::max(s.bgX + kBleedX, 800 + kBleedX - s.bgX) + 8); }
+int BgHeight(const BgArt& s) { return EvenUp(2 * std::max(s.bgY + kBleedY, 480 + kBleedY - s.bgY) + 8); }
 
 // --- Ground
 
-Rgb SeaColour(const BgSpec& s, double x, double y, double choppy) {
+Rgb SeaColour(const BgArt& s, double x, double y, double choppy) {
     double n = Fbm(x / 160, y / 160, s.seed, 5);
     double w = Fbm(x / 40 + n * 2, y / 28, s.seed + 7, 4);
     double caustic = std::pow(1 - std::fabs(std::sin((w * 6 + n * 3) * M_PI)), 8);
@@ -96,7 +96,7 @@ Rgb SeaColour(const BgSpec& s, double x, double y, double choppy) {
     return Mix(c, Lighter(s.b, 0.45), caustic * choppy);
 }
 
-Rgb WoodColour(const BgSpec& s, double x, double y, double plankH) {
+Rgb WoodColour(const BgArt& s, double x, double y, double plankH) {
     int plank = static_cast<int>(std::floor(y / plankH));
     double local = y - plank * plankH;
     double shift = Hash2(plank, 1, s.seed) * 400;
@@ -114,7 +114,7 @@ Rgb WoodColour(const BgSpec& s, double x, double y, double plankH) {
     return c;
 }
 
-Rgb ParchmentColour(const BgSpec& s, double x, double y, int W, int H) {
+Rgb ParchmentColour(const BgArt& s, double x, double y, int W, int H) {
     double n = Fbm(x / 120, y / 120, s.seed, 5);
     double f = Fbm(x / 18, y / 18, s.seed + 9, 3);
     Rgb c = Mix(s.a, s.b, Clamp01(n * 1.2 - 0.2));
@@ -125,7 +125,7 @@ Rgb ParchmentColour(const BgSpec& s, double x, double y, int W, int H) {
     return Mix(Darker(s.b, 0.55), c, Smooth(0, 1, edge));
 }
 
-Rgb GroundColour(const BgSpec& s, double x, double y, int W, int H) {
+Rgb GroundColour(const BgArt& s, double x, double y, int W, int H) {
     switch (s.ground) {
     case Ground::Sea: return SeaColour(s, x, y, 0.45);
     case Ground::Storm: {
@@ -275,7 +275,7 @@ void DecorCrests(cairo_t* cr, Rand& r, int W, int H) {
     }
 }
 
-void DecorChartLines(cairo_t* cr, const BgSpec& s, Rand& r, int W, int H) {
+void DecorChartLines(cairo_t* cr, const BgArt& s, Rand& r, int W, int H) {
     Rgb ink = s.ground == Ground::Chart ? Hex(0x6a4a2a) : Hex(0xb0e0f0);
     double alpha = s.ground == Ground::Chart ? 0.3 : 0.14;
     cairo_set_line_width(cr, 1);
@@ -354,7 +354,7 @@ void DecorNails(cairo_t* cr, Rand& r, int W, int H) {
         }
 }
 
-void DecorRopes(cairo_t* cr, const BgSpec& s, int W, int H) {
+void DecorRopes(cairo_t* cr, const BgArt& s, int W, int H) {
     Rgb rope = Hex(0xc8a46a);
     if (s.ground == Ground::Net) {
         for (double d = -H; d < W + H; d += 110) {
@@ -486,7 +486,7 @@ void DecorWreck(cairo_t* cr, int W, int H) {
     cairo_restore(cr);
 }
 
-void DecorPalms(cairo_t* cr, const BgSpec& s, Rand& r, int W, int H) {
+void DecorPalms(cairo_t* cr, const BgArt& s, Rand& r, int W, int H) {
     for (int i = 0; i < 5; ++i) {
         double x = r.Uniform(0, W), y = r.Uniform(0, H);
         Rgb c = GroundColour(s, x, y, W, H);
@@ -504,7 +504,7 @@ void DecorPalms(cairo_t* cr, const BgSpec& s, Rand& r, int W, int H) {
     }
 }
 
-void DecorSurf(cairo_t* cr, const BgSpec& s, Rand& r, int W, int H) {
+void DecorSurf(cairo_t* cr, const BgArt& s, Rand& r, int W, int H) {
     for (int i = 0; i < 40; ++i) {
         double x = r.Uniform(0, W), y = r.Uniform(0, H);
         Rgb c = GroundColour(s, x, y, W, H);
@@ -516,7 +516,7 @@ void DecorSurf(cairo_t* cr, const BgSpec& s, Rand& r, int W, int H) {
     }
 }
 
-void DecorFog(cairo_t* cr, const BgSpec& s, Rand& r, int W, int H) {
+void DecorFog(cairo_t* cr, const BgArt& s, Rand& r, int W, int H) {
     for (int i = 0; i < 8; ++i)
         Glow(cr, r.Uniform(0, W), r.Uniform(0, H), r.Uniform(120, 220), Lighter(s.b, 0.5), 0.12);
 }
@@ -524,7 +524,7 @@ void DecorFog(cairo_t* cr, const BgSpec& s, Rand& r, int W, int H) {
 // The map's decorations, layer over layer in this order. Every layer that
 // scatters draws from the one stream seeded by the map, so a picture is the
 // same at every bake.
-void DrawDecor(cairo_t* cr, const BgSpec& s, int W, int H) {
+void DrawDecor(cairo_t* cr, const BgArt& s, int W, int H) {
     Rand r(s.seed * 31 + 7);
     if (s.decor & kSpiral) DecorSpiral(cr, W, H);
     if (s.decor & kWhirls) DecorWhirls(cr, r, W, H);
@@ -553,7 +553,7 @@ void DrawDecor(cairo_t* cr, const BgSpec& s, int W, int H) {
 // A channel a little wider than a ball, darker than the ground, with a lit
 // lower lip and a shadowed upper one, so the chain reads as rolling in it.
 
-Rgb GrooveColour(const BgSpec& s) {
+Rgb GrooveColour(const BgArt& s) {
     switch (s.ground) {
     case Ground::Sea:
     case Ground::Storm:
@@ -569,7 +569,7 @@ Rgb GrooveColour(const BgSpec& s) {
     }
 }
 
-Rgb RimColour(const BgSpec& s) {
+Rgb RimColour(const BgArt& s) {
     switch (s.ground) {
     case Ground::Sea:
     case Ground::Storm:
@@ -595,7 +595,7 @@ void TrackPath(cairo_t* cr, const std::vector<TrackPoint>& t, double ox, double 
 
 // The groove's floor: its colour with a grain of sand or worn wood, so it
 // reads as a material and not as a flat band.
-cairo_surface_t* GrooveTexture(const BgSpec& s, Rgb g, int W, int H) {
+cairo_surface_t* GrooveTexture(const BgArt& s, Rgb g, int W, int H) {
     cairo_surface_t* tex = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, W, H);
     cairo_t* t = cairo_create(tex);
     bool wood = GrooveColour(s).r < 0.3;
@@ -612,7 +612,7 @@ cairo_surface_t* GrooveTexture(const BgSpec& s, Rgb g, int W, int H) {
     return tex;
 }
 
-void DrawTracks(cairo_t* cr, const BgSpec& s, int W, int H, int bgIndex) {
+void DrawTracks(cairo_t* cr, const BgArt& s, int W, int H, int bgIndex) {
     const auto tracks = TracksFor(bgIndex);
     if (tracks.empty()) return;
     double ox = W / 2.0 - s.bgX, oy = H / 2.0 - s.bgY;
@@ -653,7 +653,7 @@ void DrawTracks(cairo_t* cr, const BgSpec& s, int W, int H, int bgIndex) {
 }
 
 void PaintBackground(cairo_t* cr, int W, int H, int bgIndex) {
-    const BgSpec& s = kSpecs[bgIndex];
+    const BgArt& s = kSpecs[bgIndex];
     PixelFill(cr, [&](double x, double y) -> Rgba {
         Rgb c = GroundColour(s, x, y, W, H);
         return {c.r, c.g, c.b, 1};

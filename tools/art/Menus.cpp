@@ -430,13 +430,13 @@ void PaintCompassDeco(cairo_t* cr, int w, int) {
 // Old treasure maps: parchment land and a pale ink sea, hatched coastlines,
 // and one big illustration per page in a corner away from the road.
 
-struct PageSpec {
+struct PageArt {
     int seed;
     double landBias;       // more land with higher values
     double cx, cy, cr;     // an island centre that is pulled up as land
 };
 
-const PageSpec kPages[6] = {
+const PageArt kPages[6] = {
     {501, -0.1, 250, 250, 260},    // 0 coast and lagoon
     {502, -0.08, 420, 250, 180},   // 1 islands
     {503, -0.12, 380, 240, 150},   // 2 sea monster
@@ -445,7 +445,7 @@ const PageSpec kPages[6] = {
     {506, -0.03, 400, 250, 260},   // 5 skull island
 };
 
-double LandValue(const PageSpec& p, double x, double y) {
+double LandValue(const PageArt& p, double x, double y) {
     double n = Fbm(x / 170, y / 170, p.seed, 5);
     double dx = (x - p.cx) / p.cr, dy = (y - p.cy) / p.cr;
     double island = std::exp(-(dx * dx + dy * dy)) * 0.35;
@@ -546,7 +546,7 @@ void Volcano(cairo_t* cr, double x, double y) {
 }
 
 void PaintMapPage(cairo_t* cr, int w, int h, int page) {
-    const PageSpec& p = kPages[page];
+    const PageArt& p = kPages[page];
     double cx0, cy0, cx1, cy1;
     CanvasBox(cr, cx0, cy0, cx1, cy1);
     PixelFill(cr, [&](double x, double y) -> Rgba {
