@@ -1,9 +1,10 @@
 #pragma once
 // --- MyArray: the integer list used for colour sets (insertion order,
 // duplicates allowed; test Contains before Add for a set).
-#include <cassert>
 #include <cstdint>
 #include <vector>
+
+#include "platform/Assert.h"
 
 class MyArray {
 public:
@@ -18,7 +19,7 @@ public:
     // The entry at `index`; an index out of range is a programming error
     // (asserts; 0 in release builds).
     int Get(int index) const {
-        assert(index >= 0 && index < Count() && "MyArray::Get index out of range");
+        BROADSIDE_ASSERT(index >= 0 && index < Count(), "MyArray::Get index out of range; check Count() first");
         if (index < 0 || index >= Count()) return 0;
         return My[static_cast<size_t>(index)];
     }

@@ -1,8 +1,9 @@
 #include "platform/Engine.h"
 
 #include <algorithm>
-#include <cassert>
 #include <cmath>
+
+#include "platform/Assert.h"
 
 namespace platform {
 
@@ -16,8 +17,9 @@ GameObject& Templates::Instantiate(std::string_view name, GameObject* parent) {
     GameObject& root = engine_.scene().Create(std::string(name), parent);
     auto it = builders_.find(name);
     if (it == builders_.end()) {
-        engine_.log().Write("template '" + std::string(name) + "' is not registered; add it to its subsystem's templates");
-        assert(!"template not registered");
+        const std::string why = "template '" + std::string(name) + "' is not registered; add it to its subsystem's templates";
+        engine_.log().Write(why);
+        BROADSIDE_ASSERT(false, why);
         return root;
     }
     it->second(root);
@@ -27,7 +29,8 @@ GameObject& Templates::Instantiate(std::string_view name, GameObject* parent) {
 // --- Engine
 
 Engine::Engine(const EngineServices& services, uint64_t seed) : services_(services), random_(seed) {
-    assert(services_.clock && services_.log && services_.prefs && services_.audio && "engine services missing");
+    BROADSIDE_ASSERT(services_.clock && services_.log && services_.prefs && services_.audio,
+                     "engine services missing: give the engine a clock, a log, a preference store and audio");
     scene_ = std::make_unique<Scene>(*this);
     templates_ = std::unique_ptr<Templates>(new Templates(*this));
     tweens_ = std::make_unique<Tweens>(*this);

@@ -1,9 +1,9 @@
 #include "platform/Scene.h"
 
 #include <algorithm>
-#include <cassert>
 #include <cmath>
 
+#include "platform/Assert.h"
 #include "platform/Engine.h"
 
 namespace platform {
@@ -128,7 +128,7 @@ GameObject* GameObject::FindChild(std::string_view path) const {
 }
 
 void GameObject::SetParent(GameObject* newParent, bool worldPositionStays) {
-    assert(newParent != this && "an object cannot be its own parent");
+    BROADSIDE_ASSERT(newParent != this, "an object cannot be its own parent; parent it to another object");
     for (GameObject* p = newParent; p; p = p->parent())
         if (p == this) return;  // would make a cycle
     Vec3 worldPos = position();

@@ -290,3 +290,22 @@ TEST(Engine, TapsGoThroughTheTouchAreaLikeAFinger) {
     EXPECT_TRUE(e.HandCursorAt(400, 240));
     EXPECT_FALSE(e.HandCursorAt(10, 10));
 }
+
+// A template name nobody registered is a wiring mistake: the checked build
+// (Debug, sanitizers) stops on it with the fix in its message; a release
+// build logs the same line and goes on with an empty object.
+TEST(EngineDeathTest, UnregisteredTemplateStopsTheCheckedBuild) {
+#ifdef NDEBUG
+    HeadlessRunner run;
+    GameObject& o = run.engine().templates().Instantiate("NoSuchTemplate");
+    EXPECT_EQ(o.name(), "NoSuchTemplate");
+#else
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_DEATH(
+        {
+            HeadlessRunner run;
+            run.engine().templates().Instantiate("NoSuchTemplate");
+        },
+        "programming error: template 'NoSuchTemplate' is not registered; add it to its subsystem's templates");
+#endif
+}
