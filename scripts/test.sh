@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# Builds Broadside twice (plain and with AddressSanitizer + UBSan) and runs
-# every test in both builds; then builds the browser version and runs its
-# tests (unit tests and simulator under node, the game in headless Chromium).
+# Installs what the tests need, builds Broadside twice (plain and with
+# AddressSanitizer + UBSan) and runs every test in both builds; replays and
+# briefly fuzzes the readers of outside text; then builds the browser version
+# and runs its tests (unit tests and simulator under node, the game in
+# headless Chromium).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh test

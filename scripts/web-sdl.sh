@@ -3,7 +3,8 @@
 # Debian's own source packages, the same versions as the desktop build, and
 # installs them into a prefix kept outside the clone:
 #   ${XDG_CACHE_HOME:-$HOME/.cache}/broadside/web-sdl-<key>
-# where <key> covers the versions, the build flags and this script. A second
+# where <key> covers the versions, the build flags, this script and the
+# configure answers kept beside it (web-sdl-checks/). A second
 # run with the same key finds the prefix and only prints its path.
 #
 #   scripts/web-sdl.sh        prints the prefix on its last line of output
@@ -20,7 +21,9 @@ mixer_version=2.6.2
 cflags="-O2"
 export NODE_PATH=/usr/share/nodejs
 
-key=$( { echo "$sdl_version $image_version $mixer_version $cflags"; emcc --version 2>/dev/null | head -n 1; cat "$0"; } | sha256sum | cut -c1-16)
+key=$( { echo "$sdl_version $image_version $mixer_version $cflags"; emcc --version 2>/dev/null | head -n 1; cat "$0"
+         find "$here/web-sdl-checks" -type f -print0 2>/dev/null | LC_ALL=C sort -z | xargs -0 -r sha256sum | sed "s|$here/||"; } |
+      sha256sum | cut -c1-16)
 cache_root=${XDG_CACHE_HOME:-$HOME/.cache}/broadside
 prefix=$cache_root/web-sdl-$key
 if [ -f "$prefix/.complete" ]; then
