@@ -215,7 +215,7 @@ void RegisterGameTemplates(platform::Engine& engine) {
 }
 
 void DesignToPixels(platform::Engine& engine, float x, float y, float& px, float& py) {
-    const platform::Vec3 world{CoordinateSystem::FlashXToSceneX(x) / 100.0f, CoordinateSystem::FlashYToSceneY(y) / 100.0f, 0};
+    const platform::Vec3 world = CoordinateSystem::DesignToScene(x, y);
     const platform::Vec3 p = engine.camera().WorldToScreen(world);
     px = p.x;
     py = p.y;

@@ -37,10 +37,6 @@ constexpr const char* kShotsKey = "sandbox_shots";
 // Crop of the right-hand side in design units (0 on 5:3 and wider screens).
 float CropDesign() { return ScreenAdaptation::clip_width * 100.0f; }
 
-Vec3 DesignToScene(float x, float y) {
-    return {CoordinateSystem::FlashXToSceneX(x) / 100.0f, CoordinateSystem::FlashYToSceneY(y) / 100.0f, 0};
-}
-
 // One cell of a sheet of `cols` x `rows` equal cells.
 platform::UvRect Cell(int k, int cols, int rows) {
     return {static_cast<float>(k % cols) / cols, static_cast<float>(k / cols) / rows, 1.0f / cols, 1.0f / rows};
@@ -57,7 +53,7 @@ SpriteRenderer* AddQuad(GameObject& o, std::string texture, float designW, float
     return r;
 }
 
-void PlaceDesign(GameObject& o, float x, float y) { o.SetPosition(DesignToScene(x, y)); }
+void PlaceDesign(GameObject& o, float x, float y) { o.SetPosition(CoordinateSystem::DesignToScene(x, y)); }
 
 // --- Shots
 
@@ -183,7 +179,7 @@ public:
             if (!o) continue;
             const float theta = b.phase + b.direction * travelled / b.radius;
             const float x = CentreX() + b.radius * std::sin(theta), y = CentreY() - b.radius * std::cos(theta);
-            o->SetPosition(DesignToScene(x, y));
+            o->SetPosition(CoordinateSystem::DesignToScene(x, y));
             // Heading along the ring; the art rolls towards +x when turned by heading - 90.
             const float heading = theta * 180 / kPi + b.direction * 90;
             o->SetRotation(CoordinateSystem::RotationFlashToScene(heading - 90));
@@ -212,7 +208,7 @@ public:
         platform::TweenArgs fly;
         fly.time = 0.35f;
         fly.easeType = "easeOutQuad";
-        fly.value = DesignToScene(CentreX() + kShotReach * std::sin(rad), CentreY() - kShotReach * std::cos(rad));
+        fly.value = CoordinateSystem::DesignToScene(CentreX() + kShotReach * std::sin(rad), CentreY() - kShotReach * std::cos(rad));
         fly.onComplete.method = "ShotDone";
         e.tweens().MoveTo(shot.ref(), fly);
 

@@ -4,35 +4,14 @@
 #include <cstdio>
 
 #include "foundation/ScreenAdaptation.h"
-#include "platform/Numbers.h"
+#include "platform/Text.h"
 
 namespace MapText {
 
 bool InBounds(float x, float y) { return std::fabs(x) <= kMaxCoordinate && std::fabs(y) <= kMaxCoordinate; }
 
-std::vector<std::string_view> Split(std::string_view text, char sep) {
-    std::vector<std::string_view> out;
-    size_t start = 0;
-    while (true) {
-        const size_t at = text.find(sep, start);
-        if (at == std::string_view::npos) {
-            out.push_back(text.substr(start));
-            break;
-        }
-        out.push_back(text.substr(start, at - start));
-        start = at + 1;
-    }
-    return out;
-}
-
-static std::string_view Trim(std::string_view s) {
-    while (!s.empty() && (s.front() == ' ' || s.front() == '\t' || s.front() == '\r' || s.front() == '\n')) s.remove_prefix(1);
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r' || s.back() == '\n')) s.remove_suffix(1);
-    return s;
-}
-
 bool ParseNumber(std::string_view field, float& out) {
-    field = Trim(field);
+    field = platform::Trim(field);
     if (field.empty()) return false;
     if (field.front() == '+') field.remove_prefix(1);
     float v = 0;
@@ -42,7 +21,7 @@ bool ParseNumber(std::string_view field, float& out) {
 }
 
 bool ParseInt(std::string_view field, int& out) {
-    field = Trim(field);
+    field = platform::Trim(field);
     if (field.empty()) return false;
     if (field.front() == '+') field.remove_prefix(1);
     return platform::ParseWhole(field, out);

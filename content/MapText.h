@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/Text.h"
+
 namespace content {
 
 // A point of a track in design units, as the chains keep them: corners as the
@@ -32,8 +34,8 @@ constexpr float kMaxTrackLength = 100000;
 constexpr float kMaxRotation = 3600;
 bool InBounds(float x, float y);
 
-// Splits at `sep`; an empty text gives one empty field, as the maps expect.
-std::vector<std::string_view> Split(std::string_view text, char sep);
+// Splits at a separator; an empty text gives one empty field, as the maps expect.
+using platform::Split;
 // The whole field as a finite number (surrounding blanks allowed).
 bool ParseNumber(std::string_view field, float& out);
 bool ParseInt(std::string_view field, int& out);

@@ -16,7 +16,7 @@ void FlightCurve::Init(platform::Vec3 b_pos, platform::Vec3 e_pos, float bulgeX,
 }
 
 platform::Vec3 FlightCurve::At(float p) const {
-    return {CoordinateSystem::FlashXToSceneX(x.getPoint(p)) / 100, CoordinateSystem::FlashYToSceneY(y.getPoint(p)) / 100, 0};
+    return CoordinateSystem::DesignToScene(x.getPoint(p), y.getPoint(p));
 }
 
 float FlightTime(platform::Vec3 b_pos, platform::Vec3 e_pos, float maxTime) {

@@ -9,7 +9,7 @@
 #include "flow/PhoneInterface.h"
 #include "platform/Engine.h"
 #include "platform/Files.h"
-#include "platform/Numbers.h"
+#include "platform/Text.h"
 
 // --- Binding and reset
 
@@ -86,18 +86,7 @@ std::string GameData::JoinList(const std::vector<int>& list) {
 }
 
 std::vector<std::string_view> GameData::SplitList(std::string_view text) {
-    std::vector<std::string_view> parts;
-    size_t start = 0;
-    while (true) {
-        size_t bar = text.find('|', start);
-        if (bar == std::string_view::npos) {
-            parts.push_back(text.substr(start));
-            break;
-        }
-        parts.push_back(text.substr(start, bar - start));
-        start = bar + 1;
-    }
-    return parts;
+    return platform::Split(text, '|');
 }
 
 std::string GameData::Quote(std::string_view text) {

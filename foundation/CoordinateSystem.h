@@ -38,4 +38,9 @@ public:
         return {SceneXToFlashX(p.x * 100.0f), SceneYToFlashY(p.y * 100.0f), p.z};
     }
     static float RotationFlashToScene(float Rot) { return -Rot; }
+    // A design point as a scene position at depth 0: the one conversion every
+    // placement from design coordinates goes through.
+    static platform::Vec3 DesignToScene(float x, float y) {
+        return {FlashXToSceneX(x) / 100.0f, FlashYToSceneY(y) / 100.0f, 0};
+    }
 };

@@ -18,10 +18,6 @@ namespace {
 
 constexpr int kMaxTicks = 400;     // far longer than any flight across the area
 
-platform::Vec3 DesignToScene(float x, float y) {
-    return {CoordinateSystem::FlashXToSceneX(x) / 100.0f, CoordinateSystem::FlashYToSceneY(y) / 100.0f, 0};
-}
-
 }  // namespace
 
 AimGuide::Path AimGuide::Trace(const Level& level, float startX, float startY, float bearing) {
@@ -112,7 +108,7 @@ void AimGuide::Update() {
     for (float d = kFirstDot; d <= end && k < kDots; d += kDotSpacing, ++k) {
         platform::GameObject* o = dots_[static_cast<size_t>(k)].Get();
         if (!o) continue;
-        o->SetPosition(DesignToScene(path_.x0 + dx * d / length, path_.y0 + dy * d / length));
+        o->SetPosition(CoordinateSystem::DesignToScene(path_.x0 + dx * d / length, path_.y0 + dy * d / length));
         if (auto* r = o->GetComponent<platform::SpriteRenderer>()) {
             r->visible = true;
             // Fainter towards the far end.
@@ -124,7 +120,7 @@ void AimGuide::Update() {
         if (platform::GameObject* o = dots_[static_cast<size_t>(k)].Get())
             if (auto* r = o->GetComponent<platform::SpriteRenderer>()) r->visible = false;
     if (platform::GameObject* o = ring_.Get()) {
-        o->SetPosition(DesignToScene(path_.x1, path_.y1));
+        o->SetPosition(CoordinateSystem::DesignToScene(path_.x1, path_.y1));
         if (auto* r = o->GetComponent<platform::SpriteRenderer>()) r->visible = path_.hit && length > kFirstDot;
     }
 }

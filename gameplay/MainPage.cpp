@@ -36,6 +36,7 @@
 #include "platform/Assert.h"
 #include "platform/Camera.h"
 #include "platform/Render.h"
+#include "platform/Text.h"
 #include "ui/GameButton.h"
 #include "ui/WindowsBase.h"
 #include "ui/GameControl.h"
@@ -51,10 +52,6 @@ namespace {
 
 // Touches at or above this design y belong to the header strip.
 constexpr float kHeaderBottom = 50;
-
-platform::Vec3 DesignToScene(float x, float y) {
-    return {CoordinateSystem::FlashXToSceneX(x) / 100.0f, CoordinateSystem::FlashYToSceneY(y) / 100.0f, 0};
-}
 
 // Counts a header display up from `from` to `to`; a drop is shown at once.
 void CountUp(GameScoreScript* display, int from, int to) {
@@ -173,7 +170,7 @@ void MainPage::MakePlayerAids() {
     aimGuide = guide->SelfRef<AimGuide>();
 
     platform::GameObject& bar = scene().Create("TargetBar", &gameObject());
-    bar.SetLocalPosition({(TargetBar::kX - 400) / 100, (240 - TargetBar::kY) / 100, 0});
+    bar.SetLocalPosition(CoordinateSystem::DesignToScene(TargetBar::kX, TargetBar::kY));
     TargetBar* target = bar.AddComponent<TargetBar>();
     target->page = this;
     target->Build();
@@ -198,8 +195,9 @@ void MainPage::initLevel() {
     int stage = 0, lev = 0;
     const size_t dash = TmpLevelName.find('-');
     if (dash != std::string::npos) {
-        stage = std::atoi(TmpLevelName.substr(0, dash).c_str());
-        lev = std::atoi(TmpLevelName.substr(dash + 1).c_str());
+        const std::string_view name = TmpLevelName;
+        platform::ParseWhole(name.substr(0, dash), stage);
+        platform::ParseWhole(name.substr(dash + 1), lev);
     }
     stageStart = stage - 1;
     levelStart = lev - 1;
@@ -360,7 +358,7 @@ BoomEffect* MainPage::AddBoomEffect() {
 void MainPage::AddExplode(float xx, float yy) {
     if (BombExplosion.empty() || !engine().templates().Has(BombExplosion)) return;
     platform::GameObject& fx = engine().templates().Instantiate(BombExplosion, Layer(explosion_l_mc));
-    fx.SetPosition(DesignToScene(xx, yy));
+    fx.SetPosition(CoordinateSystem::DesignToScene(xx, yy));
     fx.SetRotation(0);
     if (auto* e = fx.GetComponentInChildren<platform::ParticleEmitter>()) e->settings.sortingLayer = "particle";
 }
@@ -392,7 +390,7 @@ platform::ObjectRef MainPage::AddLevelPoint(float f_x, float f_y, bool v) {
 
 platform::ObjectRef MainPage::AddLevelPathStar(float f_x, float f_y) {
     platform::GameObject& obj = Make(Star_link, &gameObject(), "Star");
-    obj.SetPosition(DesignToScene(f_x, f_y));
+    obj.SetPosition(CoordinateSystem::DesignToScene(f_x, f_y));
     if (auto* anim = obj.GetComponentInChildren<platform::Animator>()) anim->SetBool("show", false);
     return obj.ref();
 }
@@ -402,7 +400,9 @@ void MainPage::SetBackGround(const std::string& BackName, int bgIndex, float xx,
     auto& templates = engine().templates();
     if (bgIndex >= 0 && bgIndex < static_cast<int>(Bg_link.size()) && templates.Has(Bg_link[static_cast<size_t>(bgIndex)])) {
         platform::GameObject& bg = templates.Instantiate(Bg_link[static_cast<size_t>(bgIndex)], Layer(background_l_mc));
-        bg.SetPosition({(xx - 400) / 100.0f - ScreenAdaptation::clip_width, (240 - yy) / 100.0f, 0});
+        platform::Vec3 at = CoordinateSystem::DesignToScene(xx, yy);
+        at.x -= ScreenAdaptation::clip_width;
+        bg.SetPosition(at);
     }
     if (bgIndex >= 0 && bgIndex < static_cast<int>(BgBg_link.size()) && templates.Has(BgBg_link[static_cast<size_t>(bgIndex)])) {
         platform::GameObject& extra = templates.Instantiate(BgBg_link[static_cast<size_t>(bgIndex)], Layer(background_l_mc));
@@ -518,7 +518,7 @@ platform::Vec3 MainPage::TouchPointDesign() const {
 }
 
 void MainPage::TouchDesign(Touch kind, float x, float y) {
-    const platform::Vec3 px = engine().camera().WorldToScreen(DesignToScene(x, y));
+    const platform::Vec3 px = engine().camera().WorldToScreen(CoordinateSystem::DesignToScene(x, y));
     switch (kind) {
         case Touch::Down: engine().TouchDown(px.x, px.y); break;
         case Touch::Drag: engine().TouchDrag(px.x, px.y); break;

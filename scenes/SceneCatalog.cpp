@@ -55,16 +55,12 @@ namespace {
 
 // --- Helpers
 
-Vec3 DesignToScene(float x, float y) {
-    return {CoordinateSystem::FlashXToSceneX(x) / 100.0f, CoordinateSystem::FlashYToSceneY(y) / 100.0f, 0};
-}
-
 // A point of the 800-unit layout on the visible width (narrower screens show less).
 float VisibleX(float x) { return x * (800 - 200 * ScreenAdaptation::clip_width) / 800; }
 
 GameObject& Make(TestScene& s, const std::string& templ, GameObject* parent, float x, float y) {
     GameObject& o = s.engine().templates().Instantiate(templ, parent);
-    o.SetPosition(DesignToScene(x, y));
+    o.SetPosition(CoordinateSystem::DesignToScene(x, y));
     return o;
 }
 
@@ -82,7 +78,7 @@ platform::SpriteRenderer& Quad(GameObject& o, std::string texture, float w, floa
 // A small cross-hair where an item plays; it fades from 0.8 s on.
 void Spot(TestScene& s, float x, float y) {
     GameObject& o = s.scene().Create("Spot", &s.Stage());
-    o.SetPosition(DesignToScene(x, y));
+    o.SetPosition(CoordinateSystem::DesignToScene(x, y));
     GameObject& h = s.scene().Create("h", &o);
     Quad(h, "", 22, 2, "scene_ui", 1, {1, 0.3f, 0.3f, 0.9f});
     GameObject& v = s.scene().Create("v", &o);
@@ -100,7 +96,7 @@ void Spot(TestScene& s, float x, float y) {
 // A soft light behind what an item shows.
 void Glow(TestScene& s, float x, float y, float size = 170) {
     GameObject& o = s.scene().Create("Glow", &s.Stage());
-    o.SetPosition(DesignToScene(x, y));
+    o.SetPosition(CoordinateSystem::DesignToScene(x, y));
     Quad(o, "you_glow", size, size, "page", 0, {1, 0.95f, 0.7f, 0.9f});
 }
 
@@ -141,7 +137,7 @@ void BuildIdle(TestScene& s) {
         const Kind& kind = kKinds[k];
         if (BaseSpriteAnim* old = (*actors)[static_cast<size_t>(k)].Get()) sc.scene().Destroy(&old->gameObject());
         GameObject& o = sc.scene().Create(kind.name, &sc.gameObject());
-        o.SetPosition(DesignToScene(VisibleX(kind.x), 250));
+        o.SetPosition(CoordinateSystem::DesignToScene(VisibleX(kind.x), 250));
         Quad(o, kind.texture, 120, 120, "page", 1);
         auto* a = o.AddComponent<BaseSpriteAnim>();
         a->init(Params{{"Type", kind.type}});
@@ -225,7 +221,7 @@ void BuildScores(TestScene& s) {
                        true, [](TestScene& sc, float x, float y) {
                            Spot(sc, x, y);
                            GameObject& star = sc.scene().Create("Target", &sc.Stage());
-                           star.SetPosition(DesignToScene(680, 120));
+                           star.SetPosition(CoordinateSystem::DesignToScene(680, 120));
                            Quad(star, "intro_star", 40, 40, "scene_ui", 1).uv = {0, 0, 0.25f, 0.5f};
                            GameObject& o = sc.engine().templates().Instantiate("FlyScore_style", &sc.Stage());
                            auto* f = o.GetComponent<FlyScore_style>();
@@ -233,7 +229,7 @@ void BuildScores(TestScene& s) {
                            auto* c = star.AddComponent<Catcher>();
                            c->scene = sc.SelfRef<TestScene>();
                            f->addEventListener(GameEvent::FLY_SCORE_END, DataEventHandlerFunction(c, &Catcher::Got));
-                           f->init(250, DesignToScene(x, y), DesignToScene(680, 120), Params{});
+                           f->init(250, CoordinateSystem::DesignToScene(x, y), CoordinateSystem::DesignToScene(680, 120), Params{});
                        }});
 }
 
@@ -312,7 +308,7 @@ void BuildTrails(TestScene& s) {
                                Spot(sc, x, y);
                                Spot(sc, ex, ey);
                                GameObject& o = Make(sc, "TrailLine1", &sc.Stage(), x, y);
-                               if (auto* l = o.GetComponent<TrailLine1>()) l->init(DesignToScene(x, y), DesignToScene(ex, ey));
+                               if (auto* l = o.GetComponent<TrailLine1>()) l->init(CoordinateSystem::DesignToScene(x, y), CoordinateSystem::DesignToScene(ex, ey));
                            }});
     }
 }
@@ -503,7 +499,7 @@ void BuildHints(TestScene& s) {
                                w->Game = sc.SelfRef<PageInterface>();
                                w->Tip_link[0] = sp.longText ? "scene_hint_long" : "scene_hint_short";
                                w->Tip_row[0] = sp.longText ? 4 : 1;
-                               const Vec3 p = DesignToScene(x, y);
+                               const Vec3 p = CoordinateSystem::DesignToScene(x, y);
                                w->init(Params{{"N", 0}, {"x", p.x}, {"y", p.y}});
                                *hint = w->SelfRef<TipWIndowsScript>();
                                sc.Note(std::string("hint body ") + (w->Above() ? "above" : "below") + " the point");
@@ -643,7 +639,7 @@ void BuildMaps(TestScene& s) {
                                const float bx = parsed.bgPos ? static_cast<float>(parsed.bgPos->x) : 400;
                                const float by = parsed.bgPos ? static_cast<float>(parsed.bgPos->y) : 240;
                                GameObject& pic = sc.engine().templates().Instantiate("Bg_" + std::to_string(bg), &stage);
-                               pic.SetPosition(DesignToScene(bx - crop, by));
+                               pic.SetPosition(CoordinateSystem::DesignToScene(bx - crop, by));
                                platform::SetSortingLayerTree(pic, "page_bg", 1);
                                GameObject& extra = sc.engine().templates().Instantiate("BgBg_" + std::to_string(bg), &stage);
                                platform::SetSortingLayerTree(extra, "page_bg", 2);
@@ -652,20 +648,20 @@ void BuildMaps(TestScene& s) {
                                    const auto way = content::SampleTrack(track);
                                    for (size_t i = 0; i < way.size(); i += 14) {
                                        GameObject& d = sc.scene().Create("dot", &stage);
-                                       d.SetPosition(DesignToScene(static_cast<float>(way[i].x) - crop, static_cast<float>(way[i].y)));
+                                       d.SetPosition(CoordinateSystem::DesignToScene(static_cast<float>(way[i].x) - crop, static_cast<float>(way[i].y)));
                                        Quad(d, "", 5, 5, "page", 1, {1, 0.95f, 0.6f, 0.8f});
                                    }
                                    const int hole = content::HoleIndex(static_cast<int>(way.size()));
                                    if (hole >= 0) {
                                        GameObject& h = sc.engine().templates().Instantiate("HoleArt_0", &stage);
-                                       h.SetPosition(DesignToScene(static_cast<float>(way[static_cast<size_t>(hole)].x) - crop,
+                                       h.SetPosition(CoordinateSystem::DesignToScene(static_cast<float>(way[static_cast<size_t>(hole)].x) - crop,
                                                                    static_cast<float>(way[static_cast<size_t>(hole)].y)));
                                        platform::SetSortingLayerTree(h, "page", 2);
                                    }
                                }
                                for (const auto& c : parsed.cannons) {
                                    GameObject& base = sc.scene().Create("cannon", &stage);
-                                   base.SetPosition(DesignToScene(static_cast<float>(c.x) - crop, static_cast<float>(c.y)));
+                                   base.SetPosition(CoordinateSystem::DesignToScene(static_cast<float>(c.x) - crop, static_cast<float>(c.y)));
                                    Quad(base, "cannon_base", 100, 100, "page", 3);
                                    GameObject& barrel = sc.scene().Create("barrel", &base);
                                    Quad(barrel, "cannon", 120, 120, "page", 4);

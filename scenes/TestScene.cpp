@@ -26,10 +26,6 @@ constexpr float kMargin = 8;
 constexpr size_t kNoteLines = 4;
 constexpr float kCaptionHeight = 17;
 
-platform::Vec3 DesignToScene(float x, float y) {
-    return {CoordinateSystem::FlashXToSceneX(x) / 100.0f, CoordinateSystem::FlashYToSceneY(y) / 100.0f, 0};
-}
-
 // --- Parts of the frame
 
 // One debug button: its GameButton's release plays item `index` (-1: the
@@ -196,7 +192,7 @@ void TestScene::Build() {
 
     // Texts: title, caption, the event panel.
     platform::GameObject& texts = scene().Create("Texts", &me);
-    texts.SetPosition(DesignToScene(0, 0));
+    texts.SetPosition(CoordinateSystem::DesignToScene(0, 0));
     title_ = AddText(texts, "Title", "", 13, kMargin, 12, SceneText::Align::Left, {1, 0.85f, 0.3f, 1})
                  .SelfRef<SceneText>();
     captionText_ = AddText(texts, "Caption", "", kCaptionHeight, kMargin, 32, SceneText::Align::Left).SelfRef<SceneText>();
@@ -237,7 +233,7 @@ void TestScene::BuildButtons() {
     if (platform::GameObject* old = buttons_.Get()) scene().Destroy(old);
     platform::GameObject& bar = scene().Create("Buttons", &me);
     buttons_ = bar.ref();
-    bar.SetPosition(DesignToScene(0, 0));
+    bar.SetPosition(CoordinateSystem::DesignToScene(0, 0));
     for (size_t r = 0; r < rows.size(); ++r) {
         const float cy = 480 - kMargin - kButtonHeight / 2 - static_cast<float>(rows.size() - 1 - r) * (kButtonHeight + kButtonGap);
         float bx = kMargin;

@@ -6,9 +6,10 @@
 #include "flow/LevelConfig.h"
 #include "foundation/CoordinateSystem.h"
 #include "foundation/Events.h"
+#include "foundation/LayoutEntry.h"
 #include "foundation/ScreenAdaptation.h"
 #include "platform/Engine.h"
-#include "platform/Numbers.h"
+#include "platform/Text.h"
 #include "ui/FocusMark.h"
 #include "ui/GameButton.h"
 #include "ui/GameControl.h"
@@ -21,24 +22,7 @@ using platform::Vec3;
 
 namespace {
 
-std::vector<std::string_view> Split(std::string_view text) {
-    std::vector<std::string_view> parts;
-    size_t start = 0;
-    while (true) {
-        size_t bar = text.find('|', start);
-        parts.push_back(text.substr(start, bar == std::string_view::npos ? std::string_view::npos : bar - start));
-        if (bar == std::string_view::npos) break;
-        start = bar + 1;
-    }
-    return parts;
-}
-
-bool ParseNumber(std::string_view text, float& out) {
-    while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
-    while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
-    return platform::ParseWhole(text, out);
-}
-
+// A whole number field of the page info, or `fallback`.
 int ParseInt(std::string_view text, int fallback) {
     int v = fallback;
     return platform::ParseWhole(text, v) ? v : fallback;
@@ -184,7 +168,7 @@ void LevelPage::flipPage(const std::string& type) {
         info = getMapInfo(CentreLevel());
     }
     builtClip_ = clip;
-    const auto parts = Split(info);
+    const auto parts = platform::Split(info, '|');
     map_id = ParseInt(parts[0], -1);
     start_id = parts.size() > 1 ? ParseInt(parts[1], -1) : -1;
     end_id = parts.size() > 2 ? ParseInt(parts[2], -1) : -1;
@@ -213,20 +197,18 @@ void LevelPage::flipPage(const std::string& type) {
     const int centre = CentreLevel();
     if (map_id >= 0 && map_id < static_cast<int>(map.size())) {
         const auto& entries = map[static_cast<size_t>(map_id)];
+        std::vector<LayoutPoint> points;
         for (size_t k = 0; k < entries.size(); ++k) {
             const int L = start_id + static_cast<int>(k);
             if (L > LevelConfig::total_level) break;
-            const auto coords = Split(entries[k]);
-            for (size_t i = 0; i + 1 < coords.size(); i += 2) {
-                float x = 0, y = 0;
-                if (!ParseNumber(coords[i], x) || !ParseNumber(coords[i + 1], y)) {
-                    engine().log().Write("LevelPage: bad map entry for level " + std::to_string(L) + ": " +
-                                         GameData::Quote(entries[k]));
-                    break;
-                }
+            const bool whole = ReadLayoutEntry(entries[k], points);
+            bool lastLevel = false;
+            for (size_t i = 0; i < points.size() && !lastLevel; ++i) {
                 const bool thumb = i == 0;
                 GameObject& o = templates.Instantiate(thumb ? selectThume_link : selectPoint_link, &page);
-                o.SetLocalPosition({(x - 400) / 100 - clip, (240 - y) / 100, 0});
+                Vec3 at = CoordinateSystem::DesignToScene(points[i].x, points[i].y);
+                at.x -= clip;
+                o.SetLocalPosition(at);
                 SelectPointBase* item = o.GetComponent<SelectPointBase>();
                 if (!item) {
                     scene().Destroy(&o);
@@ -254,8 +236,10 @@ void LevelPage::flipPage(const std::string& type) {
                     }
                 }
                 if (L == centre) current_pos = count;
-                if (L == LevelConfig::total_level) break;
+                lastLevel = L == LevelConfig::total_level;
             }
+            if (!whole && !lastLevel)
+                engine().log().Write("LevelPage: bad map entry for level " + std::to_string(L) + ": " + GameData::Quote(entries[k]));
         }
     }
 

@@ -16,6 +16,7 @@
 #include <thread>
 
 #include "platform/Files.h"
+#include "platform/Text.h"
 
 // --- Sections
 // --- Clock
@@ -736,8 +737,10 @@ void DesktopApp::PushScriptedEvents() {
         const ScriptedEvent& s = script_[nextScripted_++];
         SDL_Event e{};
         if (s.what == "stick") {
-            const double x = std::strtod(s.arg.c_str(), nullptr);
-            const double y = std::strtod(s.arg.c_str() + s.arg.find(',') + 1, nullptr);
+            double x = 0, y = 0;
+            const auto xy = Split(s.arg, ',');
+            ParseField(xy[0], x);
+            if (xy.size() > 1) ParseField(xy[1], y);
             e.type = SDL_CONTROLLERAXISMOTION;
             e.caxis.axis = SDL_CONTROLLER_AXIS_LEFTX;
             e.caxis.value = static_cast<Sint16>(std::clamp(x, -1.0, 1.0) * 32767);

@@ -11,7 +11,7 @@
 
 #include "platform/Engine.h"
 #include "platform/Files.h"
-#include "platform/Numbers.h"
+#include "platform/Text.h"
 
 namespace platform {
 
@@ -60,13 +60,6 @@ bool UnescapeValue(std::string_view text, std::string& out) {
     return true;
 }
 
-bool ParseScore(std::string_view text, int& out) {
-    while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\r' || text.back() == '\n'))
-        text.remove_suffix(1);
-    return ParseWhole(text, out);
-}
-
 // The event name as it may appear in a log line (the NUL shown as \0).
 std::string Shown(std::string_view text) {
     std::string out;
@@ -77,18 +70,6 @@ std::string Shown(std::string_view text) {
     }
     if (text.size() > 64) out += "...";
     return out;
-}
-
-std::vector<std::string_view> SplitBars(std::string_view text) {
-    std::vector<std::string_view> parts;
-    size_t start = 0;
-    while (start <= text.size()) {
-        const size_t bar = text.find('|', start);
-        parts.push_back(text.substr(start, bar == std::string_view::npos ? std::string_view::npos : bar - start));
-        if (bar == std::string_view::npos) break;
-        start = bar + 1;
-    }
-    return parts;
 }
 
 bool ValidDate(const std::string& d) {
@@ -148,7 +129,7 @@ void DesktopHost::Load() {
             std::istringstream ls(value);
             std::string points, level, date;
             Run run;
-            if (ls >> points >> level >> date && ParseScore(points, run.points) && ParseScore(level, run.level) &&
+            if (ls >> points >> level >> date && ParseField(points, run.points) && ParseField(level, run.level) &&
                 run.points > 0 && run.level > 0 && ValidDate(date) && runs_.size() < kRunsKept) {
                 run.date = date;
                 runs_.push_back(run);
@@ -157,7 +138,7 @@ void DesktopHost::Load() {
             }
         } else if (key == "best") {
             int v = 0;
-            if (ParseScore(value, v) && v >= 0) best_ = v;
+            if (ParseField(value, v) && v >= 0) best_ = v;
             else engine_.log().Write("host copy " + Printable(path_) + ": best score \"" + Printable(value) + "\" is not a number; 0 used");
         } else {
             engine_.log().Write("host copy " + Printable(path_) + ": unknown entry \"" + Printable(key) + "\" skipped");
@@ -176,12 +157,12 @@ void DesktopHost::Answer(const char* method, std::string arg) { engine_.PostHost
 
 // Every level whose best score rose is a run of that level, made today.
 void DesktopHost::NoteRuns(std::string_view oldScores, std::string_view newScores) {
-    const auto before = SplitBars(oldScores), after = SplitBars(newScores);
+    const auto before = Split(oldScores, '|'), after = Split(newScores, '|');
     bool changed = false;
     for (size_t i = 0; i < after.size(); ++i) {
         int now = 0, was = 0;
-        if (!ParseScore(after[i], now) || now <= 0) continue;
-        if (i < before.size() && ParseScore(before[i], was) && was >= now) continue;
+        if (!ParseField(after[i], now) || now <= 0) continue;
+        if (i < before.size() && ParseField(before[i], was) && was >= now) continue;
         runs_.push_back({now, static_cast<int>(i) + 1, today ? today() : LocalDate()});
         changed = true;
     }
@@ -216,7 +197,7 @@ void DesktopHost::OnEvent(std::string_view event, std::string_view arg) {
         Answer("LoadScoreDataCallBack", score_);
     } else if (event == kSubmitScoreAuto || event == "SubmitScore") {
         int v = 0;
-        if (!ParseScore(arg, v)) {
+        if (!ParseField(arg, v)) {
             engine_.log().Write("host: score \"" + Shown(arg) + "\" submitted to the leaderboard is not a number");
             return;
         }

@@ -31,6 +31,7 @@
 #include "content/MapCatalog.h"
 #include "content/MapGeometry.h"
 #include "content/MapRecords.h"
+#include "foundation/LayoutEntry.h"
 #include "foundation/Utility.h"
 #include "platform/Json.h"
 #include "platform/Numbers.h"
@@ -40,15 +41,6 @@ using content::MapPoint;
 namespace {
 
 // --- Helpers
-std::vector<std::string> SplitText(const std::string& text, char separator) {
-    std::vector<std::string> parts;
-    std::string part;
-    std::istringstream in(text);
-    while (std::getline(in, part, separator)) parts.push_back(part);
-    if (!text.empty() && text.back() == separator) parts.emplace_back();
-    return parts;
-}
-
 std::string JsonString(std::string_view text) {
     std::string out = "\"";
     platform::AppendJsonEscaped(out, text);
@@ -338,9 +330,10 @@ bool PreviewLevels(int page, const std::string& out) {
     };
     std::vector<std::vector<Pair>> entries;
     for (const std::string& entry : pages[page]) {
-        const auto numbers = SplitText(entry, '|');
+        std::vector<LayoutPoint> points;
+        if (!ReadLayoutEntry(entry, points)) std::fprintf(stderr, "mapview: bad layout entry '%s'\n", entry.c_str());
         std::vector<Pair> pairs;
-        for (size_t i = 0; i + 1 < numbers.size(); i += 2) pairs.push_back({std::stod(numbers[i]), std::stod(numbers[i + 1])});
+        for (const LayoutPoint& p : points) pairs.push_back({p.x, p.y});
         entries.push_back(pairs);
     }
     // The road: thumb, its road points, the next thumb.

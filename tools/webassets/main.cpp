@@ -24,6 +24,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/Text.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -262,7 +264,12 @@ int main(int argc, char** argv) {
         if (p.extension() == ".wav") ok = Sound(p, out / "core/sounds", sounds) && ok;
     // The page fetches them in this order: bg_0, bg_1, ... (the first levels' first).
     std::sort(later.begin(), later.end(), [](const std::string& a, const std::string& b) {
-        auto number = [](const std::string& s) { return std::atoi(s.c_str() + s.find("bg_") + 3); };
+        auto number = [](const std::string& s) {
+            const size_t from = s.find("bg_") + 3;
+            int n = 0;
+            platform::ParseWhole(std::string_view(s).substr(from, s.find('.', from) - from), n);
+            return n;
+        };
         return number(a) < number(b);
     });
     {
