@@ -50,9 +50,6 @@
 
 namespace {
 
-// Touches at or above this design y belong to the header strip.
-constexpr float kHeaderBottom = 50;
-
 // Counts a header display up from `from` to `to`; a drop is shown at once.
 void CountUp(GameScoreScript* display, int from, int to) {
     if (!display || from == to) return;

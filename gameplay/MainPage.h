@@ -22,6 +22,7 @@
 #include <string_view>
 #include <vector>
 
+#include "content/MapGeometry.h"
 #include "ui/PageInterface.h"
 #include "ui/ScreenShift.h"
 #include "platform/Engine.h"
@@ -68,6 +69,10 @@ class MainPage : public PageInterface {
 public:
     MainPage();
     ~MainPage() override;
+
+    // Touches at or above this design y belong to the header strip (the score
+    // strip the map checks keep holes and cannons clear of).
+    static constexpr float kHeaderBottom = static_cast<float>(content::kHeaderHeight);
 
     // --- Templates and links (names of registered templates)
     std::vector<std::string> BgBg_link;    // background extras per background index

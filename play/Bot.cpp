@@ -23,7 +23,6 @@ namespace {
 constexpr float kBallSize = 36;         // balls touch at this waypoint distance
 constexpr float kRunGap = 45;           // the widest gap a run bridges
 constexpr float kHitDistance = 36;      // a shot hits what is this close
-constexpr float kHeaderBottom = 50;     // touches at or above this y are the header's
 constexpr int kMaxFlightTicks = 48;     // longer than any flight across the area
 constexpr float kDegToRad = 0.017453292f;
 constexpr int kDumpBearings = 30;       // throw-away directions tried, evenly spread
@@ -209,10 +208,10 @@ View Look(const MainPage& page) {
     return v;
 }
 
-// True when a touch at (x, y) reaches the page as an aim for `active`: inside
-// the play area below the header and outside every other cannon's box.
-bool TouchPointOk(const Level& level, const Connon& active, float x, float y) {
-    if (!(x > 1 && x < 799 && y > kHeaderBottom + 1 && y < 479)) return false;
+}  // namespace
+
+bool AimTouchOk(const Level& level, const Connon& active, float x, float y) {
+    if (!(x > 1 && x < 799 && y > MainPage::kHeaderBottom + 1 && y < 479)) return false;
     if (Dist(x, y, active.x(), active.y()) < 20) return false;
     for (const auto& ref : level.cannons) {
         const Connon* c = ref.Get();
@@ -223,6 +222,8 @@ bool TouchPointOk(const Level& level, const Connon& active, float x, float y) {
     return true;
 }
 
+namespace {
+
 // A touch point that aims `cannon` along `bearing`, nearest first to `prefer`
 // design units out; false when the whole ray is unusable.
 bool PointOnRay(const Level& level, const Connon& cannon, float bearing, float prefer, float& x, float& y) {
@@ -231,7 +232,7 @@ bool PointOnRay(const Level& level, const Connon& cannon, float bearing, float p
     for (float f : kFactors) {
         const float d = std::max(30.0f, prefer * f);
         const float px = cannon.x() + sx * d, py = cannon.y() + sy * d;
-        if (TouchPointOk(level, cannon, px, py)) {
+        if (AimTouchOk(level, cannon, px, py)) {
             x = px;
             y = py;
             return true;
@@ -395,7 +396,7 @@ void Bot::Decide(long frame, const MainPage& page, std::vector<TouchEvent>& out)
         const Connon* c = level->cannons[i].Get();
         if (!c || c->Out || !c->ball.Get()) continue;
         // A cannon under the header strip cannot be touched into action.
-        if (!c->Active() && c->y() <= kHeaderBottom + 1) continue;
+        if (!c->Active() && c->y() <= MainPage::kHeaderBottom + 1) continue;
         Candidate cand = BestFor(view, *c, static_cast<int>(i));
         if (c->Active()) {
             activeIndex = static_cast<int>(i);

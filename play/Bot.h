@@ -23,9 +23,18 @@
 #include "platform/Services.h"
 #include "play/TouchLog.h"
 
+class Connon;
+class Level;
 class MainPage;
 
 namespace sim {
+
+// True when a touch at design (x, y) reaches the page as an aim for `active`:
+// the page's rule (below MainPage::kHeaderBottom, on no other cannon's touch
+// box) with a unit of margin for the round trip through pixels, inside the
+// play area, and far enough from `active` to give it a bearing. Both built-in
+// players aim through it.
+bool AimTouchOk(const Level& level, const Connon& active, float x, float y);
 
 class Bot {
 public:

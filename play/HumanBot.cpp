@@ -23,7 +23,6 @@ namespace {
 constexpr float kBallSize = 36;        // balls touch at this waypoint distance
 constexpr float kRunGap = 45;          // the widest gap a run of one colour bridges
 constexpr float kHitDistance = 36;     // a shot hits what is this close
-constexpr float kHeaderBottom = 50;
 constexpr float kDegToRad = 0.017453292f;
 constexpr int kMaxFlightTicks = 48;
 // From this urgency of a chain (0 calm ... 1 at its danger zone) the player
@@ -129,18 +128,6 @@ LineHit Trace(const Seen& s, float x, float y, float bearing) {
     return h;
 }
 
-bool TouchOk(const Level& level, const Connon& active, float x, float y) {
-    if (!(x > 1 && x < 799 && y > kHeaderBottom + 1 && y < 479)) return false;
-    if (Dist(x, y, active.x(), active.y()) < 20) return false;
-    for (const auto& ref : level.cannons) {
-        const Connon* c = ref.Get();
-        if (!c || c == &active) continue;
-        if (std::fabs(x - c->x()) <= Connon::kTouchHalf + 1 && std::fabs(y - c->y()) <= Connon::kTouchHalf + 1)
-            return false;
-    }
-    return true;
-}
-
 // A touch point on the ray from the cannon along `bearing`, `d` units out or
 // as near to that as the play area allows.
 bool PointOnRay(const Level& level, const Connon& cannon, float bearing, float d, float& x, float& y) {
@@ -149,7 +136,7 @@ bool PointOnRay(const Level& level, const Connon& cannon, float bearing, float d
     for (float f : kFactors) {
         const float r = std::max(30.0f, d * f);
         const float px = cannon.x() + sx * r, py = cannon.y() + sy * r;
-        if (TouchOk(level, cannon, px, py)) {
+        if (AimTouchOk(level, cannon, px, py)) {
             x = px;
             y = py;
             return true;
@@ -256,7 +243,7 @@ bool RearOfChain(const Seen& s, float& x, float& y) {
     for (const SeenChain& ch : s.chains) {
         if (ch.waypoint.empty()) continue;
         const Waypoint p = ch.At(ch.waypoint.back() - kBallSize * 0.5f);
-        if (!(p.x > 0 && p.x < 800 && p.y > kHeaderBottom && p.y < 480)) continue;
+        if (!(p.x > 0 && p.x < 800 && p.y > MainPage::kHeaderBottom && p.y < 480)) continue;
         const float room = static_cast<float>(ch.line->points.size()) - ch.waypoint.front();
         if (room > mostRoom) {
             mostRoom = room;
@@ -319,7 +306,7 @@ void HumanBot::Decide(long frame, const MainPage& page, std::vector<TouchEvent>&
     if (!intent.burst || defend) {
         for (size_t i = 0; i < level->cannons.size(); ++i) {
             const Connon* c = level->cannons[i].Get();
-            if (!c || c == active || c->Out || !c->ball.Get() || c->y() <= kHeaderBottom + 1) continue;
+            if (!c || c == active || c->Out || !c->ball.Get() || c->y() <= MainPage::kHeaderBottom + 1) continue;
             Intent other = Weigh(seen, *c, static_cast<int>(i), settings_.attention, hand_, leadFactor);
             if (other.burst && (other.value > intent.value || (defend && other.chain == urgent))) {
                 intent = other;
