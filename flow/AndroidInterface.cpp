@@ -16,9 +16,9 @@ PhoneInterface& PhoneInterface::Create(platform::Engine& engine, int platform) {
 void AndroidInterface::Awake() {
     gameObject().SetName(kObjectName);
     // Answers of one kind that wait together reach the bridge as one.
-    engine().SetHostAnswerMerge("LoadStarDataCallBack", GameData::MergeListTexts);
-    engine().SetHostAnswerMerge("LoadScoreDataCallBack", GameData::MergeListTexts);
-    engine().SetHostAnswerMerge("LeaderBoardScoreCallback", GameData::MergeScoreTexts);
+    engine().SetHostAnswerMerge(std::string(platform::host::kLoadStarDataCallBack), GameData::MergeListTexts);
+    engine().SetHostAnswerMerge(std::string(platform::host::kLoadScoreDataCallBack), GameData::MergeListTexts);
+    engine().SetHostAnswerMerge(std::string(platform::host::kLeaderBoardScoreCallback), GameData::MergeScoreTexts);
     if (!GameData::IsDebug) init();
 }
 

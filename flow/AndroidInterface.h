@@ -1,7 +1,8 @@
 #pragma once
 // The phone host's bridge. Requests go to the engine's host activity as
 // "onEvent"(event, argument); nothing is sent in debug builds
-// (GameData::IsDebug). The three answers of the host arrive by name:
+// (GameData::IsDebug). The three answers of the host (their one table:
+// platform/HostAnswers.h) arrive by name:
 //   LeaderBoardScoreCallback(score)  raises the known high score
 //   LoadStarDataCallBack(text)       the host's copy of the star list
 //   LoadScoreDataCallBack(text)      the host's copy of the score list
@@ -19,9 +20,9 @@ class HostActivity;
 
 class AndroidInterface : public PhoneInterface {
     BROADSIDE_HANDLERS(AndroidInterface, PhoneInterface,
-        Handler("LoadStarDataCallBack", &AndroidInterface::LoadStarDataCallBack),
-        Handler("LoadScoreDataCallBack", &AndroidInterface::LoadScoreDataCallBack),
-        Handler("LeaderBoardListCallback", &AndroidInterface::LeaderBoardListCallback));
+        Handler(platform::host::kLoadStarDataCallBack, &AndroidInterface::LoadStarDataCallBack),
+        Handler(platform::host::kLoadScoreDataCallBack, &AndroidInterface::LoadScoreDataCallBack),
+        Handler(platform::host::kLeaderBoardListCallback, &AndroidInterface::LeaderBoardListCallback));
 
 public:
     // The leaderboard submission's event name ends in one NUL character: the

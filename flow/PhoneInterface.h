@@ -15,6 +15,7 @@
 
 #include "foundation/EventDispatcher.h"
 #include "platform/Handle.h"
+#include "platform/HostAnswers.h"
 
 namespace platform {
 class Engine;
@@ -22,11 +23,11 @@ class Engine;
 
 class PhoneInterface : public EventDispatcher {
     BROADSIDE_HANDLERS(PhoneInterface, EventDispatcher,
-        Handler("LeaderBoardScoreCallback", &PhoneInterface::LeaderBoardScoreCallback));
+        Handler(platform::host::kLeaderBoardScoreCallback, &PhoneInterface::LeaderBoardScoreCallback));
 
 public:
     // Name of the bridge object; the host addresses its answers to it.
-    static constexpr const char* kObjectName = "AndroidManager";
+    static constexpr const char* kObjectName = platform::host::kBridgeObject.data();
     // Argument of the requests that carry no data.
     static constexpr const char* kNoData = "wyrn";
 

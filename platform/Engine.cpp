@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/Assert.h"
+#include "platform/HostAnswers.h"
 
 namespace platform {
 
@@ -158,7 +159,7 @@ size_t Engine::PendingHostAnswers() {
 }
 
 void Engine::DeliverAnswer(PendingAnswer& a) {
-    GameObject* bridge = scene_->Find("AndroidManager");
+    GameObject* bridge = scene_->Find(host::kBridgeObject);
     if (!bridge) {
         log().Write("host answer " + a.method + " dropped: no AndroidManager object");
         return;

@@ -11,6 +11,7 @@
 
 #include "platform/Engine.h"
 #include "platform/Files.h"
+#include "platform/HostAnswers.h"
 #include "platform/Text.h"
 
 namespace platform {
@@ -153,7 +154,7 @@ void DesktopHost::Save() {
     if (!ReplaceFileDurably(path_, data, error, 0644)) engine_.log().Write("host copy " + Printable(path_) + ": could not be written (" + error + ")");
 }
 
-void DesktopHost::Answer(const char* method, std::string arg) { engine_.PostHostAnswer(method, std::move(arg)); }
+void DesktopHost::Answer(std::string_view method, std::string arg) { engine_.PostHostAnswer(std::string(method), std::move(arg)); }
 
 // Every level whose best score rose is a run of that level, made today.
 void DesktopHost::NoteRuns(std::string_view oldScores, std::string_view newScores) {
@@ -193,8 +194,8 @@ void DesktopHost::OnEvent(std::string_view event, std::string_view arg) {
         Save();
     } else if (event == "RequestGameData") {
         // The copy as it is now; the game sees it in a later frame.
-        Answer("LoadStarDataCallBack", star_);
-        Answer("LoadScoreDataCallBack", score_);
+        Answer(host::kLoadStarDataCallBack, star_);
+        Answer(host::kLoadScoreDataCallBack, score_);
     } else if (event == kSubmitScoreAuto || event == "SubmitScore") {
         int v = 0;
         if (!ParseField(arg, v)) {
@@ -206,11 +207,11 @@ void DesktopHost::OnEvent(std::string_view event, std::string_view arg) {
             Save();
         }
         engine_.log().Note("host: leaderboard score " + std::to_string(v) + ", best " + std::to_string(best_));
-        Answer("LeaderBoardScoreCallback", std::to_string(best_));
+        Answer(host::kLeaderBoardScoreCallback, std::to_string(best_));
     } else if (event == "ShowLeaderBoard") {
         engine_.log().Note("host: leaderboard shown, best " + std::to_string(best_));
-        Answer("LeaderBoardScoreCallback", std::to_string(best_));
-        Answer("LeaderBoardListCallback", LeaderboardText());
+        Answer(host::kLeaderBoardScoreCallback, std::to_string(best_));
+        Answer(host::kLeaderBoardListCallback, LeaderboardText());
     } else if (event == "ShowAds" || event == "HideAds" || event == "Interstitial") {
         engine_.log().Note("host: advert request " + Shown(event));
     } else if (event == "FeedBack" || event == "FaceBook" || event == "Twitter" || event == "Share") {

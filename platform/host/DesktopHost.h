@@ -61,7 +61,7 @@ public:
 private:
     void Load();
     void Save();
-    void Answer(const char* method, std::string arg);
+    void Answer(std::string_view method, std::string arg);
     void NoteRuns(std::string_view oldScores, std::string_view newScores);
 
     Engine& engine_;

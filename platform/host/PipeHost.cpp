@@ -11,6 +11,7 @@
 #include <string>
 
 #include "platform/Engine.h"
+#include "platform/HostAnswers.h"
 #include "platform/Numbers.h"
 #include "platform/Json.h"
 
@@ -303,15 +304,14 @@ void PipeHost::HandleLine(std::string_view line) {
         Reject(Malformed, "host pipe: malformed answer dropped (" + Excerpt(error) + "): " + Excerpt(line));
         return;
     }
-    if (answer.object != kBridgeObject) {
-        Reject(UnknownObject, "host pipe: answer for unknown object \"" + Excerpt(answer.object) + "\" rejected");
-        return;
-    }
-    bool known = false;
-    for (std::string_view m : kAnswerMethods) known = known || answer.method == m;
-    if (!known) {
-        Reject(NotAnAnswer, "host pipe: method \"" + Excerpt(answer.method) + "\" is not an answer of the bridge; rejected");
-        return;
+    switch (host::CheckAnswer(answer.object, answer.method)) {
+        case host::AnswerCheck::Ok: break;
+        case host::AnswerCheck::UnknownObject:
+            Reject(UnknownObject, "host pipe: answer for unknown object \"" + Excerpt(answer.object) + "\" rejected");
+            return;
+        case host::AnswerCheck::NotAnAnswer:
+            Reject(NotAnAnswer, "host pipe: method \"" + Excerpt(answer.method) + "\" is not an answer of the bridge; rejected");
+            return;
     }
     engine_.PostHostAnswer(std::move(answer.method), std::move(answer.arg));
 }

@@ -52,10 +52,6 @@ public:
     static constexpr size_t kMaxQueuedBytes = 1 << 20;
     // Rejected answer lines logged one by one in a burst, per kind.
     static constexpr int kShownPerKind = 3;
-    // The bridge object and the answers it takes from the host.
-    static constexpr std::string_view kBridgeObject = "AndroidManager";
-    static constexpr std::string_view kAnswerMethods[] = {"LeaderBoardScoreCallback", "LoadStarDataCallBack",
-                                                          "LoadScoreDataCallBack"};
 
     // `answerFd`: read end carrying answers; `eventFd`: write end for events.
     PipeHost(Engine& engine, int answerFd, int eventFd);

@@ -3,6 +3,7 @@
 #include <emscripten.h>
 
 #include "platform/Engine.h"
+#include "platform/HostAnswers.h"
 #include "platform/Json.h"
 #include "platform/host/PipeHost.h"
 #include "platform/web/WebStorage.h"
@@ -70,15 +71,14 @@ void WebHost::Answer(std::string_view line) {
         engine_.log().Write("page host: malformed answer dropped (" + Excerpt(error) + "): " + Excerpt(line));
         return;
     }
-    if (answer.object != PipeHost::kBridgeObject) {
-        engine_.log().Write("page host: answer for unknown object \"" + Excerpt(answer.object) + "\" rejected");
-        return;
-    }
-    bool known = false;
-    for (std::string_view m : PipeHost::kAnswerMethods) known = known || answer.method == m;
-    if (!known) {
-        engine_.log().Write("page host: method \"" + Excerpt(answer.method) + "\" is not an answer of the bridge; rejected");
-        return;
+    switch (host::CheckAnswer(answer.object, answer.method)) {
+        case host::AnswerCheck::Ok: break;
+        case host::AnswerCheck::UnknownObject:
+            engine_.log().Write("page host: answer for unknown object \"" + Excerpt(answer.object) + "\" rejected");
+            return;
+        case host::AnswerCheck::NotAnAnswer:
+            engine_.log().Write("page host: method \"" + Excerpt(answer.method) + "\" is not an answer of the bridge; rejected");
+            return;
     }
     engine_.log().Write("page host: answer " + answer.method + " accepted");
     engine_.PostHostAnswer(std::move(answer.method), std::move(answer.arg));
