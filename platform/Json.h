@@ -1,11 +1,14 @@
 #pragma once
-// --- JSON strings
-// The one escaping and unescaping of JSON string bodies, shared by the pipe
-// host's event and answer lines and the tools' JSON output (the simulator,
-// the map viewer). Only strings: each user builds its own objects around them.
+// --- JSON
+// The one escaping of JSON string bodies, shared by the pipe host's event
+// lines and the tools' JSON output (the simulator, the map viewer), and the
+// one way JSON is read: nlohmann-json (the pipe host's answer lines, the
+// browser page's answers, the tools and tests that read the simulator's lines).
 #include <cstddef>
 #include <string>
 #include <string_view>
+
+#include <nlohmann/json_fwd.hpp>
 
 namespace platform {
 
@@ -16,12 +19,9 @@ namespace platform {
 void AppendJsonEscaped(std::string& out, std::string_view text);
 std::string EscapeJson(std::string_view text);
 
-// Reads the JSON string whose opening quote is at text[pos]: appends its
-// decoded bytes (\u escapes as UTF-8, surrogate pairs joined) to `out` and
-// leaves `pos` just past the closing quote. False, with the reason in
-// `error` and `pos` where reading stopped, on a missing quote, an
-// unterminated string, a raw control character, a bad escape or an unpaired
-// surrogate.
-bool ReadJsonString(std::string_view text, size_t& pos, std::string& out, std::string& error);
+// Parses one whole JSON text (UTF-8; blanks around it allowed, nothing
+// else after it) with nlohmann-json. False, with `out` null and the reason
+// in `error` ("column 5: syntax error ..."), on anything else.
+bool ParseJson(std::string_view text, nlohmann::json& out, std::string& error);
 
 }  // namespace platform

@@ -9,11 +9,11 @@
 set -euo pipefail
 
 # Building and playing: compiler, CMake, the SDL2, cairo and curl libraries,
-# and the fonts the art baker draws its lettering with.
+# nlohmann-json, and the fonts the art baker draws its lettering with.
 packages_play=(
   build-essential cmake pkg-config
   libsdl2-dev libsdl2-mixer-dev libsdl2-image-dev
-  libcairo2-dev libcurl4-openssl-dev
+  libcairo2-dev libcurl4-openssl-dev nlohmann-json3-dev
   fonts-dejavu-core fontconfig
 )
 # The tests and the figures: GoogleTest, Google Benchmark, a virtual display

@@ -10,6 +10,8 @@
 #include <ctime>
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/Engine.h"
 #include "platform/HostAnswers.h"
 #include "platform/Numbers.h"
@@ -25,62 +27,6 @@ std::string PipeHost::EncodeEvent(std::string_view event, std::string_view arg) 
 
 namespace {
 
-// A small reader for one flat JSON object whose members are all strings.
-class JsonLine {
-public:
-    explicit JsonLine(std::string_view text) : s_(text) {}
-
-    bool Object(PipeHost::Answer& out, std::string& error) {
-        bool haveObject = false, haveMethod = false;
-        Blank();
-        if (!Eat('{')) return Fail(error, "not a JSON object");
-        Blank();
-        if (!Eat('}')) {
-            while (true) {
-                std::string key, value;
-                Blank();
-                if (!String(key, error)) return false;
-                Blank();
-                if (!Eat(':')) return Fail(error, "expected ':' after a member name");
-                Blank();
-                if (Peek() != '"') return Fail(error, "member \"" + key + "\" is not a string");
-                if (!String(value, error)) return false;
-                if (key == "object") out.object = std::move(value), haveObject = true;
-                else if (key == "method") out.method = std::move(value), haveMethod = true;
-                else if (key == "arg") out.arg = std::move(value);
-                Blank();
-                if (Eat(',')) continue;
-                if (Eat('}')) break;
-                return Fail(error, "expected ',' or '}'");
-            }
-        }
-        Blank();
-        if (pos_ != s_.size()) return Fail(error, "text after the object");
-        if (!haveObject) return Fail(error, "no \"object\"");
-        if (!haveMethod) return Fail(error, "no \"method\"");
-        return true;
-    }
-
-private:
-    char Peek() const { return pos_ < s_.size() ? s_[pos_] : '\0'; }
-    bool Eat(char c) {
-        if (Peek() != c || pos_ >= s_.size()) return false;
-        ++pos_;
-        return true;
-    }
-    void Blank() {
-        while (pos_ < s_.size() && (s_[pos_] == ' ' || s_[pos_] == '\t' || s_[pos_] == '\r' || s_[pos_] == '\n')) ++pos_;
-    }
-    static bool Fail(std::string& error, std::string why) {
-        error = std::move(why);
-        return false;
-    }
-    bool String(std::string& out, std::string& error) { return ReadJsonString(s_, pos_, out, error); }
-
-    std::string_view s_;
-    size_t pos_ = 0;
-};
-
 // Up to 48 characters of a line for a log message, control characters as '?'.
 std::string Excerpt(std::string_view line) {
     std::string out(line.substr(0, 48));
@@ -94,7 +40,34 @@ std::string Excerpt(std::string_view line) {
 
 bool PipeHost::DecodeAnswer(std::string_view line, Answer& out, std::string& error) {
     out = Answer{};
-    return JsonLine(line).Object(out, error);
+    nlohmann::json answer;
+    if (!ParseJson(line, answer, error)) return false;
+    if (!answer.is_object()) {
+        error = "not a JSON object";
+        return false;
+    }
+    for (const auto& [key, value] : answer.items()) {
+        if (!value.is_string()) {
+            error = "member \"" + key + "\" is not a string";
+            return false;
+        }
+    }
+    auto member = [&](const char* key, std::string& to) {
+        const auto it = answer.find(key);
+        if (it == answer.end()) return false;
+        to = it->get<std::string>();
+        return true;
+    };
+    if (!member("object", out.object)) {
+        error = "no \"object\"";
+        return false;
+    }
+    if (!member("method", out.method)) {
+        error = "no \"method\"";
+        return false;
+    }
+    member("arg", out.arg);
+    return true;
 }
 
 // --- The host

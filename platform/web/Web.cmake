@@ -33,7 +33,15 @@ enable_testing()
 include(${PROJECT_SOURCE_DIR}/cmake/Broadside.cmake)
 
 # --- The game's libraries (the same sources as the desktop build)
+# nlohmann-json is header-only: Debian's headers, seen through a folder of
+# their own (the rest of /usr/include is the desktop's, not emscripten's).
+set(web_json_include ${PROJECT_BINARY_DIR}/nlohmann-json)
+file(MAKE_DIRECTORY ${web_json_include})
+file(CREATE_LINK /usr/include/nlohmann ${web_json_include}/nlohmann SYMBOLIC)
+add_library(nlohmann_json::nlohmann_json INTERFACE IMPORTED)
+target_include_directories(nlohmann_json::nlohmann_json INTERFACE ${web_json_include})
 broadside_library(platform)
+target_link_libraries(broadside_platform PUBLIC nlohmann_json::nlohmann_json)
 broadside_library(foundation DEPENDS platform)
 broadside_library(content DEPENDS foundation)
 broadside_library(flow DEPENDS foundation)

@@ -2,6 +2,8 @@
 #include <cstdint>
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/Json.h"
 #include "platform/host/PipeHost.h"
 #include "tests/fuzz/FuzzInput.h"
@@ -25,11 +27,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     } else {
         fuzz::Check(!error.empty());
     }
-    // Any bytes survive an escape and a read back.
+    // Any text survives an escape and a read back; only bytes that are not
+    // UTF-8 (0x80 and above) may make the escaped text unreadable.
     const std::string quoted = "\"" + platform::EscapeJson(line) + "\"";
-    size_t pos = 0;
-    std::string out;
-    fuzz::Check(platform::ReadJsonString(quoted, pos, out, error));
-    fuzz::Check(out == line && pos == quoted.size());
+    nlohmann::json out;
+    if (platform::ParseJson(quoted, out, error)) {
+        fuzz::Check(out.is_string() && out.get<std::string>() == line);
+    } else {
+        bool ascii = true;
+        for (unsigned char c : line) ascii = ascii && c < 0x80;
+        fuzz::Check(!ascii);
+    }
     return 0;
 }

@@ -2,24 +2,25 @@
 
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
 #include <string>
 
 namespace {
 
 using platform::EscapeJson;
-using platform::ReadJsonString;
 
-TEST(JsonString, EveryByteComesBackAsItWent) {
+// What the event lines and the tools write reads back, through a real JSON
+// reader, as the text that went in: every ASCII byte, control characters
+// included, and UTF-8.
+TEST(JsonString, EveryCharacterComesBackAsItWent) {
     std::string all;
-    for (int c = 0; c < 256; ++c) all += static_cast<char>(c);
-    std::string quoted = "\"";
-    platform::AppendJsonEscaped(quoted, all);
-    quoted += '"';
-    size_t pos = 0;
-    std::string back, error;
-    ASSERT_TRUE(ReadJsonString(quoted, pos, back, error)) << error;
-    EXPECT_EQ(back, all);
-    EXPECT_EQ(pos, quoted.size());
+    for (int c = 0; c < 128; ++c) all += static_cast<char>(c);
+    all += "\xc3\xa9 \xf0\x9f\x8f\xb4 \xe2\x98\xa0";
+    nlohmann::json back;
+    std::string error;
+    ASSERT_TRUE(platform::ParseJson("\"" + EscapeJson(all) + "\"", back, error)) << error;
+    ASSERT_TRUE(back.is_string());
+    EXPECT_EQ(back.get<std::string>(), all);
 }
 
 TEST(JsonString, ControlCharactersTakeTheirShortOrHexForms) {
@@ -27,37 +28,44 @@ TEST(JsonString, ControlCharactersTakeTheirShortOrHexForms) {
     EXPECT_EQ(EscapeJson("say \"arr\" \\ \xc3\xa9"), "say \\\"arr\\\" \\\\ \xc3\xa9");
 }
 
-TEST(JsonString, ReadingStopsPastTheClosingQuoteOrSaysWhy) {
+TEST(JsonText, ReadsOneWholeTextOrSaysWhereItWentWrong) {
     struct Case {
-        const char* text;
+        std::string text;
         bool ok;
-        std::string value;
-        size_t end;
+        std::string value;  // for a string
     };
     const Case cases[] = {
-        {R"("a\/b" tail)", true, "a/b", 6},
-        {R"("\u00e9\ud83c\udff4")", true, "\xc3\xa9\xf0\x9f\x8f\xb4", 20},
-        {R"("\uD83C\uDFF4")", true, "\xf0\x9f\x8f\xb4", 14},
-        {"no quote", false, "", 0},
-        {R"("unterminated)", false, "", 0},
-        {"\"raw\ttab\"", false, "", 0},
-        {R"("\x")", false, "", 0},
-        {R"("\u12")", false, "", 0},
-        {R"("\ud800")", false, "", 0},
-        {R"("\udc00")", false, "", 0},
+        {R"("a\/b")", true, "a/b"},
+        {R"(  "\u00e9\ud83c\udff4"  )", true, "\xc3\xa9\xf0\x9f\x8f\xb4"},
+        {R"("\uD83C\uDFF4")", true, "\xf0\x9f\x8f\xb4"},
+        {std::string("\"nul \\u0000 kept\""), true, std::string("nul \0 kept", 10)},
+        {"no quote", false, ""},
+        {R"("unterminated)", false, ""},
+        {"\"raw\ttab\"", false, ""},
+        {R"("\x")", false, ""},
+        {R"("\u12")", false, ""},
+        {R"("\ud800")", false, ""},
+        {R"("\udc00")", false, ""},
+        {"\"bad \xff byte\"", false, ""},
+        {R"("a" "b")", false, ""},
+        {"", false, ""},
     };
     for (const Case& c : cases) {
-        size_t pos = 0;
-        std::string out, error;
-        const bool ok = ReadJsonString(c.text, pos, out, error);
+        nlohmann::json out = 5;
+        std::string error;
+        const bool ok = platform::ParseJson(c.text, out, error);
         EXPECT_EQ(ok, c.ok) << c.text;
         if (ok) {
-            EXPECT_EQ(out, c.value) << c.text;
-            EXPECT_EQ(pos, c.end) << c.text;
+            EXPECT_EQ(out.get<std::string>(), c.value) << c.text;
         } else {
+            EXPECT_TRUE(out.is_null()) << c.text;
             EXPECT_FALSE(error.empty()) << c.text;
         }
     }
+    std::string error;
+    nlohmann::json out;
+    EXPECT_FALSE(platform::ParseJson("{\"a\": tru}", out, error));
+    EXPECT_EQ(error.rfind("column ", 0), 0u) << error;
 }
 
 }  // namespace

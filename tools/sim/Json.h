@@ -1,26 +1,25 @@
 #pragma once
 // --- JSON lines for the simulator
 // A small writer for the one-object-per-line output of broadside-sim, and a
-// reader for the tools and tests that consume it. Numbers are written in the
-// shortest form that reads back to the same float or double, so two runs can
+// reader (nlohmann-json underneath) for the tools and tests that consume it.
+// Numbers are written in the shortest form that reads back to the same float or double, so two runs can
 // be compared line by line and a value read back is the value the game held.
-// Strings are escaped and read as the pipe host does (platform/Json.h).
+// Strings are escaped as the pipe host does (platform/Json.h).
 //
 // Sections: writer / reader.
-#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
-#include <cstdlib>
 #include <map>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "platform/Numbers.h"
+#include <nlohmann/json.hpp>
 
 #include "platform/Json.h"
+#include "platform/Numbers.h"
 
 namespace sim {
 
@@ -130,114 +129,60 @@ struct JsonValue {
     size_t size() const { return type == Type::Array ? items.size() : fields.size(); }
 };
 
-// Parses one JSON text. Returns false (with a reason in `error`) on malformed
-// input or trailing characters.
+// Parses one JSON text (nlohmann-json, through platform::ParseJson) into a
+// JsonValue. Returns false (with a reason in `error`) on malformed input,
+// trailing characters or nesting deeper than 64.
 class JsonReader {
 public:
     static bool Parse(std::string_view text, JsonValue& out, std::string* error = nullptr) {
-        JsonReader r(text);
-        r.SkipSpace();
-        if (!r.ParseValue(out, 0)) {
-            if (error) *error = r.error_;
-            return false;
-        }
-        r.SkipSpace();
-        if (r.pos_ != text.size()) {
-            if (error) *error = "trailing characters at offset " + std::to_string(r.pos_);
+        out = JsonValue{};
+        nlohmann::json parsed;
+        std::string why;
+        if (!platform::ParseJson(text, parsed, why) || !Convert(parsed, out, 0, why)) {
+            if (error) *error = why;
+            out = JsonValue{};
             return false;
         }
         return true;
     }
 
 private:
-    explicit JsonReader(std::string_view t) : t_(t) {}
-
-    bool Fail(const std::string& why) {
-        error_ = why + " at offset " + std::to_string(pos_);
-        return false;
-    }
-    void SkipSpace() {
-        while (pos_ < t_.size() && std::isspace(static_cast<unsigned char>(t_[pos_]))) ++pos_;
-    }
-    bool Literal(std::string_view word) {
-        if (t_.substr(pos_, word.size()) != word) return false;
-        pos_ += word.size();
-        return true;
-    }
-    bool ParseValue(JsonValue& v, int depth) {
-        if (depth > 64) return Fail("nesting too deep");
-        if (pos_ >= t_.size()) return Fail("unexpected end");
-        const char c = t_[pos_];
-        if (c == '{') return ParseObject(v, depth);
-        if (c == '[') return ParseArray(v, depth);
-        if (c == '"') {
-            v.type = JsonValue::Type::String;
-            return ParseString(v.text);
+    static bool Convert(const nlohmann::json& j, JsonValue& v, int depth, std::string& why) {
+        if (depth > 64) {
+            why = "nesting too deep";
+            return false;
         }
-        if (Literal("true")) { v.type = JsonValue::Type::Bool; v.boolean = true; return true; }
-        if (Literal("false")) { v.type = JsonValue::Type::Bool; v.boolean = false; return true; }
-        if (Literal("null")) { v.type = JsonValue::Type::Null; return true; }
-        return ParseNumber(v);
-    }
-    bool ParseNumber(JsonValue& v) {
-        const size_t start = pos_;
-        while (pos_ < t_.size() && (std::isdigit(static_cast<unsigned char>(t_[pos_])) || t_[pos_] == '-' ||
-                                    t_[pos_] == '+' || t_[pos_] == '.' || t_[pos_] == 'e' || t_[pos_] == 'E'))
-            ++pos_;
-        if (start == pos_) return Fail("unexpected character");
-        const std::string num(t_.substr(start, pos_ - start));
-        char* end = nullptr;
-        v.number = std::strtod(num.c_str(), &end);
-        if (end != num.c_str() + num.size()) return Fail("bad number '" + num + "'");
-        v.type = JsonValue::Type::Number;
-        return true;
-    }
-    bool ParseString(std::string& out) {
-        std::string why;
-        return platform::ReadJsonString(t_, pos_, out, why) || Fail(why);
-    }
-    bool ParseArray(JsonValue& v, int depth) {
-        v.type = JsonValue::Type::Array;
-        ++pos_;
-        SkipSpace();
-        if (pos_ < t_.size() && t_[pos_] == ']') { ++pos_; return true; }
-        for (;;) {
-            SkipSpace();
-            v.items.emplace_back();
-            if (!ParseValue(v.items.back(), depth + 1)) return false;
-            SkipSpace();
-            if (pos_ < t_.size() && t_[pos_] == ',') { ++pos_; continue; }
-            if (pos_ < t_.size() && t_[pos_] == ']') { ++pos_; return true; }
-            return Fail("expected ',' or ']'");
+        switch (j.type()) {
+            case nlohmann::json::value_t::null: v.type = JsonValue::Type::Null; return true;
+            case nlohmann::json::value_t::boolean:
+                v.type = JsonValue::Type::Bool;
+                v.boolean = j.get<bool>();
+                return true;
+            case nlohmann::json::value_t::number_integer:
+            case nlohmann::json::value_t::number_unsigned:
+            case nlohmann::json::value_t::number_float:
+                v.type = JsonValue::Type::Number;
+                v.number = j.get<double>();
+                return true;
+            case nlohmann::json::value_t::string:
+                v.type = JsonValue::Type::String;
+                v.text = j.get<std::string>();
+                return true;
+            case nlohmann::json::value_t::array:
+                v.type = JsonValue::Type::Array;
+                for (const auto& item : j) {
+                    v.items.emplace_back();
+                    if (!Convert(item, v.items.back(), depth + 1, why)) return false;
+                }
+                return true;
+            case nlohmann::json::value_t::object:
+                v.type = JsonValue::Type::Object;
+                for (const auto& [key, item] : j.items())
+                    if (!Convert(item, v.fields[key], depth + 1, why)) return false;
+                return true;
+            default: why = "not a JSON value"; return false;
         }
     }
-    bool ParseObject(JsonValue& v, int depth) {
-        v.type = JsonValue::Type::Object;
-        ++pos_;
-        SkipSpace();
-        if (pos_ < t_.size() && t_[pos_] == '}') { ++pos_; return true; }
-        for (;;) {
-            SkipSpace();
-            if (pos_ >= t_.size() || t_[pos_] != '"') return Fail("expected a key");
-            std::string key;
-            if (!ParseString(key)) return false;
-            SkipSpace();
-            if (pos_ >= t_.size() || t_[pos_] != ':') return Fail("expected ':'");
-            ++pos_;
-            SkipSpace();
-            JsonValue item;
-            if (!ParseValue(item, depth + 1)) return false;
-            v.fields[std::move(key)] = std::move(item);
-            SkipSpace();
-            if (pos_ < t_.size() && t_[pos_] == ',') { ++pos_; continue; }
-            if (pos_ < t_.size() && t_[pos_] == '}') { ++pos_; return true; }
-            return Fail("expected ',' or '}'");
-        }
-    }
-
-    std::string_view t_;
-    size_t pos_ = 0;
-    std::string error_;
 };
 
 }  // namespace sim
