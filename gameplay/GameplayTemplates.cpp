@@ -114,36 +114,10 @@ void MakeHeader(GameObject& page, MainPage& p) {
     p.PauseMc = ui::AddButton(page, "PauseMc", "btn_pause", 44, 44, 770 - 400, kY, "header_l_mc", 2).SelfRef<GameButton>();
 }
 
-}  // namespace
+// --- The families of templates
 
-void ApplyPageLayer(GameObject& object) {
-    std::string layer;
-    for (GameObject* p = object.parent(); p; p = p->parent()) {
-        const std::string& n = p->name();
-        if (n.size() > 5 && n.compare(n.size() - 5, 5, "_l_mc") == 0) {
-            layer = n;
-            break;
-        }
-    }
-    if (layer.empty()) return;
-    auto apply = [&](auto&& self, GameObject& o) -> void {
-        for (auto& c : o.components())
-            if (auto* r = dynamic_cast<platform::SpriteRenderer*>(c.get()); r && r->sortingLayer == "Default")
-                r->sortingLayer = layer;
-        for (GameObject* child : o.children()) self(self, *child);
-    };
-    apply(apply, object);
-}
-
-void RegisterGameplayTemplates(platform::Engine& engine) {
-    platform::Templates& t = engine.templates();
-    RegisterLayers(engine.sortingLayers());
-    if (t.Has(kMainPageTemplate)) return;
-    // The burst explosions ("Exp_0" ... "Exp_7") and the timer come with the effects.
-    RegisterEffectsTemplates(engine);
-    if (!t.Has(IntervalTimer::kTemplateName)) IntervalTimer::RegisterTemplate(t);
-
-    // --- The page and its parts
+// The gameplay page, its touch surface, stopwatch and loading screen.
+void RegisterPageTemplates(platform::Templates& t) {
     t.Register(std::string(kMainPageTemplate), [](GameObject& o) {
         auto* page = o.AddComponent<MainPage>();
         for (int k = 0; k < 26; ++k) page->Bg_link.push_back("Bg_" + std::to_string(k));
@@ -195,8 +169,10 @@ void RegisterGameplayTemplates(platform::Engine& engine) {
         o.SetLocalPosition({0, 0.45f, 0});
         o.AddComponent<platform::Animator>()->states.push_back(Frames("turn", "loading_wheel", 0, 7, 4, 2, 16, true));
     });
+}
 
-    // --- Balls
+// Balls, power-up balls and their art per colour.
+void RegisterBallTemplates(platform::Templates& t) {
     t.Register("Ball", [](GameObject& o) {
         auto* b = o.AddComponent<Ball>();
         for (int k = 0; k < 8; ++k) b->Balls_link.push_back("BallArt_" + std::to_string(k));
@@ -215,8 +191,10 @@ void RegisterGameplayTemplates(platform::Engine& engine) {
         const std::string texture = "power_" + std::to_string(k);
         t.Register("PowerArt_" + std::to_string(k), [texture](GameObject& o) { Quad(o, texture, 48, 48, "ball_l_mc", 5); });
     }
+}
 
-    // --- Cannons
+// Cannons, their firing and active looks, their bases.
+void RegisterCannonTemplates(platform::Templates& t) {
     t.Register("Connon", [](GameObject& o) {
         auto* c = o.AddComponent<Connon>();
         c->Shoot_Link = "ConnonShoot";
@@ -235,8 +213,10 @@ void RegisterGameplayTemplates(platform::Engine& engine) {
         o.AddComponent<platform::Animator>()->states.push_back(Frames("turn", "cannon_active", 0, 7, 4, 2, 12, true));
     });
     t.Register("ConnonBg", [](GameObject& o) { Quad(o, "cannon_base", 100, 100, "activeCannonIndicator_l_mc", -1); });
+}
 
-    // --- Track markers, holes, backgrounds
+// Track markers, holes, track entries and the backgrounds.
+void RegisterTrackTemplates(platform::Templates& t) {
     t.Register("Dirct", [](GameObject& o) {
         o.AddComponent<BaseSprite>();
         Quad(o, "intro_arrow", 24, 24, "arrow_l_mc");
@@ -271,8 +251,10 @@ void RegisterGameplayTemplates(platform::Engine& engine) {
         const float w = static_cast<float>(kBgSize[k][0]), h = static_cast<float>(kBgSize[k][1]);
         t.Register("Bg_" + std::to_string(k), [texture, w, h](GameObject& o) { Quad(o, texture, w, h, "background_l_mc"); });
     }
+}
 
-    // --- Coins, blasts
+// Coins and the bomb's blast.
+void RegisterCoinAndBlastTemplates(platform::Templates& t) {
     t.Register("coinScript", [](GameObject& o) {
         auto* c = o.AddComponent<coinScript>();
         c->Coin_link = "CoinArt";
@@ -329,6 +311,42 @@ void RegisterGameplayTemplates(platform::Engine& engine) {
             emitter("Smoke", "blast_smoke", 10, 0.6f, 1.2f, 0.4f, 0.9f, {0.8f, 0.8f, 0.8f, 0.7f}, 0.6f);
             o.AddComponent<RemoveExplision>();
         });
+}
+
+}  // namespace
+
+void ApplyPageLayer(GameObject& object) {
+    std::string layer;
+    for (GameObject* p = object.parent(); p; p = p->parent()) {
+        const std::string& n = p->name();
+        if (n.size() > 5 && n.compare(n.size() - 5, 5, "_l_mc") == 0) {
+            layer = n;
+            break;
+        }
+    }
+    if (layer.empty()) return;
+    auto apply = [&](auto&& self, GameObject& o) -> void {
+        for (auto& c : o.components())
+            if (auto* r = dynamic_cast<platform::SpriteRenderer*>(c.get()); r && r->sortingLayer == "Default")
+                r->sortingLayer = layer;
+        for (GameObject* child : o.children()) self(self, *child);
+    };
+    apply(apply, object);
+}
+
+void RegisterGameplayTemplates(platform::Engine& engine) {
+    platform::Templates& t = engine.templates();
+    RegisterLayers(engine.sortingLayers());
+    if (t.Has(kMainPageTemplate)) return;
+    // The burst explosions ("Exp_0" ... "Exp_7") and the timer come with the effects.
+    RegisterEffectsTemplates(engine);
+    if (!t.Has(IntervalTimer::kTemplateName)) IntervalTimer::RegisterTemplate(t);
+
+    RegisterPageTemplates(t);
+    RegisterBallTemplates(t);
+    RegisterCannonTemplates(t);
+    RegisterTrackTemplates(t);
+    RegisterCoinAndBlastTemplates(t);
     // The header's digits and buttons and the page's windows.
     RegisterUiTemplates(engine);
 }

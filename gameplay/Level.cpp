@@ -175,12 +175,31 @@ void Level::CannonTick(Connon& cannon) {
 
 void Level::EnterFrame() {
     ticks += 1;
+    TickCannons();
+    UpdateGauge();
+    const int ballsOnTracks = TickChains();
+    CheckCannonColors();
+    CheckWon(ballsOnTracks);
+    CheckLost(ballsOnTracks);
+}
+
+// Every cannon's part of the tick: its shot flies and lands, it reloads.
+void Level::TickCannons() {
     for (auto& ref : cannons)
         if (Connon* c = ref.Get()) CannonTick(*c);
+}
 
+// The points so far against the score target; reaching it stops new balls.
+void Level::UpdateGauge() {
     gaugePct = stopScore > 0 ? static_cast<float>(levelPoints) / stopScore : 0;
     if (gaugePct >= 1 && !reachedScoreStop) reachedScoreStop = true;
+}
 
+// Every chain's part of the tick, with the draws for a power-up and a coin
+// before it, in chain order; gathers the colours on the tracks and the
+// danger flags, and starts the stopwatch once every intro is over. Returns
+// the balls left on all tracks.
+int Level::TickChains() {
     allColorsInLine.My.clear();
     dangerOn = false;
     int total = 0;
@@ -207,9 +226,13 @@ void Level::EnterFrame() {
         if (rootMovie)
             if (StopWatch* watch = rootMovie->stopWatch.Get()) watch->StartTiming();
     }
-    CheckCannonColors();
+    return total;
+}
 
-    if (total == 0 && reachedScoreStop && !youWin && !loseLevel && !shownLevelCompleteDialog) {
+// Won: the tracks are empty after the score target was reached; the bonus
+// walk runs first, then the level-complete window opens.
+void Level::CheckWon(int ballsOnTracks) {
+    if (ballsOnTracks == 0 && reachedScoreStop && !youWin && !loseLevel && !shownLevelCompleteDialog) {
         if (rootMovie)
             if (StopWatch* watch = rootMovie->stopWatch.Get()) watch->Stop();
         if (EndLevelBonusAnimation()) {
@@ -218,7 +241,12 @@ void Level::EnterFrame() {
             ShowLevelCompleteDialog();
         }
     }
-    if (total == 0 && loseLevel && !shownYouLoseDialog && NowMs() - loseLevelTimer > 500) {
+}
+
+// Lost: half a second after the chains have rushed into their holes, a life
+// goes and the game-over window opens.
+void Level::CheckLost(int ballsOnTracks) {
+    if (ballsOnTracks == 0 && loseLevel && !shownYouLoseDialog && NowMs() - loseLevelTimer > 500) {
         shownYouLoseDialog = true;
         if (rootMovie) {
             rootMovie->lives -= 1;

@@ -134,6 +134,12 @@ public:
     long ticks = 0;
 
 private:
+    // The level tick's steps, in the order EnterFrame runs them.
+    void TickCannons();
+    void UpdateGauge();
+    int TickChains();
+    void CheckWon(int ballsOnTracks);
+    void CheckLost(int ballsOnTracks);
     void CannonTick(Connon& cannon);
     void InsertShot(Ball& shot, Connon& cannon, BallLine& line, int hitIndex);
 };
