@@ -142,19 +142,34 @@ void LevelPage::PlaceMarker(GameObject& thumb) {
 void LevelPage::flipPage(const std::string& type) {
     GameObject* road = roadParent.Get();
     if (!road) return;
-    const float W = ScreenAdaptation::SlideDistance();
-    const float clip = ScreenAdaptation::clip_width;
-    auto& templates = engine().templates();
+    GameObject& page = StartPage(*road);
+    ChoosePage(type, page);
+    PlaceBackground(type, *road, page);
+    prevEnable = start_id > 1;
+    nextEnable = end_id < LevelConfig::total_level;
+    PlaceThumbs(page);
+    if (flipPrev) flipPrev->gameObject().SetActive(prevEnable);
+    if (flipNext) flipNext->gameObject().SetActive(nextEnable);
+    LockPage(page);
+    RefreshKeyFocus();
+    ShowPage(type, *road);
+}
 
-    // 1. The shown page becomes the page being left.
+// The shown page becomes the page being left; a new empty page takes its place.
+GameObject& LevelPage::StartPage(GameObject& road) {
     beforepageObject = curentpageObject;
     BeforeSelectObj_ary = std::move(SelectObj_ary);
     SelectObj_ary.clear();
-    GameObject& page = templates.Instantiate(empty_link, road);
+    GameObject& page = engine().templates().Instantiate(empty_link, &road);
     curentpageObject = page.ref();
     flipReady = false;
+    return page;
+}
 
-    // 2. Which page.
+// Which page: the next or the previous one beside the shown one (placed a
+// slide away), the shown one again, or the one of the level the map centres on.
+void LevelPage::ChoosePage(const std::string& type, GameObject& page) {
+    const float W = ScreenAdaptation::SlideDistance();
     std::string info;
     if (type == "next") {
         page.SetPosition({W, 0, 0});
@@ -167,14 +182,17 @@ void LevelPage::flipPage(const std::string& type) {
     } else {
         info = getMapInfo(CentreLevel());
     }
-    builtClip_ = clip;
+    builtClip_ = ScreenAdaptation::clip_width;
     const auto parts = platform::Split(info, '|');
     map_id = ParseInt(parts[0], -1);
     start_id = parts.size() > 1 ? ParseInt(parts[1], -1) : -1;
     end_id = parts.size() > 2 ? ParseInt(parts[2], -1) : -1;
+}
 
-    // 3. Background. During a flip the page being left keeps its own until
-    // the flip ends, so both pages slide whole.
+// The page's background. During a flip the page being left keeps its own
+// until the flip ends, so both pages slide whole.
+void LevelPage::PlaceBackground(const std::string& type, GameObject& road, GameObject& page) {
+    auto& templates = engine().templates();
     if (GameObject* older = beforeMapsObject_.Get()) scene().Destroy(older);
     beforeMapsObject_ = {};
     if (type == "next" || type == "prev")
@@ -183,17 +201,18 @@ void LevelPage::flipPage(const std::string& type) {
         scene().Destroy(old);
     mapsObject = {};
     if (map_id >= 0 && map_id < static_cast<int>(MapBgs.size()) && templates.Has(MapBgs[static_cast<size_t>(map_id)])) {
-        GameObject& bg = templates.Instantiate(MapBgs[static_cast<size_t>(map_id)], road);
+        GameObject& bg = templates.Instantiate(MapBgs[static_cast<size_t>(map_id)], &road);
         bg.SetPosition(page.position());
-        MoveBx(&bg, -clip);
+        MoveBx(&bg, -ScreenAdaptation::clip_width);
         mapsObject = bg.ref();
     }
+}
 
-    // 4. Neighbours.
-    prevEnable = start_id > 1;
-    nextEnable = end_id < LevelConfig::total_level;
-
-    // 5. Thumbs and road points.
+// The thumbs and road points of the page's levels from the layout entries,
+// and the marker on the level the player is at.
+void LevelPage::PlaceThumbs(GameObject& page) {
+    const float clip = ScreenAdaptation::clip_width;
+    auto& templates = engine().templates();
     const int centre = CentreLevel();
     if (map_id >= 0 && map_id < static_cast<int>(map.size())) {
         const auto& entries = map[static_cast<size_t>(map_id)];
@@ -223,7 +242,7 @@ void LevelPage::flipPage(const std::string& type) {
                 }
                 o.SetName(L - 1 < static_cast<int>(levels.size()) ? levels[static_cast<size_t>(L - 1)] : std::to_string(L));
                 item->init(L);
-                // 6. The marker.
+                // The marker.
                 if (!faceShow) {
                     const int before = LevelConfig::before_level, current = LevelConfig::current_level;
                     if (before != -1 && L == before && current == L + 1 && start_id <= current && current <= end_id) {
@@ -242,26 +261,28 @@ void LevelPage::flipPage(const std::string& type) {
                 engine().log().Write("LevelPage: bad map entry for level " + std::to_string(L) + ": " + GameData::Quote(entries[k]));
         }
     }
+}
 
-    // 7. Flip buttons.
-    if (flipPrev) flipPrev->gameObject().SetActive(prevEnable);
-    if (flipNext) flipNext->gameObject().SetActive(nextEnable);
-
-    // 8. A page whose first level is still locked.
+// A lock over a page whose first level is still locked.
+void LevelPage::LockPage(GameObject& page) {
+    const float clip = ScreenAdaptation::clip_width;
+    auto& templates = engine().templates();
     if (LevelConfig::unlock_level < start_id && templates.Has(PageLock_link)) {
         GameObject& lock = templates.Instantiate(PageLock_link, &page);
         lock.SetLocalPosition({0, 0, 0});
         const Vec3 p = lock.position();
         lock.SetPosition({p.x - clip, p.y, -2});
     }
+}
 
-    RefreshKeyFocus();
-
-    // 9. Show it.
+// A flip slides the road to the new page (ChangePageComplete at its end);
+// otherwise the page is shown at once.
+void LevelPage::ShowPage(const std::string& type, GameObject& road) {
+    const float W = ScreenAdaptation::SlideDistance();
     if (type == "next" || type == "prev") {
         platform::TweenArgs a;
         a.time = 0.5f;
-        const Vec3 p = road->position();
+        const Vec3 p = road.position();
         a.value = {type == "next" ? -W : W, p.y, p.z};
         a.onComplete.method = "ChangePageComplete";
         a.onComplete.target = objectRef();

@@ -98,6 +98,13 @@ public:
 private:
     void CreationStep();
     void PlaceMarker(platform::GameObject& thumb);
+    // flipPage's steps, in the order it runs them.
+    platform::GameObject& StartPage(platform::GameObject& road);
+    void ChoosePage(const std::string& type, platform::GameObject& page);
+    void PlaceBackground(const std::string& type, platform::GameObject& road, platform::GameObject& page);
+    void PlaceThumbs(platform::GameObject& page);
+    void LockPage(platform::GameObject& page);
+    void ShowPage(const std::string& type, platform::GameObject& road);
     platform::GameObject* ThumbOf(int level) const;
     void RefreshKeyFocus();
     void TapButton(const platform::Ref<GameButton>& b);
