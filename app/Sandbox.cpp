@@ -100,14 +100,14 @@ public:
         float y = std::clamp(offsetY, halfH, 480 - halfH);
         PlaceDesign(gameObject(), x, y);
     }
-    void OnTouchDown() override {
+    void OnTouchDown(const platform::TouchPoint&) override {
         Vec3 p = Pointer();
         Vec3 me = CoordinateSystem::SceneToFlash(gameObject().position());
         grabX_ = me.x - p.x;
         grabY_ = me.y - p.y;
     }
-    void OnTouchDrag() override { Follow(); }
-    void OnTouchUp() override { Follow(); }
+    void OnTouchDrag(const platform::TouchPoint&) override { Follow(); }
+    void OnTouchUp(const platform::TouchPoint&) override { Follow(); }
 
 private:
     Vec3 Pointer() const {
@@ -254,9 +254,9 @@ class AimSurface : public platform::Component {
     BROADSIDE_NO_HANDLERS(AimSurface, platform::Component)
 public:
     platform::Ref<SandboxScene> scene;
-    void OnTouchDown() override { AimAtPointer(); }
-    void OnTouchDrag() override { AimAtPointer(); }
-    void OnTouchUp() override {
+    void OnTouchDown(const platform::TouchPoint&) override { AimAtPointer(); }
+    void OnTouchDrag(const platform::TouchPoint&) override { AimAtPointer(); }
+    void OnTouchUp(const platform::TouchPoint&) override {
         AimAtPointer();
         if (scene) scene->Fire();
     }

@@ -508,12 +508,6 @@ void MainPage::EnterFrameHandle() {
     if (level && level->levelLoaded && !isPaused && !level->youWin) level->EnterFrame();
 }
 
-platform::Vec3 MainPage::TouchPointDesign() const {
-    const platform::InputState& in = engine().input();
-    const platform::Vec3 world = engine().camera().ScreenToWorld(in.pixelX, in.pixelY);
-    return CoordinateSystem::SceneToFlash(world);
-}
-
 void MainPage::TouchDesign(Touch kind, float x, float y) {
     const platform::Vec3 px = engine().camera().WorldToScreen(CoordinateSystem::DesignToScene(x, y));
     switch (kind) {
@@ -523,18 +517,18 @@ void MainPage::TouchDesign(Touch kind, float x, float y) {
     }
 }
 
-void MainPage::MouseDownHandle() {
-    const platform::Vec3 p = TouchPointDesign();
+void MainPage::MouseDownHandle(const platform::TouchPoint& touch) {
+    const platform::Vec3 p = CoordinateSystem::SceneToFlash(touch.world);
     MouseDownAt(p.x, p.y);
 }
 
-void MainPage::MouseDragHandle() {
-    const platform::Vec3 p = TouchPointDesign();
+void MainPage::MouseDragHandle(const platform::TouchPoint& touch) {
+    const platform::Vec3 p = CoordinateSystem::SceneToFlash(touch.world);
     MouseDragAt(p.x, p.y);
 }
 
-void MainPage::MouseUpHandle() {
-    const platform::Vec3 p = TouchPointDesign();
+void MainPage::MouseUpHandle(const platform::TouchPoint& touch) {
+    const platform::Vec3 p = CoordinateSystem::SceneToFlash(touch.world);
     MouseUpAt(p.x, p.y);
 }
 

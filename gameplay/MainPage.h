@@ -198,9 +198,11 @@ public:
 
     // --- Frame and touch
     void EnterFrameHandle();
-    void MouseDownHandle();
-    void MouseDragHandle();
-    void MouseUpHandle();
+    // The touch surface's touches; each converts its scene point to design
+    // coordinates and goes on as the ...At handler below.
+    void MouseDownHandle(const platform::TouchPoint& touch);
+    void MouseDragHandle(const platform::TouchPoint& touch);
+    void MouseUpHandle(const platform::TouchPoint& touch);
     // The touch handlers with a point given in design coordinates.
     void MouseDownAt(float x, float y);
     void MouseDragAt(float x, float y);
@@ -209,8 +211,6 @@ public:
     // Queues an engine touch at a design point (pixels through the camera),
     // handled in the next frame like a finger.
     void TouchDesign(Touch kind, float x, float y);
-    // The design point of the current touch.
-    platform::Vec3 TouchPointDesign() const;
 
     // --- Keys and pads: the taps and touches a finger would make
     // Back and Pause tap the pause button; Confirm fires along the cannon's

@@ -23,14 +23,14 @@ void MouseEvent::EnterFrame() {
     if (rootMovie) rootMovie->EnterFrameHandle();
 }
 
-void MouseEvent::OnTouchDown() {
-    if (eventAble && rootMovie) rootMovie->MouseDownHandle();
+void MouseEvent::OnTouchDown(const platform::TouchPoint& touch) {
+    if (eventAble && rootMovie) rootMovie->MouseDownHandle(touch);
 }
 
-void MouseEvent::OnTouchDrag() {
-    if (eventAble && rootMovie) rootMovie->MouseDragHandle();
+void MouseEvent::OnTouchDrag(const platform::TouchPoint& touch) {
+    if (eventAble && rootMovie) rootMovie->MouseDragHandle(touch);
 }
 
-void MouseEvent::OnTouchUp() {
-    if (eventAble && rootMovie) rootMovie->MouseUpHandle();
+void MouseEvent::OnTouchUp(const platform::TouchPoint& touch) {
+    if (eventAble && rootMovie) rootMovie->MouseUpHandle(touch);
 }

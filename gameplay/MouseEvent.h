@@ -24,9 +24,9 @@ public:
     void EnterFrame();
     void Update() override;
 
-    void OnTouchDown() override;
-    void OnTouchDrag() override;
-    void OnTouchUp() override;
+    void OnTouchDown(const platform::TouchPoint& touch) override;
+    void OnTouchDrag(const platform::TouchPoint& touch) override;
+    void OnTouchUp(const platform::TouchPoint& touch) override;
 
 private:
     foundation_detail::TickCadence cadence_;

@@ -105,13 +105,18 @@ void Engine::HandleKey(const QueuedKey& k) {
 bool Engine::Tap(GameObject& object) {
     auto* col = object.GetComponent<Collider2D>();
     if (object.destroyed() || !object.activeInHierarchy() || !col || !col->enabled()) return false;
+    TouchPoint at;
+    at.world = object.position();
+    const Vec3 px = camera().WorldToScreen(at.world);
+    at.pixelX = px.x;
+    at.pixelY = px.y;
     for (size_t i = 0; i < object.components().size() && !object.destroyed(); ++i) {
         Component* c = object.components()[i].get();
-        if (c->enabled()) c->OnTouchDown();
+        if (c->enabled()) c->OnTouchDown(at);
     }
     for (size_t i = 0; i < object.components().size() && !object.destroyed(); ++i) {
         Component* c = object.components()[i].get();
-        if (c->enabled()) c->OnTouchUp();
+        if (c->enabled()) c->OnTouchUp(at);
     }
     return true;
 }
@@ -189,9 +194,13 @@ bool Above(const DrawKey& a, const DrawKey& b) {
 void Engine::HandleTouch(const Touch& t) {
     input_.pixelX = t.x;
     input_.pixelY = t.y;
+    TouchPoint at;
+    at.pixelX = t.x;
+    at.pixelY = t.y;
+    at.world = camera().ScreenToWorld(t.x, t.y);
     if (t.kind == Touch::Down) {
         input_.down = true;
-        Vec3 world = camera().ScreenToWorld(t.x, t.y);
+        const Vec3 world = at.world;
         GameObject* best = nullptr;
         DrawKey bestKey;
         scene_->ForEachActive([&](GameObject& o) {
@@ -209,7 +218,7 @@ void Engine::HandleTouch(const Touch& t) {
         if (best)
             for (size_t i = 0; i < best->components().size() && !best->destroyed(); ++i) {
                 Component* c = best->components()[i].get();
-                if (c->enabled()) c->OnTouchDown();
+                if (c->enabled()) c->OnTouchDown(at);
             }
         return;
     }
@@ -223,9 +232,9 @@ void Engine::HandleTouch(const Touch& t) {
         Component* c = target->components()[i].get();
         if (!c->enabled()) continue;
         if (t.kind == Touch::Drag)
-            c->OnTouchDrag();
+            c->OnTouchDrag(at);
         else
-            c->OnTouchUp();
+            c->OnTouchUp(at);
     }
 }
 

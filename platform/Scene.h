@@ -37,6 +37,14 @@ class Engine;
 class GameObject;
 class Scene;
 
+// Where a touch is: in screen pixels from the top-left, and the scene point
+// under it (through the camera). A tap made by a key or a controller is at
+// its object's position.
+struct TouchPoint {
+    float pixelX = 0, pixelY = 0;
+    Vec3 world{};
+};
+
 // Base of every behaviour attached to a scene object.
 class Component {
 public:
@@ -57,9 +65,11 @@ public:
     virtual void Update() { idlePasses_ |= kIdleUpdate; }          // frame pass
     virtual void LateUpdate() { idlePasses_ |= kIdleLateUpdate; }  // late pass
     virtual void OnDestroy() {}             // end of the frame the object was destroyed in
-    virtual void OnTouchDown() {}           // this object's collider took a touch-down
-    virtual void OnTouchDrag() {}           // the touch that went down here moved
-    virtual void OnTouchUp() {}             // the touch that went down here was lifted
+    // Touches carry where they are (TouchPoint); drags and the touch-up come
+    // to the object that took the touch-down, wherever the finger is.
+    virtual void OnTouchDown(const TouchPoint&) {}   // this object's collider took a touch-down
+    virtual void OnTouchDrag(const TouchPoint&) {}   // the touch that went down here moved
+    virtual void OnTouchUp(const TouchPoint&) {}     // the touch that went down here was lifted
     virtual void OnApplicationPause(bool paused) { (void)paused; }
 
     GameObject& gameObject() const { return *object_; }

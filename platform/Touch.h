@@ -4,7 +4,7 @@
 // whose object draws highest: sorting layer, then order, then creation; an
 // object without a renderer uses the first renderer among its children, or
 // layer 0). Drags and the touch-up go to the object that took the touch-down,
-// even when the finger has left it. Engine::input() has the pixel position.
+// even when the finger has left it; each carries its TouchPoint (Scene.h).
 #include "platform/Scene.h"
 
 namespace platform {

@@ -50,7 +50,7 @@ class ReplaySurface : public platform::Component {
     BROADSIDE_NO_HANDLERS(ReplaySurface, platform::Component)
 public:
     platform::Ref<TestScene> scene;
-    void OnTouchUp() override {
+    void OnTouchUp(const platform::TouchPoint&) override {
         TestScene* s = scene.Get();
         if (!s) return;
         const auto& in = engine().input();

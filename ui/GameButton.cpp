@@ -18,12 +18,12 @@ void GameButton::OnEnable() {
     if (onceClick) SetTouchEnabled(true);
 }
 
-void GameButton::OnTouchDown() {
+void GameButton::OnTouchDown(const platform::TouchPoint&) {
     pressed_ = true;
     if (sr) sr->color = {1, 1, 1, PressAlpha};
 }
 
-void GameButton::OnTouchUp() {
+void GameButton::OnTouchUp(const platform::TouchPoint&) {
     pressed_ = false;
     if (sr) sr->color = {1, 1, 1, 1};
     dispatchEvent(Event::EVENT_MOUSE_UP);

@@ -33,8 +33,8 @@ public:
 
     void Awake() override;
     void OnEnable() override;
-    void OnTouchDown() override;
-    void OnTouchUp() override;
+    void OnTouchDown(const platform::TouchPoint&) override;
+    void OnTouchUp(const platform::TouchPoint&) override;
     void OnDestroy() override;
 
 private:

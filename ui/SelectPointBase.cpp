@@ -65,7 +65,7 @@ void LevelSelectThume::UpdateAnim() {
     engine().tweens().ShakeScale(objectRef(), a);
 }
 
-void LevelSelectThume::OnTouchDown() {
+void LevelSelectThume::OnTouchDown(const platform::TouchPoint&) {
     if (auto* col = gameObject().GetComponent<platform::Collider2D>()) col->SetEnabled(false);
     platform::TweenArgs a;
     a.time = 0.3f;

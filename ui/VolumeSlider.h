@@ -21,8 +21,8 @@ public:
     // Moves by `delta` and reports the change.
     void Step(int delta);
 
-    void OnTouchDown() override { FollowTouch(); }
-    void OnTouchDrag() override { FollowTouch(); }
+    void OnTouchDown(const platform::TouchPoint&) override { FollowTouch(); }
+    void OnTouchDrag(const platform::TouchPoint&) override { FollowTouch(); }
 
 private:
     void FollowTouch();

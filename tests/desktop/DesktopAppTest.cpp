@@ -25,9 +25,9 @@ class TouchRecorder : public platform::Component {
     BROADSIDE_NO_HANDLERS(TouchRecorder, platform::Component)
 public:
     std::vector<std::string>* out = nullptr;
-    void OnTouchDown() override { Note("down"); }
-    void OnTouchDrag() override { Note("drag"); }
-    void OnTouchUp() override { Note("up"); }
+    void OnTouchDown(const platform::TouchPoint&) override { Note("down"); }
+    void OnTouchDrag(const platform::TouchPoint&) override { Note("drag"); }
+    void OnTouchUp(const platform::TouchPoint&) override { Note("up"); }
     void OnApplicationPause(bool paused) override { out->push_back(paused ? "paused" : "resumed"); }
 
 private:

@@ -15,9 +15,9 @@ class TouchProbe : public Component {
     BROADSIDE_NO_HANDLERS(TouchProbe, Component)
 public:
     explicit TouchProbe(std::string* log) : log_(log) {}
-    void OnTouchDown() override { *log_ += gameObject().name() + ":down "; }
-    void OnTouchDrag() override { *log_ += gameObject().name() + ":drag "; }
-    void OnTouchUp() override { *log_ += gameObject().name() + ":up "; }
+    void OnTouchDown(const TouchPoint&) override { *log_ += gameObject().name() + ":down "; }
+    void OnTouchDrag(const TouchPoint&) override { *log_ += gameObject().name() + ":drag "; }
+    void OnTouchUp(const TouchPoint&) override { *log_ += gameObject().name() + ":up "; }
 
 private:
     std::string* log_;
@@ -78,6 +78,46 @@ TEST(Engine, TouchGoesToTopmostAndStaysCaptured) {
     e.TouchUp(400, 240);
     run.Step();
     EXPECT_EQ(log, "low:down low:up ");
+}
+
+// Each touch reaches the object with its own point, drags and the touch-up
+// too after the finger has left the object; a key's tap is at the object.
+TEST(Engine, TouchesCarryTheirPoint) {
+    struct PointProbe : Component {
+        BROADSIDE_NO_HANDLERS(PointProbe, Component)
+    public:
+        void OnTouchDown(const TouchPoint& t) override { got.push_back(t); }
+        void OnTouchDrag(const TouchPoint& t) override { got.push_back(t); }
+        void OnTouchUp(const TouchPoint& t) override { got.push_back(t); }
+        std::vector<TouchPoint> got;
+    };
+    HeadlessRunner run;
+    Engine& e = run.engine();
+    auto& o = e.scene().Create("target");
+    o.SetPosition({1, -1, 0});
+    o.AddComponent<Collider2D>()->size = {2, 2, 0};
+    auto* probe = o.AddComponent<PointProbe>();
+    e.TouchDown(500, 340);   // scene (1, -1)
+    e.TouchDrag(780, 20);
+    e.TouchUp(790, 30);
+    run.Step();
+    ASSERT_EQ(probe->got.size(), 3u);
+    const float px[3][2] = {{500, 340}, {780, 20}, {790, 30}};
+    for (size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(probe->got[i].pixelX, px[i][0]);
+        EXPECT_EQ(probe->got[i].pixelY, px[i][1]);
+        const Vec3 w = e.camera().ScreenToWorld(px[i][0], px[i][1]);
+        EXPECT_EQ(probe->got[i].world.x, w.x);
+        EXPECT_EQ(probe->got[i].world.y, w.y);
+    }
+    EXPECT_NEAR(probe->got[0].world.x, 1, 1e-5);
+    EXPECT_NEAR(probe->got[0].world.y, -1, 1e-5);
+    probe->got.clear();
+    ASSERT_TRUE(e.Tap(o));
+    ASSERT_EQ(probe->got.size(), 2u);
+    EXPECT_NEAR(probe->got[0].world.x, 1, 1e-5);
+    EXPECT_NEAR(probe->got[0].pixelX, 500, 1e-3);
+    EXPECT_NEAR(probe->got[1].pixelY, 340, 1e-3);
 }
 
 TEST(Engine, CameraConvertsWithLetterbox) {
