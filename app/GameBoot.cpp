@@ -26,7 +26,6 @@
 #include "gameplay/MainPage.h"
 #include "platform/Engine.h"
 #include "platform/Numbers.h"
-#include "platform/desktop/DesktopApp.h"
 #include "platform/host/DesktopHost.h"
 #include "platform/host/PipeHost.h"
 #include "play/Bot.h"
@@ -47,7 +46,7 @@ namespace boot {
 
 namespace {
 
-constexpr double kStep = platform::desktop::DesktopApp::kFixedStep;
+constexpr double kStep = platform::kFixedStep;
 
 // Numbers go through the engine's one number test (all of the text, decimal, finite).
 bool ToInt(const std::string& s, long long& out, long long lo, long long hi) { return platform::ParseWholeIn(s, out, lo, hi); }
@@ -170,29 +169,29 @@ const std::vector<GameOption>& GameOptions() {
     return options;
 }
 
-std::string Prepare(GameArgs& args, platform::desktop::DesktopConfig& desktop, bool sandbox) {
+std::string Prepare(GameArgs& args, ShowSettings& show, bool sandbox) {
     const bool gameOptions = !args.level.empty() || !args.inputPath.empty() || !args.recordPath.empty() || args.bot ||
                              args.hostPipe || !args.shots.empty() || args.platform;
     if (sandbox && gameOptions) return "--sandbox takes none of the game's options (--level, --input, --bot, ...)";
     if (!args.resizes.empty()) {
-        if (!desktop.offscreen) return "--resize needs --offscreen (resize a window with the window manager)";
+        if (!show.offscreen) return "--resize needs --offscreen (resize a window with the window manager)";
         std::stable_sort(args.resizes.begin(), args.resizes.end(),
                          [](const GameArgs::Resize& a, const GameArgs::Resize& b) { return a.at < b.at; });
     }
     if (!args.shots.empty()) {
-        if (!desktop.offscreen) return "--shot needs --offscreen";
+        if (!show.offscreen) return "--shot needs --offscreen";
         std::stable_sort(args.shots.begin(), args.shots.end(),
                          [](const auto& a, const auto& b) { return a.first < b.first; });
         const double last = args.shots.back().first;
-        if (desktop.at && *desktop.at < last) return "--shot at " + std::to_string(last) + " s comes after --at";
+        if (show.at && *show.at < last) return "--shot at " + std::to_string(last) + " s comes after --at";
         // Without --at the run ends just after the last picture.
-        if (!desktop.at) desktop.at = last + 2 * kStep;
+        if (!show.at) show.at = last + 2 * kStep;
     }
-    if (!desktop.offscreen && desktop.screenshot.empty() && (!args.inputPath.empty() || !args.recordPath.empty())) {
+    if (!show.offscreen && show.screenshot.empty() && (!args.inputPath.empty() || !args.recordPath.empty())) {
         // A replay is exact only on the fixed clock. The window backend runs
         // on it when a screenshot is due; the "screenshot" goes nowhere.
-        desktop.screenshot = "/dev/null";
-        desktop.at = 86400;
+        show.screenshot = "/dev/null";
+        show.at = 86400;
     }
     return "";
 }
@@ -246,25 +245,6 @@ public:
         if (boot) boot->Observe();
     }
 };
-
-namespace {
-
-RunContext DesktopContext(platform::desktop::DesktopApp& app) {
-    RunContext c;
-    c.engine = &app.engine();
-    c.dataDir = std::filesystem::path(app.prefs().path()).parent_path().string();
-    c.startedAt = app.config().startedAt;
-    c.seed = app.config().seed;
-    c.exactReplay = app.config().screenshot == "/dev/null";
-    c.savePng = [&app](const std::string& file) { return app.renderer().SavePng(file); };
-    c.resizeOffscreen = [&app](int w, int h) { return app.renderer().ResizeOffscreen(w, h); };
-    c.setBeforeFrame = [&app](std::function<void(platform::Engine&)> hook) { app.beforeFrame = std::move(hook); };
-    return c;
-}
-
-}  // namespace
-
-GameBoot::GameBoot(platform::desktop::DesktopApp& app, GameArgs args) : GameBoot(DesktopContext(app), std::move(args)) {}
 
 GameBoot::GameBoot(RunContext context, GameArgs args)
     : context_(std::move(context)), engine_(*context_.engine), args_(std::move(args)) {}

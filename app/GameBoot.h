@@ -88,9 +88,17 @@ struct GameOption {
 // The game's command-line options (the program lists them with its own).
 const std::vector<GameOption>& GameOptions();
 
-// Checks the options against each other and the desktop settings, and
-// adjusts the desktop settings a replay needs. Returns "" or one line.
-std::string Prepare(GameArgs& args, platform::desktop::DesktopConfig& desktop, bool sandbox);
+// What the backend shows and when it stops, as far as the game's options
+// touch it (the desktop's DesktopConfig fields of the same names).
+struct ShowSettings {
+    bool offscreen = false;
+    std::string screenshot;          // PNG written at `at`, then the run ends
+    std::optional<double> at;        // game time of the screenshot / end of an offscreen run
+};
+
+// Checks the options against each other and the show settings, and adjusts
+// the show settings a replay needs. Returns "" or one line.
+std::string Prepare(GameArgs& args, ShowSettings& show, bool sandbox);
 
 // --- Set-up
 
@@ -131,7 +139,7 @@ struct RunContext {
 
 class GameBoot {
 public:
-    GameBoot(platform::desktop::DesktopApp& app, GameArgs args);
+    GameBoot(platform::desktop::DesktopApp& app, GameArgs args);   // app/DesktopBoot.cpp
     GameBoot(RunContext context, GameArgs args);
     ~GameBoot();
     GameBoot(const GameBoot&) = delete;

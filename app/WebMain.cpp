@@ -20,7 +20,6 @@
 #include "app/GameBoot.h"
 #include "gameplay/Level.h"
 #include "gameplay/MainPage.h"
-#include "platform/desktop/DesktopApp.h"
 #include "platform/web/WebApp.h"
 #include "platform/web/WebHost.h"
 #include "ui/GameControl.h"
@@ -96,7 +95,7 @@ void GameStats(std::string& json) {
 int main(int argc, char** argv) {
     // The page's address, as options.
     boot::GameArgs args;
-    platform::desktop::DesktopConfig desktop;   // only what the replay settings need
+    boot::ShowSettings show;   // only what the replay settings need
     platform::web::WebConfig config;
     bool fixedStep = false;
     for (int i = 1; i + 1 < argc; i += 2) {
@@ -110,7 +109,6 @@ int main(int argc, char** argv) {
                 continue;
             }
             config.seed = seed;
-            desktop.seed = seed;
             continue;
         }
         if (name == "--fixed-step") {
@@ -131,11 +129,11 @@ int main(int argc, char** argv) {
         }
         if (!known) std::printf("web: unknown option %s; ignored\n", name.c_str());
     }
-    if (std::string why = boot::Prepare(args, desktop, false); !why.empty()) {
+    if (std::string why = boot::Prepare(args, show, false); !why.empty()) {
         std::printf("web: %s\n", why.c_str());
         return 1;
     }
-    config.fixedStep = fixedStep || !desktop.screenshot.empty();
+    config.fixedStep = fixedStep || !show.screenshot.empty();
 
     app = std::make_unique<platform::web::WebApp>(config);
     if (!app->Init()) return 1;

@@ -194,7 +194,11 @@ std::string Parse(int argc, char** argv, Args& args) {
         // Scenes store their popups' answers apart from the game's progress.
         if (args.desktop.prefsDir.empty()) args.desktop.prefsFolder = "broadside-scenes";
     }
-    return boot::Prepare(args.game, args.desktop, args.sandbox);
+    boot::ShowSettings show{args.desktop.offscreen, args.desktop.screenshot, args.desktop.at};
+    std::string why = boot::Prepare(args.game, show, args.sandbox);
+    args.desktop.screenshot = show.screenshot;
+    args.desktop.at = show.at;
+    return why;
 }
 
 }  // namespace

@@ -32,6 +32,10 @@
 
 namespace platform {
 
+// The fixed-step clock's frame (offscreen runs, replays, screenshots): the
+// desktop window's and the browser page's alike.
+inline constexpr double kFixedStep = 1.0 / 60.0;
+
 // Named factories that build an object tree with its components and settings.
 class Templates {
 public:

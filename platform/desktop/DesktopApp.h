@@ -109,7 +109,7 @@ public:
     FilePreferences& prefs() { return *prefs_; }
     const DesktopConfig& config() const { return config_; }
     bool fixedStep() const { return fixedStep_; }
-    static constexpr double kFixedStep = 1.0 / 60.0;
+    static constexpr double kFixedStep = ::platform::kFixedStep;
 
     // Called before every frame (input players, recorders, tests).
     std::function<void(Engine&)> beforeFrame;

@@ -75,7 +75,7 @@ public:
     desktop::SdlRenderer& renderer() { return *renderer_; }
     desktop::SdlAudio& audio() { return *audio_; }
     const WebConfig& config() const { return config_; }
-    static constexpr double kFixedStep = 1.0 / 60.0;
+    static constexpr double kFixedStep = ::platform::kFixedStep;
     // The one run of the page (the page's calls reach it through this).
     static WebApp* Current() { return current_; }
 
