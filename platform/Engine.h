@@ -105,8 +105,6 @@ public:
     void TouchDrag(float px, float py);
     void TouchUp(float px, float py);
     const InputState& input() const { return input_; }
-    // The object the current touch went down on (empty when none).
-    ObjectRef touchCapture() const { return capture_; }
 
     // --- Keys and game pads. Queued, handled in the next Frame after the
     // touches: each event goes to every key listener whose owner lives.

@@ -85,7 +85,6 @@ public:
     bool GetBool(std::string_view name) const;
     // The state currently shown, or nullptr.
     const AnimatorState* CurrentState() const;
-    int CurrentFrame() const { return frame_; }
 
     void Update() override;
 

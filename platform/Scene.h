@@ -84,7 +84,6 @@ public:
     // in that pass when its object comes later in the pass order.
     void SleepUpdate() { asleep_ = true; }
     void WakeUpdate();
-    bool updateAsleep() const { return asleep_; }
 
     // What the drawing pass makes of it, without a cast per component.
     enum class DrawKind : uint8_t { None, Sprite, Particles };
@@ -120,7 +119,6 @@ public:
 
     // --- Hierarchy
     GameObject* parent() const;
-    ObjectRef parentRef() const { return parent_; }
     // Live children in order (destroyed ones are skipped).
     std::vector<GameObject*> children() const;
     size_t childCount() const;

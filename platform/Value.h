@@ -36,7 +36,6 @@ public:
     ObjectRef GetObject(std::string_view key) const;
 
     const std::vector<std::pair<std::string, Value>>& Items() const { return items_; }
-    bool Empty() const { return items_.empty(); }
     bool operator==(const Params&) const = default;
 
 private:
