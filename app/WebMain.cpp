@@ -20,6 +20,7 @@
 #include "app/GameBoot.h"
 #include "gameplay/Level.h"
 #include "gameplay/MainPage.h"
+#include "platform/Numbers.h"
 #include "platform/web/WebApp.h"
 #include "platform/web/WebHost.h"
 #include "ui/GameControl.h"
@@ -101,10 +102,8 @@ int main(int argc, char** argv) {
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string name = argv[i], value = argv[i + 1];
         if (name == "--seed") {
-            char* end = nullptr;
-            errno = 0;
-            const unsigned long long seed = std::strtoull(value.c_str(), &end, 10);
-            if (value.empty() || value[0] == '-' || *end || errno) {
+            unsigned long long seed = 0;
+            if (!platform::ParseWhole(value, seed)) {
                 std::printf("web: seed '%s' is not a whole number; ignored\n", value.c_str());
                 continue;
             }

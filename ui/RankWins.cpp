@@ -2,11 +2,10 @@
 
 #include <algorithm>
 #include <cstring>
-#include <sstream>
 
 #include "foundation/Events.h"
 #include "platform/Engine.h"
-#include "platform/Numbers.h"
+#include "platform/Text.h"
 #include "platform/Render.h"
 #include "ui/GameButton.h"
 #include "ui/GameControl.h"
@@ -30,21 +29,17 @@ void RankWins::SetList(const std::string& list) {
         best = v;
     }
     if (bar == std::string::npos) return;
-    std::istringstream parts(list.substr(bar + 1));
-    std::string part;
     int bad = 0;
-    while (std::getline(parts, part, ';')) {
+    for (std::string_view part : platform::Split(std::string_view(list).substr(bar + 1), ';')) {
         if (part.empty()) continue;
-        const size_t a = part.find(','), b = part.find(',', a == std::string::npos ? a : a + 1);
+        const auto fields = platform::Split(part, ',');   // points,level,date
         Row row;
-        if (a == std::string::npos || b == std::string::npos ||
-            !platform::ParseWhole(std::string_view(part).substr(0, a), row.points) ||
-            !platform::ParseWhole(std::string_view(part).substr(a + 1, b - a - 1), row.level) || row.points < 0 ||
-            row.level < 1 || part.size() - b - 1 > 10) {
+        if (fields.size() != 3 || !platform::ParseWhole(fields[0], row.points) ||
+            !platform::ParseWhole(fields[1], row.level) || row.points < 0 || row.level < 1 || fields[2].size() > 10) {
             ++bad;
             continue;
         }
-        row.date = part.substr(b + 1);
+        row.date = std::string(fields[2]);
         if (row.date.find_first_not_of("0123456789-.") != std::string::npos) {
             ++bad;
             continue;

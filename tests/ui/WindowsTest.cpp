@@ -11,6 +11,7 @@
 #include "ui/PageInterface.h"
 #include "ui/Pausewins.h"
 #include "ui/Popup.h"
+#include "ui/RankWins.h"
 #include "ui/SetWins.h"
 #include "flow/PlayerAids.h"
 #include "platform/Render.h"
@@ -384,6 +385,28 @@ TEST_F(PopupTest, IconNameCannotLeaveTheIconFolder) {
     EXPECT_TRUE(runner.log().Contains("error :"));   // no downloader in this run: logged, popup usable
     Answer("close");
     EXPECT_FALSE(page->PopupObj);
+}
+
+}  // namespace
+
+namespace {
+
+// The host's leaderboard list: the best score, then runs; a part that is not
+// a run (missing field, words, a long date) is left out, the rest shown.
+TEST_F(UiFixture, LeaderboardListKeepsTheRunsItCanRead) {
+    auto* w = scene().Create("RankWins").AddComponent<RankWins>();
+    w->SetList("9000|9000,14,2026-12-31;;8000,x,2026-12-30;7000,12;6000,11,2026-12-29-and-more;5000,10,2026-12-28;");
+    EXPECT_EQ(w->best, 9000);
+    ASSERT_EQ(w->rows.size(), 2u);
+    EXPECT_EQ(w->rows[0].points, 9000);
+    EXPECT_EQ(w->rows[0].level, 14);
+    EXPECT_EQ(w->rows[0].date, "2026-12-31");
+    EXPECT_EQ(w->rows[1].points, 5000);
+    EXPECT_EQ(w->rows[1].date, "2026-12-28");
+
+    w->SetList("no score");
+    EXPECT_EQ(w->best, 0);
+    EXPECT_TRUE(w->rows.empty());
 }
 
 }  // namespace
