@@ -115,10 +115,9 @@ bool Engine::Tap(GameObject& object) {
 bool Engine::HandCursorAt(float px, float py) {
     const Vec3 world = camera().ScreenToWorld(px, py);
     bool hand = false;
-    scene_->ForEachActive([&](GameObject& o) {
-        if (hand) return;
-        auto* col = o.GetComponent<Collider2D>();
-        if (col && col->handCursor && col->enabled() && col->Contains(world)) hand = true;
+    scene_->ForEachTouchArea([&](GameObject&, const Component& area) {
+        auto& col = static_cast<const Collider2D&>(area);
+        if (!hand && col.handCursor && col.enabled() && col.Contains(world)) hand = true;
     });
     return hand;
 }
@@ -190,9 +189,9 @@ void Engine::HandleTouch(const Touch& t) {
         Vec3 world = camera().ScreenToWorld(t.x, t.y);
         GameObject* best = nullptr;
         DrawKey bestKey;
-        scene_->ForEachActive([&](GameObject& o) {
-            auto* col = o.GetComponent<Collider2D>();
-            if (!col || !col->enabled() || !col->Contains(world)) return;
+        scene_->ForEachTouchArea([&](GameObject& o, const Component& area) {
+            auto* col = static_cast<const Collider2D*>(&area);
+            if (!col->enabled() || !col->Contains(world)) return;
             const SpriteRenderer* r = o.GetComponent<SpriteRenderer>();
             if (!r) r = o.GetComponentInChildren<SpriteRenderer>();
             DrawKey key{r ? sortingLayers_.IndexOf(r->sortingLayer) : 0, r ? r->sortingOrder : 0, o.creationSeq()};

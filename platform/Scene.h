@@ -98,6 +98,7 @@ private:
 
 protected:
     DrawKind drawKind_ = DrawKind::None;   // set by the drawing components' constructors
+    bool touchArea_ = false;               // set by Collider2D's constructor: the scene lists it
 };
 
 class GameObject {
@@ -231,12 +232,29 @@ public:
     void FlushDestroyed();
     // Calls fn for every live, active-in-hierarchy object in creation order.
     void ForEachActive(const std::function<void(GameObject&)>& fn) const;
+    // Calls fn(object, area) for every live, active-in-hierarchy object that
+    // has a touch area, with its first one (as GetComponent<Collider2D> finds
+    // it), in no particular order: touch picking walks only these instead of
+    // every object of the scene.
+    template <class Fn>
+    void ForEachTouchArea(Fn&& fn) const {
+        for (const Component* c : touchAreas_) {
+            GameObject* o = c->object_;
+            if (o->destroyed_ || !o->activeInHierarchy()) continue;
+            if (FirstTouchArea(*o) == c) fn(*o, *c);
+        }
+    }
     void BroadcastApplicationPause(bool paused);
 
 private:
     friend class Component;
     friend class GameObject;
     void Wake(Component* c);
+    static const Component* FirstTouchArea(const GameObject& o) {
+        for (auto& c : o.components_)
+            if (c->touchArea_) return c.get();
+        return nullptr;
+    }
     struct Slot {
         std::unique_ptr<GameObject> object;
         uint32_t generation = 1;
@@ -264,6 +282,7 @@ private:
     std::vector<uint32_t> freeSlots_;
     std::vector<uint32_t> order_;          // live slot indices in creation order
     std::vector<GameObject*> pendingDestroy_;
+    std::vector<const Component*> touchAreas_;   // every Collider2D of a live object
     std::vector<Component*> pendingStart_;
     std::vector<PassEntry> updaters_, lateUpdaters_;
     std::vector<PassEntry>* runningPass_ = nullptr;  // the list being walked, and where

@@ -8,35 +8,50 @@ namespace {
 // Digits draw just above whatever the display sits on: the position, the
 // display or the object holding it, the nearest with a picture, gives its
 // sorting layer and order + 1. A display on nothing drawn keeps the digit
-// template's layer.
-void FollowAncestorLayer(platform::GameObject& digit) {
+// template's layer. `position` is the Num's own object, the digits' parent.
+const platform::SpriteRenderer* AncestorPicture(platform::GameObject& position) {
     int levels = 0;
-    for (platform::GameObject* p = digit.parent(); p && levels < 3; p = p->parent(), ++levels) {
-        auto* above = p->GetComponent<platform::SpriteRenderer>();
-        if (!above) continue;
-        for (auto& c : digit.components())
-            if (auto* r = dynamic_cast<platform::SpriteRenderer*>(c.get())) {
-                r->sortingLayer = above->sortingLayer;
-                r->sortingOrder = above->sortingOrder + 1;
-            }
-        return;
-    }
+    for (platform::GameObject* p = &position; p && levels < 3; p = p->parent(), ++levels)
+        if (auto* above = p->GetComponent<platform::SpriteRenderer>()) return above;
+    return nullptr;
+}
+
+void FollowAncestorLayer(platform::GameObject& digit, const platform::SpriteRenderer& above) {
+    for (auto& c : digit.components())
+        if (c->drawKind() == platform::Component::DrawKind::Sprite) {
+            auto* r = static_cast<platform::SpriteRenderer*>(c.get());
+            r->sortingLayer = above.sortingLayer;
+            r->sortingOrder = above.sortingOrder + 1;
+        }
+}
+
+using DigitTable = std::array<Num::DigitSet, Num::kSetNames.size()>;
+
+const DigitTable& StandardDigits() {
+    static const DigitTable table = [] {
+        DigitTable t;
+        for (size_t s = 0; s < Num::kSetNames.size(); ++s)
+            for (int d = 0; d < 10; ++d)
+                t[s][static_cast<size_t>(d)] = "digit_" + std::string(Num::kSetNames[s]) + "_" + std::to_string(d);
+        return t;
+    }();
+    return table;
 }
 
 }  // namespace
 
-void Num::UseStandardDigits() {
-    DigitSet* sets[] = {&Level_num, &Level_score, &Level_Hscore, &Win_num, &Score_num2, &Score_num3, &Score_num4, &Score_num5};
-    for (size_t s = 0; s < kSetNames.size(); ++s)
-        for (int d = 0; d < 10; ++d) (*sets[s])[d] = "digit_" + std::string(kSetNames[s]) + "_" + std::to_string(d);
-}
+void Num::UseStandardDigits() { standardDigits_ = true; }
 
 const std::string& Num::getQuoteObj(int index) const {
     static const std::string kNone;
     if (index < 0 || index > 9) return kNone;
     const DigitSet* sets[] = {&Level_num, &Level_score, &Level_Hscore, &Win_num, &Score_num2, &Score_num3, &Score_num4, &Score_num5};
     for (size_t s = 0; s < kSetNames.size(); ++s)
-        if (NumName == kSetNames[s]) return (*sets[s])[static_cast<size_t>(index)];
+        if (NumName == kSetNames[s]) {
+            const std::string& own = (*sets[s])[static_cast<size_t>(index)];
+            if (own.empty() && standardDigits_) return StandardDigits()[s][static_cast<size_t>(index)];
+            return own;
+        }
     return kNone;
 }
 
@@ -46,7 +61,9 @@ void Num::init(std::string_view type, bool aShow, float size) {
     show = aShow;
     auto& templates = engine().templates();
     const platform::Vec3 here = gameObject().position();
+    const platform::SpriteRenderer* above = AncestorPicture(gameObject());
     bool logged = false;
+    NumberArray.reserve(10);
     for (int d = 0; d < 10; ++d) {
         const std::string& link = getQuoteObj(d);
         if (link.empty() || !templates.Has(link)) {
@@ -60,7 +77,7 @@ void Num::init(std::string_view type, bool aShow, float size) {
         digit.SetPosition({here.x, here.y, 0});
         digit.SetLocalRotation(0);
         digit.SetLocalScale({size, size, 0});
-        FollowAncestorLayer(digit);
+        if (above) FollowAncestorLayer(digit, *above);
         NumberArray.push_back(digit.ref());
         if (d == currentNum && show)
             visible = true;

@@ -34,7 +34,9 @@ public:
     // The eight set names, in field order.
     static constexpr std::array<std::string_view, 8> kSetNames = {
         "LevelNum", "LevelScore", "LevelHScore", "WinNum", "ScoreNum2", "ScoreNum3", "ScoreNum4", "ScoreNum5"};
-    // Fills every set with the templates "digit_<set>_<d>" (UiTemplates registers them).
+    // Uses the templates "digit_<set>_<d>" (UiTemplates registers them) for
+    // every digit of a set left empty. The names live in one shared table,
+    // not in each position: a score pop-up makes seven positions.
     void UseStandardDigits();
 
     // Makes the ten digit objects of set `type` at scale `size`. A second call does nothing.
@@ -49,4 +51,5 @@ public:
 
 private:
     platform::GameObject* Digit(int d) const;
+    bool standardDigits_ = false;
 };
