@@ -59,31 +59,36 @@ void Num::init(std::string_view type, bool aShow, float size) {
     if (!NumberArray.empty()) return;
     NumName = type;
     show = aShow;
+    size_ = size;
     auto& templates = engine().templates();
-    const platform::Vec3 here = gameObject().position();
-    const platform::SpriteRenderer* above = AncestorPicture(gameObject());
-    bool logged = false;
-    NumberArray.reserve(10);
     for (int d = 0; d < 10; ++d) {
         const std::string& link = getQuoteObj(d);
         if (link.empty() || !templates.Has(link)) {
-            if (!logged)
-                engine().log().Write("Num: digit set '" + NumName + "' has no template for digit " + std::to_string(d));
-            logged = true;
-            NumberArray.emplace_back();
-            continue;
+            engine().log().Write("Num: digit set '" + NumName + "' has no template for digit " + std::to_string(d));
+            break;
         }
-        platform::GameObject& digit = templates.Instantiate(link, &gameObject());
-        digit.SetPosition({here.x, here.y, 0});
-        digit.SetLocalRotation(0);
-        digit.SetLocalScale({size, size, 0});
-        if (above) FollowAncestorLayer(digit, *above);
-        NumberArray.push_back(digit.ref());
-        if (d == currentNum && show)
-            visible = true;
-        else
-            setNumGone(&digit);
     }
+    NumberArray.resize(10);
+    if (show && MakeDigit(currentNum)) {
+        setNumShow(Digit(currentNum));
+        visible = true;
+    }
+}
+
+platform::GameObject* Num::MakeDigit(int d) {
+    if (d < 0 || d >= static_cast<int>(NumberArray.size())) return nullptr;
+    if (platform::GameObject* made = NumberArray[static_cast<size_t>(d)].Get()) return made;
+    const std::string& link = getQuoteObj(d);
+    auto& templates = engine().templates();
+    if (link.empty() || !templates.Has(link)) return nullptr;
+    platform::GameObject& digit = templates.Instantiate(link, &gameObject());
+    const platform::Vec3 p = gameObject().position();
+    digit.SetPosition({p.x, 1000, p.z});
+    digit.SetLocalRotation(0);
+    digit.SetLocalScale({size_, size_, 0});
+    if (const platform::SpriteRenderer* above = AncestorPicture(gameObject())) FollowAncestorLayer(digit, *above);
+    NumberArray[static_cast<size_t>(d)] = digit.ref();
+    return &digit;
 }
 
 platform::GameObject* Num::Digit(int d) const {
@@ -102,7 +107,7 @@ void Num::setNum(int tmp) {
     if (tmp != currentNum) setNumGone(Digit(currentNum));
     visible = true;
     currentNum = tmp;
-    setNumShow(Digit(tmp));
+    setNumShow(MakeDigit(tmp));
 }
 
 void Num::Reset() {
@@ -110,7 +115,7 @@ void Num::Reset() {
     visible = false;
     for (int d = 0; d < 10; ++d) {
         if (d == 0 && show) {
-            setNumShow(Digit(0));
+            setNumShow(MakeDigit(0));
             visible = true;
         } else {
             setNumGone(Digit(d));
