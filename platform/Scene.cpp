@@ -77,6 +77,7 @@ ObjectRef Component::objectRef() const { return object_ ? object_->ref() : Objec
 void Component::SetEnabled(bool on) {
     if (enabled_ == on) return;
     enabled_ = on;
+    if (on && object_) object_->scene().Enabled(this);
     if (object_ && object_->activeInHierarchy() && !object_->destroyed()) {
         if (on)
             OnEnable();
@@ -366,6 +367,7 @@ void Scene::RunStart() {
             c->listed_ = true;
         }
         AddToPass(lateUpdaters_, e);
+        c->lateListed_ = true;
         c->Start();
     }
 }
@@ -389,6 +391,17 @@ void Component::WakeUpdate() {
     if (object_) object_->scene().Wake(this);
 }
 
+// A disabled component leaves the pass lists at the end of the next pass it
+// is skipped in; enabled again, it goes back to its place in them.
+void Scene::Enabled(Component* c) {
+    if (!c->started_ || c->object_->destroyed_) return;
+    if (!c->lateListed_ && !(c->idlePasses_ & Component::kIdleLateUpdate)) {
+        c->lateListed_ = true;
+        AddToPass(lateUpdaters_, {c, c->object_->creationSeq_, c->index_});
+    }
+    if (!c->asleep_) Wake(c);
+}
+
 void Scene::Wake(Component* c) {
     if (!c->started_ || c->listed_ || (c->idlePasses_ & Component::kIdleUpdate) || c->object_->destroyed_) return;
     c->listed_ = true;
@@ -405,21 +418,23 @@ void Scene::RunPass(std::vector<PassEntry>& list, void (Component::*pass)(), uin
     // By index: a component woken during the pass is inserted into the list.
     for (passIndex_ = 0; passIndex_ < list.size(); ++passIndex_) {
         Component* c = list[passIndex_].component;
-        if (Drops(c, idleBit)) {
+        if (Drops(c, idleBit) || !c->enabled_) {
             dropSeen = true;
             continue;
         }
         const GameObject* o = c->object_;
-        if (o->destroyed_ || !c->enabled_ || !o->activeInHierarchy()) continue;
+        if (o->destroyed_ || !o->activeInHierarchy()) continue;
         (c->*pass)();
         dropSeen = dropSeen || Drops(c, idleBit);
     }
     runningPass_ = nullptr;
     if (!dropSeen) return;
+    const bool update = idleBit == Component::kIdleUpdate;
     list.erase(std::remove_if(list.begin(), list.end(),
                               [&](const PassEntry& e) {
-                                  if (!Drops(e.component, idleBit)) return false;
-                                  if (idleBit == Component::kIdleUpdate) e.component->listed_ = false;
+                                  Component* c = e.component;
+                                  if (!Drops(c, idleBit) && (c->enabled_ || c->object_->destroyed_)) return false;
+                                  (update ? c->listed_ : c->lateListed_) = false;
                                   return true;
                               }),
                list.end());

@@ -94,6 +94,7 @@ private:
     bool started_ = false;
     bool asleep_ = false;                  // SleepUpdate: out of the frame pass
     bool listed_ = false;                  // in the scene's frame-pass list
+    bool lateListed_ = false;              // in the scene's late-pass list
     uint8_t idlePasses_ = 0;               // passes whose base body ran (kIdle...)
 
 protected:
@@ -250,6 +251,7 @@ private:
     friend class Component;
     friend class GameObject;
     void Wake(Component* c);
+    void Enabled(Component* c);
     static const Component* FirstTouchArea(const GameObject& o) {
         for (auto& c : o.components_)
             if (c->touchArea_) return c.get();
