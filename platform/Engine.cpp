@@ -289,28 +289,28 @@ void Engine::Frame() {
 
 void Engine::CollectDrawList(std::vector<DrawItem>& out) const {
     out.clear();
-    scene_->ForEachActive([&](GameObject& o) {
+    collected_.clear();
+    scene_->ForEachActiveInline([&](GameObject& o) {
         uint64_t seq = o.creationSeq();
         for (auto& c : o.components()) {
             if (!c->enabled() || c->drawKind() == Component::DrawKind::None) continue;
             if (c->drawKind() == Component::DrawKind::Sprite) {
                 auto* r = static_cast<SpriteRenderer*>(c.get());
                 if (!r->visible || r->color.a <= 0) continue;
-                Vec3 scale = o.lossyScale();
                 Vec3 localCenter{(0.5f - r->pivot.x) * r->size.x, (r->pivot.y - 0.5f) * r->size.y, 0};
+                Vec3 scale;
                 DrawItem d;
+                o.WorldPose(localCenter, d.center, scale, d.rotation);
                 d.texture = r->texture;
                 d.uv = r->uv;
-                d.center = o.TransformPoint(localCenter);
                 d.width = r->size.x * std::fabs(scale.x);
                 d.height = r->size.y * std::fabs(scale.y);
-                d.rotation = o.rotation();
                 d.color = r->color;
                 d.flipX = r->flipX != (scale.x < 0);
                 d.layer = sortingLayers_.IndexOf(r->sortingLayer);
                 d.order = r->sortingOrder;
                 d.seq = seq;
-                if (d.width > 0 && d.height > 0) out.push_back(d);
+                if (d.width > 0 && d.height > 0) collected_.push_back(d);
             } else {
                 auto* p = static_cast<ParticleEmitter*>(c.get());
                 const ParticleSettings& s = p->settings;
@@ -328,16 +328,26 @@ void Engine::CollectDrawList(std::vector<DrawItem>& out) const {
                     d.layer = layer;
                     d.order = s.sortingOrder;
                     d.seq = seq;
-                    if (d.color.a > 0 && d.width > 0) out.push_back(d);
+                    if (d.color.a > 0 && d.width > 0) collected_.push_back(d);
                 }
             }
         }
     });
-    std::stable_sort(out.begin(), out.end(), [](const DrawItem& a, const DrawItem& b) {
-        if (a.layer != b.layer) return a.layer < b.layer;
-        if (a.order != b.order) return a.order < b.order;
-        return a.seq < b.seq;
-    });
+    // Layer, order, then creation; items of one object keep their order.
+    // Sorting small keys and copying each item once costs far less than
+    // moving the items themselves about in a stable sort.
+    drawKeys_.clear();
+    drawKeys_.reserve(collected_.size());
+    for (size_t i = 0; i < collected_.size(); ++i) {
+        const DrawItem& d = collected_[i];
+        drawKeys_.push_back({(static_cast<uint64_t>(static_cast<uint32_t>(d.layer) ^ 0x80000000u) << 32) |
+                             (static_cast<uint32_t>(d.order) ^ 0x80000000u),
+                         d.seq, static_cast<uint32_t>(i)});
+    }
+    if (!std::is_sorted(drawKeys_.begin(), drawKeys_.end()))
+        std::sort(drawKeys_.begin(), drawKeys_.end());
+    out.reserve(collected_.size());
+    for (const DrawKeyIndex& k : drawKeys_) out.push_back(collected_[k.index]);
 }
 
 void Engine::FrameAndDraw() {

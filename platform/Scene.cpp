@@ -183,6 +183,22 @@ Vec3 GameObject::lossyScale() const {
 }
 
 Vec3 GameObject::TransformPoint(Vec3 local) const { return WorldMatrix(this).Apply(local); }
+
+void GameObject::WorldPose(Vec3 local, Vec3& point, Vec3& scale, float& degrees) const {
+    Affine m = LocalMatrix(localPosition_, localRotation_, localScale_);
+    Vec3 s = localScale_;
+    float r = localRotation_;
+    for (const GameObject* p = parent(); p; p = p->parent()) {
+        m = LocalMatrix(p->localPosition_, p->localRotation_, p->localScale_) * m;
+        s.x *= p->localScale_.x;
+        s.y *= p->localScale_.y;
+        s.z *= p->localScale_.z;
+        r += p->localRotation_;
+    }
+    point = m.Apply(local);
+    scale = s;
+    degrees = r;
+}
 Vec3 GameObject::InverseTransformPoint(Vec3 world) const { return WorldMatrix(this).ApplyInverse(world); }
 
 // Remembered until anything in the scene changes an object's activity, parent

@@ -139,6 +139,10 @@ public:
     // World point of a point given in this object's local space.
     Vec3 TransformPoint(Vec3 local) const;
     Vec3 InverseTransformPoint(Vec3 world) const;
+    // TransformPoint(local), lossyScale() and rotation() in one walk up the
+    // parents, with the same numbers as the three calls (the drawing pass
+    // asks all three of every drawn object).
+    void WorldPose(Vec3 local, Vec3& point, Vec3& scale, float& degrees) const;
 
     // --- Activity
     bool activeSelf() const { return active_; }
@@ -233,6 +237,13 @@ public:
     void FlushDestroyed();
     // Calls fn for every live, active-in-hierarchy object in creation order.
     void ForEachActive(const std::function<void(GameObject&)>& fn) const;
+    template <class Fn>
+    void ForEachActiveInline(Fn&& fn) const {
+        for (uint32_t idx : order_) {
+            GameObject* o = slots_[idx].object.get();
+            if (o && !o->destroyed_ && o->activeInHierarchy()) fn(*o);
+        }
+    }
     // Calls fn(object, area) for every live, active-in-hierarchy object that
     // has a touch area, with its first one (as GetComponent<Collider2D> finds
     // it), in no particular order: touch picking walks only these instead of
