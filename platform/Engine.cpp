@@ -302,12 +302,13 @@ void Engine::CollectDrawList(std::vector<DrawItem>& out) const {
                 DrawItem d;
                 o.WorldPose(localCenter, d.center, scale, d.rotation);
                 d.texture = r->texture;
+                d.textureId = r->textureId();
                 d.uv = r->uv;
                 d.width = r->size.x * std::fabs(scale.x);
                 d.height = r->size.y * std::fabs(scale.y);
                 d.color = r->color;
                 d.flipX = r->flipX != (scale.x < 0);
-                d.layer = sortingLayers_.IndexOf(r->sortingLayer);
+                d.layer = r->layerIndex(sortingLayers_);
                 d.order = r->sortingOrder;
                 d.seq = seq;
                 if (d.width > 0 && d.height > 0) collected_.push_back(d);
@@ -315,10 +316,12 @@ void Engine::CollectDrawList(std::vector<DrawItem>& out) const {
                 auto* p = static_cast<ParticleEmitter*>(c.get());
                 const ParticleSettings& s = p->settings;
                 int layer = sortingLayers_.IndexOf(s.sortingLayer);
+                const TextureId textureId = p->particles().empty() ? 0 : InternTexture(s.texture);
                 for (auto& part : p->particles()) {
                     float k = part.life > 0 ? std::min(1.0f, part.age / part.life) : 1.0f;
                     DrawItem d;
                     d.texture = s.texture;
+                    d.textureId = textureId;
                     d.center = part.position;
                     d.width = d.height = s.startSize + (s.endSize - s.startSize) * k;
                     d.color = {s.startColor.r + (s.endColor.r - s.startColor.r) * k,

@@ -14,6 +14,7 @@
 // painted whole); the main menu at 1280 x 800, 0.06-0.07 ms (1.0-1.3 ms).
 // See RasterRedraw below.
 #include <cstdint>
+#include <type_traits>
 #include <vector>
 
 #include "platform/Render.h"
@@ -158,7 +159,13 @@ int RasterRedraw::Draw(const RasterCanvas& canvas, const ViewInfo& view, const s
     new_.clear();
     for (const DrawItem& item : items) {
         if (item.color.a <= 0) continue;
-        const RasterTexture* t = item.texture.empty() ? &RasterWhite() : find(item.texture);
+        const RasterTexture* t = nullptr;
+        if (item.texture.empty())
+            t = &RasterWhite();
+        else if constexpr (std::is_invocable_v<Find&, const DrawItem&>)
+            t = find(item);   // may look the texture up by its TextureId
+        else
+            t = find(item.texture);
         if (!t || t->levels.empty()) continue;
         new_.push_back({t, item, {}});
     }
