@@ -87,7 +87,7 @@ public:
 
     // Textures held past `bytes` are let go once not drawn for `idleDraws` Draws.
     void SetTextureBudget(size_t bytes, int idleDraws);
-    static constexpr size_t kTextureBudgetBytes = size_t{40} << 20;
+    static constexpr size_t kTextureBudgetBytes = size_t{20} << 20;
     static constexpr int kTextureIdleDraws = 120;   // two seconds at 60 frames a second
     // Pixel memory of the textures held now, and whether one is held.
     size_t textureBytes() const { return heldBytes_; }
