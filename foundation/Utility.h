@@ -1,5 +1,6 @@
 #pragma once
 // --- Utility: small stateless helpers used all over the gameplay.
+#include <cmath>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -27,6 +28,20 @@ public:
     static float GetAngle(float xstart, float ystart, float xtarget, float ytarget);
     // Euclidean distance.
     static float md(float x1, float y1, float x2, float y2);
+    // std::hypot for floats, inline: the sum of squares in double, one square
+    // root, rounded to float, which is how the C library computes it for
+    // finite values, so results stay bit for bit the same at a fraction of
+    // the cost of the library call. Infinities and NaN go to std::hypot.
+    static float Hypot(float dx, float dy) {
+        if (!std::isfinite(dx) || !std::isfinite(dy)) return std::hypot(dx, dy);
+        const double x = dx, y = dy;
+        return static_cast<float>(std::sqrt(x * x + y * y));
+    }
+    // Hypot(dx, dy) <= reach, with the same answer; a point outside the
+    // square around the centre is turned down without the square root.
+    static bool HypotAtMost(float dx, float dy, float reach) {
+        return std::fabs(dx) <= reach && std::fabs(dy) <= reach && Hypot(dx, dy) <= reach;
+    }
     // Every occurrence of _searchfor replaced (an empty _searchfor changes nothing).
     static std::string replace(std::string_view _allText, std::string_view _searchfor, std::string_view _replacement);
 

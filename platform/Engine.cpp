@@ -124,10 +124,9 @@ bool Engine::Tap(GameObject& object) {
 bool Engine::HandCursorAt(float px, float py) {
     const Vec3 world = camera().ScreenToWorld(px, py);
     bool hand = false;
-    scene_->ForEachActive([&](GameObject& o) {
-        if (hand) return;
-        auto* col = o.GetComponent<Collider2D>();
-        if (col && col->handCursor && col->enabled() && col->Contains(world)) hand = true;
+    scene_->ForEachTouchArea([&](GameObject&, const Component& area) {
+        auto& col = static_cast<const Collider2D&>(area);
+        if (!hand && col.handCursor && col.enabled() && col.Contains(world)) hand = true;
     });
     return hand;
 }
@@ -203,9 +202,9 @@ void Engine::HandleTouch(const Touch& t) {
         const Vec3 world = at.world;
         GameObject* best = nullptr;
         DrawKey bestKey;
-        scene_->ForEachActive([&](GameObject& o) {
-            auto* col = o.GetComponent<Collider2D>();
-            if (!col || !col->enabled() || !col->Contains(world)) return;
+        scene_->ForEachTouchArea([&](GameObject& o, const Component& area) {
+            auto* col = static_cast<const Collider2D*>(&area);
+            if (!col->enabled() || !col->Contains(world)) return;
             const SpriteRenderer* r = o.GetComponent<SpriteRenderer>();
             if (!r) r = o.GetComponentInChildren<SpriteRenderer>();
             DrawKey key{r ? sortingLayers_.IndexOf(r->sortingLayer) : 0, r ? r->sortingOrder : 0, o.creationSeq()};
@@ -303,36 +302,39 @@ void Engine::Frame() {
 
 void Engine::CollectDrawList(std::vector<DrawItem>& out) const {
     out.clear();
-    scene_->ForEachActive([&](GameObject& o) {
+    collected_.clear();
+    scene_->ForEachActiveInline([&](GameObject& o) {
         uint64_t seq = o.creationSeq();
         for (auto& c : o.components()) {
             if (!c->enabled() || c->drawKind() == Component::DrawKind::None) continue;
             if (c->drawKind() == Component::DrawKind::Sprite) {
                 auto* r = static_cast<SpriteRenderer*>(c.get());
                 if (!r->visible || r->color.a <= 0) continue;
-                Vec3 scale = o.lossyScale();
                 Vec3 localCenter{(0.5f - r->pivot.x) * r->size.x, (r->pivot.y - 0.5f) * r->size.y, 0};
+                Vec3 scale;
                 DrawItem d;
+                o.WorldPose(localCenter, d.center, scale, d.rotation);
                 d.texture = r->texture;
+                d.textureId = r->textureId();
                 d.uv = r->uv;
-                d.center = o.TransformPoint(localCenter);
                 d.width = r->size.x * std::fabs(scale.x);
                 d.height = r->size.y * std::fabs(scale.y);
-                d.rotation = o.rotation();
                 d.color = r->color;
                 d.flipX = r->flipX != (scale.x < 0);
-                d.layer = sortingLayers_.IndexOf(r->sortingLayer);
+                d.layer = r->layerIndex(sortingLayers_);
                 d.order = r->sortingOrder;
                 d.seq = seq;
-                if (d.width > 0 && d.height > 0) out.push_back(d);
+                if (d.width > 0 && d.height > 0) collected_.push_back(d);
             } else {
                 auto* p = static_cast<ParticleEmitter*>(c.get());
                 const ParticleSettings& s = p->settings;
                 int layer = sortingLayers_.IndexOf(s.sortingLayer);
+                const TextureId textureId = p->particles().empty() ? 0 : InternTexture(s.texture);
                 for (auto& part : p->particles()) {
                     float k = part.life > 0 ? std::min(1.0f, part.age / part.life) : 1.0f;
                     DrawItem d;
                     d.texture = s.texture;
+                    d.textureId = textureId;
                     d.center = part.position;
                     d.width = d.height = s.startSize + (s.endSize - s.startSize) * k;
                     d.color = {s.startColor.r + (s.endColor.r - s.startColor.r) * k,
@@ -342,16 +344,26 @@ void Engine::CollectDrawList(std::vector<DrawItem>& out) const {
                     d.layer = layer;
                     d.order = s.sortingOrder;
                     d.seq = seq;
-                    if (d.color.a > 0 && d.width > 0) out.push_back(d);
+                    if (d.color.a > 0 && d.width > 0) collected_.push_back(d);
                 }
             }
         }
     });
-    std::stable_sort(out.begin(), out.end(), [](const DrawItem& a, const DrawItem& b) {
-        if (a.layer != b.layer) return a.layer < b.layer;
-        if (a.order != b.order) return a.order < b.order;
-        return a.seq < b.seq;
-    });
+    // Layer, order, then creation; items of one object keep their order.
+    // Sorting small keys and copying each item once costs far less than
+    // moving the items themselves about in a stable sort.
+    drawKeys_.clear();
+    drawKeys_.reserve(collected_.size());
+    for (size_t i = 0; i < collected_.size(); ++i) {
+        const DrawItem& d = collected_[i];
+        drawKeys_.push_back({(static_cast<uint64_t>(static_cast<uint32_t>(d.layer) ^ 0x80000000u) << 32) |
+                             (static_cast<uint32_t>(d.order) ^ 0x80000000u),
+                         d.seq, static_cast<uint32_t>(i)});
+    }
+    if (!std::is_sorted(drawKeys_.begin(), drawKeys_.end()))
+        std::sort(drawKeys_.begin(), drawKeys_.end());
+    out.reserve(collected_.size());
+    for (const DrawKeyIndex& k : drawKeys_) out.push_back(collected_[k.index]);
 }
 
 void Engine::FrameAndDraw() {

@@ -217,6 +217,19 @@ private:
     std::vector<Routine> routines_;
     uint64_t routineSeq_ = 0;
     mutable std::vector<DrawItem> scratch_;
+    // CollectDrawList's working lists, kept to save allocating them each frame.
+    struct DrawKeyIndex {
+        uint64_t layerOrder;
+        uint64_t seq;
+        uint32_t index;
+        bool operator<(const DrawKeyIndex& o) const {
+            if (layerOrder != o.layerOrder) return layerOrder < o.layerOrder;
+            if (seq != o.seq) return seq < o.seq;
+            return index < o.index;
+        }
+    };
+    mutable std::vector<DrawItem> collected_;
+    mutable std::vector<DrawKeyIndex> drawKeys_;
 };
 
 // Runs frames on a ManualClock at a fixed step: tests, the simulator, the

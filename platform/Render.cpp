@@ -1,6 +1,7 @@
 #include "platform/Render.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 #include "platform/Engine.h"
 
@@ -13,6 +14,25 @@ SortingLayers::SortingLayers() : names_{"Default"} {}
 void SortingLayers::Register(const std::vector<std::string>& namesInDrawOrder) {
     for (auto& n : namesInDrawOrder)
         if (std::find(names_.begin(), names_.end(), n) == names_.end()) names_.push_back(n);
+    ++version_;
+}
+
+// --- Texture names as numbers
+
+namespace {
+struct TextureNameHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+};
+}  // namespace
+
+TextureId InternTexture(std::string_view name) {
+    if (name.empty()) return 0;
+    static std::unordered_map<std::string, TextureId, TextureNameHash, std::equal_to<>> ids;
+    if (auto it = ids.find(name); it != ids.end()) return it->second;
+    const auto id = static_cast<TextureId>(ids.size() + 1);
+    ids.emplace(std::string(name), id);
+    return id;
 }
 
 int SortingLayers::IndexOf(std::string_view name) const {

@@ -22,10 +22,18 @@ public:
     void Register(const std::vector<std::string>& namesInDrawOrder);  // appended after "Default"
     int IndexOf(std::string_view name) const;
     const std::vector<std::string>& Names() const { return names_; }
+    // Goes up whenever a layer is added (what a cached IndexOf may have missed).
+    uint32_t version() const { return version_; }
 
 private:
     std::vector<std::string> names_;
+    uint32_t version_ = 1;
 };
+
+// A texture name as a small number, the same in every engine and renderer
+// of the process (game thread only). 0 stands for no texture.
+using TextureId = uint32_t;
+TextureId InternTexture(std::string_view name);
 
 // A textured quad centred on its object (pivot 0.5, 0.5 unless set).
 class SpriteRenderer : public Component {
@@ -46,6 +54,30 @@ public:
     // (offset, tiling) in uv units.
     void SetTextureOffset(float u, float v) { uv.u = u; uv.v = v; }
     void SetTextureScale(float w, float h) { uv.w = w; uv.h = h; }
+
+    // `texture` as a TextureId and `sortingLayer` as its index, worked out
+    // again only when the text has changed since the last frame drawn.
+    TextureId textureId() const {
+        if (seenTexture_ != texture) {
+            seenTexture_ = texture;
+            textureId_ = InternTexture(texture);
+        }
+        return textureId_;
+    }
+    int layerIndex(const SortingLayers& layers) const {
+        if (layerVersion_ != layers.version() || seenLayer_ != sortingLayer) {
+            seenLayer_ = sortingLayer;
+            layerVersion_ = layers.version();
+            layerIndex_ = layers.IndexOf(sortingLayer);
+        }
+        return layerIndex_;
+    }
+
+private:
+    mutable std::string seenTexture_, seenLayer_;
+    mutable TextureId textureId_ = 0;
+    mutable int layerIndex_ = 0;
+    mutable uint32_t layerVersion_ = 0;
 };
 
 // Puts every sprite renderer of `object` and of all its children in `layer`,
@@ -142,6 +174,7 @@ private:
 // One quad of the draw list, already in world (scene) space.
 struct DrawItem {
     std::string_view texture;      // points into the renderer (valid during the frame)
+    TextureId textureId = 0;       // the same name as a number (0: look it up by name)
     UvRect uv;
     Vec3 center;                   // world position of the quad's centre
     float width = 1, height = 1;   // world size

@@ -77,6 +77,7 @@ ObjectRef Component::objectRef() const { return object_ ? object_->ref() : Objec
 void Component::SetEnabled(bool on) {
     if (enabled_ == on) return;
     enabled_ = on;
+    if (on && object_) object_->scene().Enabled(this);
     if (object_ && object_->activeInHierarchy() && !object_->destroyed()) {
         if (on)
             OnEnable();
@@ -182,6 +183,22 @@ Vec3 GameObject::lossyScale() const {
 }
 
 Vec3 GameObject::TransformPoint(Vec3 local) const { return WorldMatrix(this).Apply(local); }
+
+void GameObject::WorldPose(Vec3 local, Vec3& point, Vec3& scale, float& degrees) const {
+    Affine m = LocalMatrix(localPosition_, localRotation_, localScale_);
+    Vec3 s = localScale_;
+    float r = localRotation_;
+    for (const GameObject* p = parent(); p; p = p->parent()) {
+        m = LocalMatrix(p->localPosition_, p->localRotation_, p->localScale_) * m;
+        s.x *= p->localScale_.x;
+        s.y *= p->localScale_.y;
+        s.z *= p->localScale_.z;
+        r += p->localRotation_;
+    }
+    point = m.Apply(local);
+    scale = s;
+    degrees = r;
+}
 Vec3 GameObject::InverseTransformPoint(Vec3 world) const { return WorldMatrix(this).ApplyInverse(world); }
 
 // Remembered until anything in the scene changes an object's activity, parent
@@ -235,6 +252,7 @@ void GameObject::Attach(std::unique_ptr<Component> c) {
     raw->object_ = this;
     raw->index_ = static_cast<uint32_t>(components_.size());
     components_.push_back(std::move(c));
+    if (raw->touchArea_) scene_->touchAreas_.push_back(raw);
     raw->Awake();
     if (activeInHierarchy() && !destroyed_ && raw->enabled()) raw->OnEnable();
     scene_->pendingStart_.push_back(raw);
@@ -365,6 +383,7 @@ void Scene::RunStart() {
             c->listed_ = true;
         }
         AddToPass(lateUpdaters_, e);
+        c->lateListed_ = true;
         c->Start();
     }
 }
@@ -388,6 +407,17 @@ void Component::WakeUpdate() {
     if (object_) object_->scene().Wake(this);
 }
 
+// A disabled component leaves the pass lists at the end of the next pass it
+// is skipped in; enabled again, it goes back to its place in them.
+void Scene::Enabled(Component* c) {
+    if (!c->started_ || c->object_->destroyed_) return;
+    if (!c->lateListed_ && !(c->idlePasses_ & Component::kIdleLateUpdate)) {
+        c->lateListed_ = true;
+        AddToPass(lateUpdaters_, {c, c->object_->creationSeq_, c->index_});
+    }
+    if (!c->asleep_) Wake(c);
+}
+
 void Scene::Wake(Component* c) {
     if (!c->started_ || c->listed_ || (c->idlePasses_ & Component::kIdleUpdate) || c->object_->destroyed_) return;
     c->listed_ = true;
@@ -404,21 +434,23 @@ void Scene::RunPass(std::vector<PassEntry>& list, void (Component::*pass)(), uin
     // By index: a component woken during the pass is inserted into the list.
     for (passIndex_ = 0; passIndex_ < list.size(); ++passIndex_) {
         Component* c = list[passIndex_].component;
-        if (Drops(c, idleBit)) {
+        if (Drops(c, idleBit) || !c->enabled_) {
             dropSeen = true;
             continue;
         }
         const GameObject* o = c->object_;
-        if (o->destroyed_ || !c->enabled_ || !o->activeInHierarchy()) continue;
+        if (o->destroyed_ || !o->activeInHierarchy()) continue;
         (c->*pass)();
         dropSeen = dropSeen || Drops(c, idleBit);
     }
     runningPass_ = nullptr;
     if (!dropSeen) return;
+    const bool update = idleBit == Component::kIdleUpdate;
     list.erase(std::remove_if(list.begin(), list.end(),
                               [&](const PassEntry& e) {
-                                  if (!Drops(e.component, idleBit)) return false;
-                                  if (idleBit == Component::kIdleUpdate) e.component->listed_ = false;
+                                  Component* c = e.component;
+                                  if (!Drops(c, idleBit) && (c->enabled_ || c->object_->destroyed_)) return false;
+                                  (update ? c->listed_ : c->lateListed_) = false;
                                   return true;
                               }),
                list.end());
@@ -448,6 +480,9 @@ void Scene::FlushDestroyed() {
             }
         }
         auto gone = [](const PassEntry& e) { return e.component->object_->destroyed_; };
+        touchAreas_.erase(std::remove_if(touchAreas_.begin(), touchAreas_.end(),
+                                         [](const Component* c) { return c->object_->destroyed_; }),
+                          touchAreas_.end());
         updaters_.erase(std::remove_if(updaters_.begin(), updaters_.end(), gone), updaters_.end());
         lateUpdaters_.erase(std::remove_if(lateUpdaters_.begin(), lateUpdaters_.end(), gone), lateUpdaters_.end());
         for (GameObject* o : batch) {

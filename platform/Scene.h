@@ -103,10 +103,12 @@ private:
     bool started_ = false;
     bool asleep_ = false;                  // SleepUpdate: out of the frame pass
     bool listed_ = false;                  // in the scene's frame-pass list
+    bool lateListed_ = false;              // in the scene's late-pass list
     uint8_t idlePasses_ = 0;               // passes whose base body ran (kIdle...)
 
 protected:
     DrawKind drawKind_ = DrawKind::None;   // set by the drawing components' constructors
+    bool touchArea_ = false;               // set by Collider2D's constructor: the scene lists it
 };
 
 class GameObject {
@@ -145,6 +147,10 @@ public:
     // World point of a point given in this object's local space.
     Vec3 TransformPoint(Vec3 local) const;
     Vec3 InverseTransformPoint(Vec3 world) const;
+    // TransformPoint(local), lossyScale() and rotation() in one walk up the
+    // parents, with the same numbers as the three calls (the drawing pass
+    // asks all three of every drawn object).
+    void WorldPose(Vec3 local, Vec3& point, Vec3& scale, float& degrees) const;
 
     // --- Activity
     bool activeSelf() const { return active_; }
@@ -239,12 +245,37 @@ public:
     void FlushDestroyed();
     // Calls fn for every live, active-in-hierarchy object in creation order.
     void ForEachActive(const std::function<void(GameObject&)>& fn) const;
+    template <class Fn>
+    void ForEachActiveInline(Fn&& fn) const {
+        for (uint32_t idx : order_) {
+            GameObject* o = slots_[idx].object.get();
+            if (o && !o->destroyed_ && o->activeInHierarchy()) fn(*o);
+        }
+    }
+    // Calls fn(object, area) for every live, active-in-hierarchy object that
+    // has a touch area, with its first one (as GetComponent<Collider2D> finds
+    // it), in no particular order: touch picking walks only these instead of
+    // every object of the scene.
+    template <class Fn>
+    void ForEachTouchArea(Fn&& fn) const {
+        for (const Component* c : touchAreas_) {
+            GameObject* o = c->object_;
+            if (o->destroyed_ || !o->activeInHierarchy()) continue;
+            if (FirstTouchArea(*o) == c) fn(*o, *c);
+        }
+    }
     void BroadcastApplicationPause(bool paused);
 
 private:
     friend class Component;
     friend class GameObject;
     void Wake(Component* c);
+    void Enabled(Component* c);
+    static const Component* FirstTouchArea(const GameObject& o) {
+        for (auto& c : o.components_)
+            if (c->touchArea_) return c.get();
+        return nullptr;
+    }
     struct Slot {
         std::unique_ptr<GameObject> object;
         uint32_t generation = 1;
@@ -272,6 +303,7 @@ private:
     std::vector<uint32_t> freeSlots_;
     std::vector<uint32_t> order_;          // live slot indices in creation order
     std::vector<GameObject*> pendingDestroy_;
+    std::vector<const Component*> touchAreas_;   // every Collider2D of a live object
     std::vector<Component*> pendingStart_;
     std::vector<PassEntry> updaters_, lateUpdaters_;
     std::vector<PassEntry>* runningPass_ = nullptr;  // the list being walked, and where

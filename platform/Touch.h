@@ -19,6 +19,8 @@ public:
     Vec3 offset{};          // centre offset in local units
     bool handCursor = false;// a desktop mouse over it shows the hand (buttons, thumbs)
 
+    Collider2D() { touchArea_ = true; }
+
     bool Contains(Vec3 world) const;
 };
 

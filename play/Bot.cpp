@@ -29,7 +29,7 @@ constexpr int kDumpBearings = 30;       // throw-away directions tried, evenly s
 
 int RoundHalfEven(float v) { return static_cast<int>(std::nearbyint(v)); }
 
-float Dist(float ax, float ay, float bx, float by) { return std::hypot(ax - bx, ay - by); }
+float Dist(float ax, float ay, float bx, float by) { return Utility::Hypot(ax - bx, ay - by); }
 
 // How close a chain's front ball is to trouble: 0 until 250 waypoints before
 // the danger zone, 1 from the danger zone on.
@@ -260,7 +260,7 @@ int Fly(const View& v, const Connon& cannon, float bearing, int& tick, float& sx
         }
         for (int g = 0; g < v.total; ++g) {
             const Waypoint& p = v.At(t, g);
-            if (Dist(x, y, p.x, p.y) <= kHitDistance) {
+            if (Utility::HypotAtMost(x - p.x, y - p.y, kHitDistance)) {
                 tick = t;
                 sx = x;
                 sy = y;

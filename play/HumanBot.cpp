@@ -29,7 +29,7 @@ constexpr int kMaxFlightTicks = 48;
 // turns to it with whichever cannon can burst there.
 constexpr float kDefendUrgency = 0.5f;
 
-float Dist(float ax, float ay, float bx, float by) { return std::hypot(ax - bx, ay - by); }
+float Dist(float ax, float ay, float bx, float by) { return Utility::Hypot(ax - bx, ay - by); }
 
 // One chain as the player sees it: colours and waypoints front first, and
 // how fast the pushed rear part moves.
@@ -113,7 +113,7 @@ LineHit Trace(const Seen& s, float x, float y, float bearing) {
             const SeenChain& ch = s.chains[c];
             for (size_t i = 0; i < ch.waypoint.size(); ++i) {
                 const Waypoint p = ch.At(ch.waypoint[i]);
-                if (Dist(x, y, p.x, p.y) <= kHitDistance) {
+                if (Utility::HypotAtMost(x - p.x, y - p.y, kHitDistance)) {
                     h.chain = static_cast<int>(c);
                     h.ball = static_cast<int>(i);
                     h.x = x;

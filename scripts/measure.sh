@@ -65,6 +65,8 @@ one_run() {
         sleep 0.2
     done
     wait "$pid" || true
+    # The program's lines go to its log file in the preferences folder.
+    [ -f "$prefs/broadside.log" ] && cat "$prefs/broadside.log" >>"$log"
     ff=$(sed -n 's/.*first frame drawn \([0-9.]*\) ms.*/\1/p' "$log" | head -1)
     pl=$(sed -n 's/.*playable, first tick.*, \([0-9.]*\) ms after start.*/\1/p' "$log" | head -1)
     [ -n "$pl" ] || pl=$(sed -n 's/.*main menu shown.*, \([0-9.]*\) ms after start.*/\1/p' "$log" | head -1)

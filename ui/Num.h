@@ -1,9 +1,12 @@
 #pragma once
 // --- Num: one digit position of a number display
-// Holds ten ready-made digit sprites (0 ... 9) of one digit set and shows one
-// of them, or none. A digit is shown by moving its sprite onto the position
-// and hidden by moving it to world height 1000, far outside the view, so a
-// changing number never makes or destroys a sprite.
+// Holds up to ten digit sprites (0 ... 9) of one digit set and shows one of
+// them, or none. A digit's sprite is made the first time the position shows
+// it and kept from then on: shown by moving it onto the position, hidden by
+// moving it to world height 1000, far outside the view, so a changing number
+// never destroys a sprite. Most positions only ever show one or two digits
+// (a score pop-up has seven positions and lives a second), so making all ten
+// at once would mostly make sprites nobody sees.
 #include <array>
 #include <string>
 #include <string_view>
@@ -27,18 +30,24 @@ public:
     DigitSet Score_num5;     // "ScoreNum5"
     std::string NumName;     // the set in use
     int currentNum = 0;      // digit selected
-    std::vector<platform::ObjectRef> NumberArray;   // the ten digit objects, index = digit
+    std::vector<platform::ObjectRef> NumberArray;   // the ten digit objects, index = digit (empty until first shown)
     bool show = false;       // digit 0 shown at creation and after Reset
     bool visible = false;    // this position shows a digit
 
     // The eight set names, in field order.
     static constexpr std::array<std::string_view, 8> kSetNames = {
         "LevelNum", "LevelScore", "LevelHScore", "WinNum", "ScoreNum2", "ScoreNum3", "ScoreNum4", "ScoreNum5"};
-    // Fills every set with the templates "digit_<set>_<d>" (UiTemplates registers them).
+    // Uses the templates "digit_<set>_<d>" (UiTemplates registers them) for
+    // every digit of a set left empty. The names live in one shared table,
+    // not in each position: a score pop-up makes seven positions.
     void UseStandardDigits();
 
-    // Makes the ten digit objects of set `type` at scale `size`. A second call does nothing.
+    // Takes set `type` at scale `size` (the digit objects come when first
+    // shown; digit 0 at once when `show`). A second call does nothing.
     void init(std::string_view type, bool show, float size);
+    // The object of digit d, made now if it was not yet (nullptr when the
+    // set has no template for it or d is not 0 ... 9).
+    platform::GameObject* MakeDigit(int d);
     // The template of digit `index` of the set named NumName ("" for an unknown set or index).
     const std::string& getQuoteObj(int index) const;
     // Shows digit tmp (0 ... 9); -1 hides the position. Other values are ignored.
@@ -49,4 +58,6 @@ public:
 
 private:
     platform::GameObject* Digit(int d) const;
+    bool standardDigits_ = false;
+    float size_ = 1;
 };

@@ -8,9 +8,17 @@
 // screen. Figures: time per frame, quads per frame.
 //   BM_RasterLevel/1280x800, /800x480   15-7, 10 s to 12 s after the start
 //   BM_RasterMenu/1280x800              the main menu, 3 s to 5 s
+// And whole frames as the offscreen game runs them (the game's frame,
+// collecting and sorting the draw list, drawing), timed while the run goes,
+// one benchmark iteration a frame (the mean is over the 120 frames; the
+// median of repetitions is the figure to quote):
+//   BM_FrameLevel/1280x800, /800x480    15-7, the 120 frames from 10 s on
+//   BM_FrameMenu/1280x800               the main menu, the 120 frames from 3 s on
 // Assets come from the build's assets folder ($BROADSIDE_ASSETS overrides).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <map>
 #include <memory>
@@ -127,5 +135,74 @@ void BM_RasterMenu(benchmark::State& state) {
     Replay(state, Frames(w, h, "", 3, 5), w, h);
 }
 BENCHMARK(BM_RasterMenu)->Args({1280, 800})->Unit(benchmark::kMicrosecond);
+
+// Wall time of every frame of an offscreen game run from `from` to `to`
+// seconds: from one frame's start to the next one's, so everything the run
+// does per frame counts.
+std::vector<double> TimeFrames(int w, int h, const std::string& level, double from, double to) {
+    char prefs[] = "/tmp/broadside-framebench.XXXXXX";
+    if (!mkdtemp(prefs)) return {};
+    platform::desktop::DesktopConfig config;
+    config.offscreen = true;
+    config.width = w;
+    config.height = h;
+    config.at = to;
+    config.prefsDir = prefs;
+    config.assetsDir = AssetsDir();
+    config.seed = 7;
+    boot::GameArgs args;
+    args.level = level;
+    args.bot = !level.empty();
+    std::vector<double> seconds;
+    {
+        GameData::Reset();
+        LevelConfig::Reset();
+        CoordinateSystem::Reset();
+        ScreenAdaptation::ResetStatics();
+        platform::desktop::DesktopApp app(config);
+        if (!app.Init()) return {};
+        boot::GameBoot game(app, args);
+        std::string why;
+        if (!game.Start(why)) return {};
+        auto inner = app.beforeFrame;
+        std::chrono::steady_clock::time_point last;
+        bool timing = false;
+        app.beforeFrame = [&](platform::Engine& engine) {
+            const auto now = std::chrono::steady_clock::now();
+            if (timing) seconds.push_back(std::chrono::duration<double>(now - last).count());
+            timing = engine.Now() >= from - 1e-9;
+            last = now;
+            if (inner) inner(engine);
+        };
+        game.Finish(app.Run());
+    }
+    std::system((std::string("rm -rf ") + prefs).c_str());
+    return seconds;
+}
+
+// One iteration a frame of a fresh run (each repetition plays it again).
+void RunFrames(benchmark::State& state, const std::string& level, double from) {
+    const int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
+    const std::vector<double> frames = TimeFrames(w, h, level, from, from + 2);
+    if (frames.empty()) {
+        state.SkipWithError("the game did not start (assets missing?)");
+        return;
+    }
+    size_t i = 0;
+    for (auto _ : state) {
+        state.SetIterationTime(frames[i]);
+        i = (i + 1) % frames.size();
+    }
+    std::vector<double> sorted = frames;
+    std::nth_element(sorted.begin(), sorted.begin() + static_cast<long>(sorted.size() / 2), sorted.end());
+    state.counters["median_us"] = sorted[sorted.size() / 2] * 1e6;
+    state.SetLabel(std::to_string(w) + "x" + std::to_string(h));
+}
+
+void BM_FrameLevel(benchmark::State& state) { RunFrames(state, "15-7", 10); }
+BENCHMARK(BM_FrameLevel)->Args({1280, 800})->Args({800, 480})->Iterations(120)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+void BM_FrameMenu(benchmark::State& state) { RunFrames(state, "", 3); }
+BENCHMARK(BM_FrameMenu)->Args({1280, 800})->Iterations(120)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 }  // namespace

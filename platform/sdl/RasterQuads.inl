@@ -183,6 +183,7 @@ int MipLevel(const RasterTexture& texture, double uw, double vh, double adx, dou
     const double w0 = uw * base.w, h0 = vh * base.h;
     const double stepX = std::hypot(adx * w0, bdx * h0), stepY = std::hypot(ady * w0, bdy * h0);
     double step = std::max(stepX, stepY);
+    if (step >= 2) texture.EnsureMips();
     int levelIndex = 0;
     while (step >= 2 && levelIndex + 1 < static_cast<int>(texture.levels.size())) {
         step /= 2;

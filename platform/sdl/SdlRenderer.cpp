@@ -300,27 +300,40 @@ bool SdlRenderer::Load(const std::string& name, Texture& t) const {
     return ok;
 }
 
-const SdlRenderer::Texture& SdlRenderer::Find(std::string_view name, bool draw) const {
-    auto it = textures_.find(name);
-    if (it == textures_.end()) {
-        Texture t;
-        t.ok = Load(std::string(name), t);
-        heldBytes_ += t.bytes;
-        it = textures_.emplace(std::string(name), std::move(t)).first;
-    } else if (draw && it->second.ok && it->second.bytes == 0 && it->second.fromFile) {
+const SdlRenderer::Texture& SdlRenderer::Find(std::string_view name, bool draw, TextureId id) const {
+    Texture* t = id != 0 && id < byId_.size() ? byId_[id] : nullptr;
+    bool fresh = false;
+    if (!t) {
+        auto it = textures_.find(name);
+        if (it == textures_.end()) {
+            Texture loaded;
+            loaded.ok = Load(std::string(name), loaded);
+            heldBytes_ += loaded.bytes;
+            it = textures_.emplace(std::string(name), std::move(loaded)).first;
+            fresh = true;
+        }
+        t = &it->second;
+        if (id != 0) {
+            if (byId_.size() <= id) byId_.resize(static_cast<size_t>(id) + 1, nullptr);
+            byId_[id] = t;
+        }
+    }
+    if (!fresh && draw && t->ok && t->bytes == 0 && t->fromFile) {
         // Let go earlier; back for this frame. A file that has gone since is
         // logged (by Load) and no longer drawn.
-        Texture& t = it->second;
-        t.ok = Load(it->first, t);
-        heldBytes_ += t.bytes;
+        t->ok = Load(std::string(name), *t);
+        heldBytes_ += t->bytes;
     }
-    if (draw) it->second.lastDrawn = draws_;
-    return it->second;
+    if (draw) t->lastDrawn = draws_;
+    return *t;
 }
 
 void SdlRenderer::Forget(std::string_view name) {
     auto it = textures_.find(name);
-    if (it != textures_.end() && !it->second.ok && it->second.fromFile) textures_.erase(it);
+    if (it != textures_.end() && !it->second.ok && it->second.fromFile) {
+        textures_.erase(it);
+        byId_.clear();
+    }
 }
 
 bool SdlRenderer::TextureSize(std::string_view texture, int& w, int& h) const {
@@ -457,8 +470,8 @@ void SdlRenderer::DrawRaster(const ViewInfo& view, const std::vector<DrawItem>& 
     }
     SDL_LockSurface(target);
     const RasterCanvas canvas{static_cast<uint32_t*>(target->pixels), target->w, target->h, target->pitch / 4};
-    lastItems_ = redraw_.Draw(canvas, view, items, [this](std::string_view name) -> const RasterTexture* {
-        const Texture& t = Find(name, true);
+    lastItems_ = redraw_.Draw(canvas, view, items, [this](const DrawItem& item) -> const RasterTexture* {
+        const Texture& t = Find(item.texture, true, item.textureId);
         return t.ok ? &t.raster : nullptr;
     });
     SDL_UnlockSurface(target);
@@ -492,7 +505,7 @@ void SdlRenderer::DrawGpu(const ViewInfo& view, const std::vector<DrawItem>& ite
         SDL_Texture* tex = white_;
         bool opaque = false;
         if (!item.texture.empty()) {
-            const Texture& t = Find(item.texture, true);
+            const Texture& t = Find(item.texture, true, item.textureId);
             if (!t.ok) continue;
             tex = t.texture;
             opaque = t.opaque;

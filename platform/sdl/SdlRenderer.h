@@ -87,7 +87,7 @@ public:
 
     // Textures held past `bytes` are let go once not drawn for `idleDraws` Draws.
     void SetTextureBudget(size_t bytes, int idleDraws);
-    static constexpr size_t kTextureBudgetBytes = size_t{40} << 20;
+    static constexpr size_t kTextureBudgetBytes = size_t{20} << 20;
     static constexpr int kTextureIdleDraws = 120;   // two seconds at 60 frames a second
     // Pixel memory of the textures held now, and whether one is held.
     size_t textureBytes() const { return heldBytes_; }
@@ -105,8 +105,9 @@ private:
         size_t bytes = 0;                 // pixel memory held; 0 once let go
         uint64_t lastDrawn = 0;           // the Draw that last showed it
     };
-    // The texture of a name, loaded (again) when not held; `draw`: it is being drawn now.
-    const Texture& Find(std::string_view name, bool draw) const;
+    // The texture of a name, loaded (again) when not held; `draw`: it is being
+    // drawn now. With the name's TextureId, found again without the name.
+    const Texture& Find(std::string_view name, bool draw, TextureId id = 0) const;
     bool Load(const std::string& name, Texture& t) const;
     void Store(const std::string& name, Texture t);
     void Release(Texture& t) const;
@@ -128,6 +129,7 @@ private:
     bool drewToScreen_ = false;           // the last Draw went straight into the window's framebuffer
     SDL_Texture* white_ = nullptr;        // plain tinted quads (GPU path)
     mutable std::map<std::string, Texture, std::less<>> textures_;
+    mutable std::vector<Texture*> byId_;  // entries of textures_ by TextureId, once looked up
     mutable size_t heldBytes_ = 0;
     uint64_t draws_ = 0;                  // Draw calls so far
     uint64_t nextSweep_ = 0;              // no look for idle textures before this Draw

@@ -49,8 +49,20 @@ void FindSpans(RasterTexture::Level& level) {
 }
 
 void BuildLevels(RasterTexture& t) {
-    while (static_cast<int>(t.levels.size()) < kMaxLevels) {
-        const RasterTexture::Level& src = t.levels.back();
+    FindSpans(t.levels[0]);
+    // The halved copies wait until a sprite is first drawn small enough to
+    // want one (RasterTexture::EnsureMips): most pictures never are.
+    t.mipsPending = true;
+}
+
+}  // namespace
+
+void RasterTexture::EnsureMips() const {
+    if (!mipsPending) return;
+    mipsPending = false;
+    const size_t first = levels.size();
+    while (static_cast<int>(levels.size()) < kMaxLevels) {
+        const RasterTexture::Level& src = levels.back();
         if (src.w < 2 || src.h < 2) break;
         RasterTexture::Level dst;
         dst.w = src.w / 2;
@@ -68,12 +80,10 @@ void BuildLevels(RasterTexture& t) {
                 }
                 dst.px[static_cast<size_t>(y) * dst.w + x] = out;
             }
-        t.levels.push_back(std::move(dst));
+        levels.push_back(std::move(dst));
     }
-    for (RasterTexture::Level& level : t.levels) FindSpans(level);
+    for (size_t i = first; i < levels.size(); ++i) FindSpans(levels[i]);
 }
-
-}  // namespace
 
 RasterTexture RasterTexture::FromRgba(const uint8_t* rgba, int w, int h, int pitchBytes) {
     RasterTexture t;
@@ -376,17 +386,30 @@ int RasterRedraw::DrawPlaced(const RasterCanvas& canvas, const ViewInfo& view) {
     }
     clip_ = {std::max(view.viewportX, 0), std::max(view.viewportY, 0), std::min(view.viewportX + view.viewportW, canvas.w),
              std::min(view.viewportY + view.viewportH, canvas.h)};
+    const bool same = valid_ && canvas.px == lastCanvas_.px && canvas.w == lastCanvas_.w && canvas.h == lastCanvas_.h &&
+                      canvas.pitch == lastCanvas_.pitch && SameView(view, lastView_);
     int drawn = 0;
     size_t kept = 0;
+    // An item just as it was last frame (most of them: the backdrop, the
+    // track, balls at rest) has the box it had then; the two lists are in
+    // the same order, so a cursor through the old one finds it.
+    size_t cursor = 0;
     for (Placed& p : new_) {
-        if (!RasterItemBox(view, clip_, p.item, *p.texture, p.box)) continue;
+        bool known = false;
+        if (same)
+            for (size_t k = cursor; k < old_.size() && k <= cursor + kBoxLookAhead; ++k)
+                if (old_[k].texture == p.texture && SameItem(old_[k].item, p.item)) {
+                    p.box = old_[k].box;
+                    cursor = k + 1;
+                    known = true;
+                    break;
+                }
+        if (!known && !RasterItemBox(view, clip_, p.item, *p.texture, p.box)) continue;
         ++drawn;
         if (!p.box.empty()) new_[kept++] = p;
     }
     new_.resize(kept);
 
-    const bool same = valid_ && canvas.px == lastCanvas_.px && canvas.w == lastCanvas_.w && canvas.h == lastCanvas_.h &&
-                      canvas.pitch == lastCanvas_.pitch && SameView(view, lastView_);
     if (!same) {
         FullPaint(canvas, view);
         changed_.push_back(whole);

@@ -14,6 +14,7 @@
 // painted whole); the main menu at 1280 x 800, 0.06-0.07 ms (1.0-1.3 ms).
 // See RasterRedraw below.
 #include <cstdint>
+#include <type_traits>
 #include <vector>
 
 #include "platform/Render.h"
@@ -30,11 +31,16 @@ struct RasterTexture {
         // wholly transparent (spanLo == spanHi: the row is see-through).
         std::vector<int32_t> spanLo, spanHi;
     };
-    std::vector<Level> levels;
+    // Level 0 always; the halved ones once EnsureMips has run.
+    mutable std::vector<Level> levels;
+    mutable bool mipsPending = false;   // the halved copies are still to be made
     bool opaque = false;            // every texel has alpha 255
+    // Makes the halved copies the first time a sprite wants one (the
+    // rasteriser asks when a sprite is drawn at half its picture's size or less).
+    void EnsureMips() const;
     int width() const { return levels.empty() ? 0 : levels[0].w; }
     int height() const { return levels.empty() ? 0 : levels[0].h; }
-    // Memory the texture holds, every mip level included.
+    // Memory the texture holds, every mip level made so far included.
     size_t bytes() const {
         size_t n = 0;
         for (const Level& level : levels) n += level.px.size() * sizeof(uint32_t);
@@ -112,6 +118,7 @@ public:
     size_t stillItems() const { return stillValid_ ? stillCount_ : 0; }
 
     static constexpr int kTile = 32;                 // damage is tracked in tiles of this many pixels
+    static constexpr size_t kBoxLookAhead = 4;       // how far ahead last frame's box of an unchanged item is looked for
     static constexpr int kStillFrames = 30;          // unchanged this many frames: the bottom items are kept
     static constexpr size_t kStillMinItems = 2;      // ... when there are at least this many,
     static constexpr size_t kStillMaxMoving = 4;     // at most this many of them moving about,
@@ -158,7 +165,13 @@ int RasterRedraw::Draw(const RasterCanvas& canvas, const ViewInfo& view, const s
     new_.clear();
     for (const DrawItem& item : items) {
         if (item.color.a <= 0) continue;
-        const RasterTexture* t = item.texture.empty() ? &RasterWhite() : find(item.texture);
+        const RasterTexture* t = nullptr;
+        if (item.texture.empty())
+            t = &RasterWhite();
+        else if constexpr (std::is_invocable_v<Find&, const DrawItem&>)
+            t = find(item);   // may look the texture up by its TextureId
+        else
+            t = find(item.texture);
         if (!t || t->levels.empty()) continue;
         new_.push_back({t, item, {}});
     }

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <random>
 #include <set>
 
 #include "foundation/MyArray.h"
@@ -59,6 +63,43 @@ TEST(UtilityTest, DistanceAndReplace) {
     EXPECT_EQ(Utility::replace("aaa", "aa", "b"), "ba");
     EXPECT_EQ(Utility::replace("abc", "", "x"), "abc");
     EXPECT_EQ(Utility::replace("", "a", "x"), "");
+}
+
+// The simulator's outputs must not move by a bit when the bots measure with
+// the inline Hypot instead of the library's: the same float for every input.
+TEST(UtilityTest, HypotIsTheLibrarysBitForBit) {
+    const float inf = std::numeric_limits<float>::infinity(), nan = std::numeric_limits<float>::quiet_NaN();
+    const float table[][2] = {{0, 0},          {3, 4},           {-3, 4},       {1e-30f, 1e-30f}, {1e30f, 1e30f},
+                              {3.4e38f, 3.4e38f}, {36, 0},       {25.5f, 25.5f}, {1e-45f, 0},     {0.1f, 0.2f},
+                              {inf, nan},      {nan, 1},         {-inf, 2}};
+    for (auto& c : table) {
+        const float want = std::hypot(c[0], c[1]), got = Utility::Hypot(c[0], c[1]);
+        if (std::isnan(want))
+            EXPECT_TRUE(std::isnan(got)) << c[0] << ", " << c[1];
+        else
+            EXPECT_EQ(got, want) << c[0] << ", " << c[1];
+    }
+    std::mt19937 gen(7);
+    std::uniform_real_distribution<float> design(-900, 900);
+    std::uniform_int_distribution<uint32_t> bits;
+    int mismatches = 0;
+    for (int i = 0; i < 400000; ++i) {
+        float x = design(gen), y = design(gen);
+        if (i % 2) {   // any finite float pattern too
+            uint32_t a = bits(gen), b = bits(gen);
+            std::memcpy(&x, &a, 4);
+            std::memcpy(&y, &b, 4);
+            if (!std::isfinite(x) || !std::isfinite(y)) continue;
+        }
+        if (Utility::Hypot(x, y) != std::hypot(x, y)) ++mismatches;
+        const float reach = std::fabs(design(gen)) / 10;
+        if (Utility::HypotAtMost(x, y, reach) != (std::hypot(x, y) <= reach)) ++mismatches;
+    }
+    EXPECT_EQ(mismatches, 0);
+    // Right at the edge of a hit.
+    EXPECT_TRUE(Utility::HypotAtMost(36, 0, 36));
+    EXPECT_FALSE(Utility::HypotAtMost(std::nextafter(36.0f, 40.0f), 0, 36));
+    EXPECT_FALSE(Utility::HypotAtMost(nan, 0, 36));
 }
 
 TEST(MyArrayTest, KeepsOrderAndDuplicates) {

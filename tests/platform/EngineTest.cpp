@@ -255,6 +255,86 @@ TEST(Engine, DrawListSortsByLayerOrderAndCreation) {
     EXPECT_EQ(items[3].texture, "effect");
 }
 
+// Many items on few layers and orders (as in play): the order is layer,
+// order, then creation, and the items of one object keep theirs.
+TEST(Engine, DrawListKeepsCreationOrderWithinALayerAndOrder) {
+    HeadlessRunner run;
+    Engine& e = run.engine();
+    e.sortingLayers().Register({"bg", "Effect"});
+    std::vector<std::string> want[3][3];   // by layer (Default, bg, Effect) and order (-1, 0, 1)
+    const char* layers[] = {"Default", "bg", "Effect"};
+    for (int i = 0; i < 60; ++i) {
+        const int layer = (i * 7) % 3, order = (i * 5) % 3 - 1;
+        auto& o = e.scene().Create("o");
+        for (int k = 0; k < 2; ++k) {   // two pictures on one object
+            auto* r = o.AddComponent<SpriteRenderer>();
+            r->texture = "t" + std::to_string(i) + "_" + std::to_string(k);
+            r->sortingLayer = layers[layer];
+            r->sortingOrder = order;
+            want[layer][order + 1].push_back(r->texture);
+        }
+    }
+    std::vector<DrawItem> items;
+    e.CollectDrawList(items);
+    std::vector<std::string> got, expected;
+    for (auto& item : items) got.emplace_back(item.texture);
+    for (auto& layer : want)
+        for (auto& order : layer) expected.insert(expected.end(), order.begin(), order.end());
+    EXPECT_EQ(got, expected);
+    // The texture's number follows its name; the layer index follows a layer
+    // registered after the first look.
+    auto* r = e.scene().Create("late").AddComponent<SpriteRenderer>();
+    r->texture = "t3_1";
+    r->sortingLayer = "top";
+    EXPECT_EQ(r->textureId(), InternTexture("t3_1"));
+    EXPECT_EQ(r->layerIndex(e.sortingLayers()), 0);
+    e.sortingLayers().Register({"top"});
+    EXPECT_EQ(r->layerIndex(e.sortingLayers()), 3);
+    r->texture = "t4_0";
+    EXPECT_EQ(r->textureId(), InternTexture("t4_0"));
+    EXPECT_NE(InternTexture("t4_0"), InternTexture("t3_1"));
+    EXPECT_EQ(InternTexture(""), 0u);
+}
+
+// Touch picking walks the scene's touch areas: one added later, one on an
+// object destroyed or made inactive, and an object's second area.
+TEST(Engine, TouchAreasComeAndGoWithTheirObjects) {
+    std::string log;
+    HeadlessRunner run;
+    Engine& e = run.engine();
+    auto& low = Touchable(e, "low", {0, 0, 0}, 0, &log);
+    auto& plain = e.scene().Create("late");
+    plain.AddComponent<SpriteRenderer>()->sortingOrder = 3;
+    plain.AddComponent<TouchProbe>(&log);
+    run.Step();
+    plain.AddComponent<Collider2D>();   // a touch area added after the object began
+    e.TouchDown(400, 240);
+    e.TouchUp(400, 240);
+    run.Step();
+    EXPECT_EQ(log, "late:down late:up ");
+    log.clear();
+    plain.SetActive(false);
+    e.TouchDown(400, 240);
+    e.TouchUp(400, 240);
+    run.Step();
+    EXPECT_EQ(log, "low:down low:up ");
+    log.clear();
+    plain.SetActive(true);
+    e.scene().Destroy(&plain);
+    e.TouchDown(400, 240);
+    e.TouchUp(400, 240);
+    run.Step();
+    EXPECT_EQ(log, "low:down low:up ");
+    // Only an object's first area counts, as GetComponent finds it.
+    log.clear();
+    low.GetComponent<Collider2D>()->SetEnabled(false);
+    low.AddComponent<Collider2D>();
+    e.TouchDown(400, 240);
+    e.TouchUp(400, 240);
+    run.Step();
+    EXPECT_EQ(log, "");
+}
+
 TEST(Engine, FlattenedTouchAreasTakeNoTouches) {
     std::string log;
     HeadlessRunner run;

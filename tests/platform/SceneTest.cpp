@@ -180,6 +180,43 @@ TEST(Scene, SleepingComponentsLeaveThePassAndComeBackInOrder) {
     (void)late;
 }
 
+TEST(Scene, DisabledComponentsLeaveThePassesAndComeBackInOrder) {
+    std::vector<std::string> j;
+    HeadlessRunner run;
+    Scene& scene = run.engine().scene();
+    auto* a = scene.Create("a").AddComponent<Probe>(&j, "a");
+    auto* b = scene.Create("b").AddComponent<Probe>(&j, "b");
+    scene.Create("c").AddComponent<Probe>(&j, "c");
+    run.Step();
+    j.clear();
+    b->SetEnabled(false);
+    for (int i = 0; i < 3; ++i) run.Step();
+    EXPECT_EQ(j, (std::vector<std::string>{"a.update", "c.update", "a.late", "c.late", "a.update", "c.update",
+                                           "a.late", "c.late", "a.update", "c.update", "a.late", "c.late"}));
+    // Back in its place in both passes.
+    j.clear();
+    b->SetEnabled(true);
+    run.Step();
+    EXPECT_EQ(j, (std::vector<std::string>{"a.update", "b.update", "c.update", "a.late", "b.late", "c.late"}));
+    // Off and on again between two frames changes nothing; off then on
+    // within a frame (before the passes) neither.
+    j.clear();
+    a->SetEnabled(false);
+    a->SetEnabled(true);
+    run.Step();
+    EXPECT_EQ(j, (std::vector<std::string>{"a.update", "b.update", "c.update", "a.late", "b.late", "c.late"}));
+    // Enabled after being skipped in a frame, and never twice in a pass.
+    j.clear();
+    a->SetEnabled(false);
+    run.Step();
+    a->SetEnabled(true);
+    a->SetEnabled(false);
+    a->SetEnabled(true);
+    run.Step();
+    EXPECT_EQ(j, (std::vector<std::string>{"b.update", "c.update", "b.late", "c.late", "a.update", "b.update",
+                                           "c.update", "a.late", "b.late", "c.late"}));
+}
+
 TEST(Scene, ActivityFollowsParentChangesAtOnce) {
     HeadlessRunner run;
     Scene& scene = run.engine().scene();

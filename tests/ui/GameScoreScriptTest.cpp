@@ -122,6 +122,33 @@ TEST_F(GameScoreScriptTest, ShorterNumbersLeaveNoStaleDigits) {
     EXPECT_EQ(Shown(d), (std::vector<int>{5, 0, 0}));
 }
 
+// A position makes a digit's sprite the first time it shows it and keeps it:
+// a seven-position pop-up of 120 holds three sprites, not seventy.
+TEST_F(GameScoreScriptTest, DigitSpritesAreMadeWhenFirstShownAndKept) {
+    GameScoreScript& d = Display(7);
+    auto made = [&d] {
+        std::vector<size_t> n;
+        for (auto& p : d.NumList) n.push_back(p->gameObject().childCount());
+        return n;
+    };
+    EXPECT_EQ(made(), (std::vector<size_t>{1, 0, 0, 0, 0, 0, 0}));   // the 0 shown at start
+    d.setNumber(120);
+    EXPECT_EQ(Shown(d), (std::vector<int>{0, 2, 1, -1, -1, -1, -1}));
+    EXPECT_EQ(made(), (std::vector<size_t>{1, 1, 1, 0, 0, 0, 0}));
+    d.setNumber(5);
+    d.setNumber(121);
+    EXPECT_EQ(Shown(d), (std::vector<int>{1, 2, 1, -1, -1, -1, -1}));
+    EXPECT_EQ(made(), (std::vector<size_t>{3, 1, 1, 0, 0, 0, 0}));   // 0, 5 and 1 on the units
+    // A digit made later sits on its position and draws like the others.
+    platform::GameObject* one = d.NumList[0]->NumberArray[1].Get();
+    platform::GameObject* zero = d.NumList[0]->NumberArray[0].Get();
+    ASSERT_TRUE(one && zero);
+    EXPECT_FLOAT_EQ(one->localScale().x, zero->localScale().x);
+    EXPECT_GT(zero->position().y, 100);   // hidden
+    EXPECT_EQ(d.NumList[0]->MakeDigit(1), one);
+    EXPECT_EQ(d.NumList[0]->MakeDigit(10), nullptr);
+}
+
 TEST_F(GameScoreScriptTest, CountUpStepsAndIntervals) {
     // The values passed through from 0 when each step adds `step`, the last one what is left.
     auto through = [](int amount, int step) {

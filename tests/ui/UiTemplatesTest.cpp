@@ -81,7 +81,7 @@ TEST_F(UiTemplatesTest, DigitsSitJustAboveTheirWindow) {
     platform::GameObject& o = engine().templates().Instantiate("GameOver");
     auto* display = o.FindChild("ScoreNum")->GetComponent<GameScoreScript>();
     display->init();
-    auto* digit = display->NumList[0]->NumberArray[3]->GetComponent<platform::SpriteRenderer>();
+    auto* digit = display->NumList[0]->MakeDigit(3)->GetComponent<platform::SpriteRenderer>();
     EXPECT_EQ(digit->sortingLayer, "window");
     EXPECT_EQ(digit->sortingOrder, 1);
     EXPECT_FLOAT_EQ(digit->uv.u, 0.3f);
