@@ -49,10 +49,6 @@ bool ToDouble(const std::string& s, double& out) {
 
 bool ToInt(const std::string& s, long long& out, long long lo, long long hi) { return platform::ParseWholeIn(s, out, lo, hi); }
 
-// A window or offscreen picture of at most this many pixels a side, and of
-// no more pixels than an 8K screen.
-constexpr long long kMaxSide = 8192;
-constexpr long long kMaxPixels = 7680LL * 4320LL;
 
 const std::vector<Option>& Options() {
     static const std::vector<Option> options = [] {
@@ -78,13 +74,10 @@ const std::vector<Option>& Options() {
         {"--size", "WxH", "window or offscreen size in pixels (window default: 5:3 in 80 % of the screen, "
                           "then as it was left; offscreen 800x480)",
          [](Args& a, const std::string& v) {
-             size_t x = v.find('x');
-             long long w = 0, h = 0;
-             if (x == std::string::npos || !ToInt(v.substr(0, x), w, 16, kMaxSide) ||
-                 !ToInt(v.substr(x + 1), h, 16, kMaxSide) || w * h > kMaxPixels)
-                 return "expects WIDTHxHEIGHT (16 to 8192 each, at most 7680x4320 pixels in all), got '" + v + "'";
-             a.desktop.width = static_cast<int>(w);
-             a.desktop.height = static_cast<int>(h);
+             int w = 0, h = 0;
+             if (!boot::ParseScreenSize(v, w, h)) return std::string("expects ") + boot::kScreenSizeRule + ", got '" + v + "'";
+             a.desktop.width = w;
+             a.desktop.height = h;
              a.desktop.sizeGiven = true;
              return std::string();
          }},

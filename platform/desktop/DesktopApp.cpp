@@ -16,6 +16,7 @@
 #include <thread>
 
 #include "platform/Files.h"
+#include "platform/Numbers.h"
 
 // --- Sections
 // --- Clock
@@ -215,6 +216,13 @@ bool DesktopApp::Init() {
         if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
             log_.Note(std::string("desktop: no game controller support (") + SDL_GetError() + ")");
     }
+    if (std::string why; !config_.screenshot.empty() && !OutputPathUsable(config_.screenshot, why)) {
+        // Refused now: a FIFO would hold the run at its end until a reader came.
+        std::fprintf(stderr, "broadside: --screenshot: cannot write '%s': %s\n", Printable(config_.screenshot).c_str(),
+                     why.c_str());
+        failureCode_ = 2;
+        return false;
+    }
     std::string scriptError;
     if (!LoadEventScript(scriptError)) {
         std::fprintf(stderr, "broadside: --events: %s\n", scriptError.c_str());
@@ -251,8 +259,18 @@ bool DesktopApp::Init() {
                    "); this copy exits so that it cannot overwrite that one's progress");
         return false;
     case FolderLock::Result::Failed:
-        log_.Write("desktop: " + holder + "; going on without the lock on the data folder");
-        break;
+        // In a folder nothing can be written to, this copy keeps everything
+        // in memory and cannot harm another one's progress: it may play. In
+        // any other folder an odd lock (a folder, a FIFO, a symbolic link,
+        // another user's file) could hide a second copy at work.
+        if (::access(dir.c_str(), W_OK) != 0) {
+            log_.Write("desktop: " + holder + "; the data folder is read-only, so this copy plays on without the lock"
+                       " and keeps its progress in memory only");
+            break;
+        }
+        log_.Write("desktop: " + holder + "; this copy cannot make sure no other Broadside uses the data folder (" +
+                   Printable(dir) + ") and exits; remove " + Printable(dir + "/broadside.lock") + " if no copy is running");
+        return false;
     }
     log_.OpenFile(dir + "/broadside.log");
     prefs_ = std::make_unique<FilePreferences>(dir + "/prefs.txt", log_);
@@ -702,28 +720,47 @@ void DesktopApp::UpdateCursor() {
 
 bool DesktopApp::LoadEventScript(std::string& error) {
     if (config_.eventsPath.empty()) return true;
-    std::ifstream in(config_.eventsPath);
-    if (!in) {
-        error = "cannot read '" + config_.eventsPath + "'";
+    // Like every file handed to the game: a regular file, read whole and
+    // bounded (a FIFO or /dev/zero neither stalls nor floods the start).
+    constexpr size_t kMaxScriptBytes = 1u << 20;
+    std::string text, why;
+    if (ReadRegularFile(config_.eventsPath, kMaxScriptBytes, text, why) != FileRead::Ok) {
+        error = "cannot read '" + Printable(config_.eventsPath) + "': " + (why.empty() ? "no such file" : why);
         return false;
     }
+    std::istringstream in(text);
     std::string line;
     int lineNo = 0;
     while (std::getline(in, line)) {
         ++lineNo;
+        const std::string shown = Printable(line);
         if (size_t hash = line.find('#'); hash != std::string::npos) line.resize(hash);
         std::istringstream ls(line);
-        long long frame = -1;
-        std::string what, arg;
-        if (!(ls >> frame)) continue;
-        ls >> what >> arg;
-        SDL_Event probe;
-        const bool ok = frame >= 0 && (what == "stick" ? arg.find(',') != std::string::npos : ScriptEvent(what, arg, probe));
+        std::string frameText, what, arg, extra;
+        if (!(ls >> frameText)) continue;  // blank or comment
+        ls >> what >> arg >> extra;
+        // One rule for every field: the whole word a number in its range.
+        uint64_t frame = 0;
+        ScriptedEvent event;
+        bool ok = ParseWholeIn<uint64_t>(frameText, frame, 0, kMaxScriptFrame) && extra.empty();
+        if (ok && what == "stick") {
+            const size_t comma = arg.find(',');
+            ok = comma != std::string::npos &&
+                 ParseWholeIn<double>(std::string_view(arg).substr(0, comma), event.x, -1.0, 1.0) &&
+                 ParseWholeIn<double>(std::string_view(arg).substr(comma + 1), event.y, -1.0, 1.0);
+        } else if (ok) {
+            SDL_Event probe;
+            ok = ScriptEvent(what, arg, probe);
+        }
         if (!ok) {
-            error = config_.eventsPath + " line " + std::to_string(lineNo) + ": not an event: '" + line + "'";
+            error = Printable(config_.eventsPath) + " line " + std::to_string(lineNo) + ": not an event: '" + shown +
+                    "' (FRAME 0 ... " + std::to_string(kMaxScriptFrame) + ", then one event; a stick's X,Y within -1 ... 1)";
             return false;
         }
-        script_.push_back({static_cast<uint64_t>(frame), what, arg});
+        event.frame = frame;
+        event.what = what;
+        event.arg = arg;
+        script_.push_back(event);
     }
     std::stable_sort(script_.begin(), script_.end(),
                      [](const ScriptedEvent& a, const ScriptedEvent& b) { return a.frame < b.frame; });
@@ -736,14 +773,13 @@ void DesktopApp::PushScriptedEvents() {
         const ScriptedEvent& s = script_[nextScripted_++];
         SDL_Event e{};
         if (s.what == "stick") {
-            const double x = std::strtod(s.arg.c_str(), nullptr);
-            const double y = std::strtod(s.arg.c_str() + s.arg.find(',') + 1, nullptr);
+            // x and y were checked to lie in -1 ... 1 when the script was read.
             e.type = SDL_CONTROLLERAXISMOTION;
             e.caxis.axis = SDL_CONTROLLER_AXIS_LEFTX;
-            e.caxis.value = static_cast<Sint16>(std::clamp(x, -1.0, 1.0) * 32767);
+            e.caxis.value = static_cast<Sint16>(std::lround(s.x * 32767));
             HandleEvent(e);
             e.caxis.axis = SDL_CONTROLLER_AXIS_LEFTY;
-            e.caxis.value = static_cast<Sint16>(std::clamp(y, -1.0, 1.0) * 32767);
+            e.caxis.value = static_cast<Sint16>(std::lround(s.y * 32767));
             HandleEvent(e);
             continue;
         }

@@ -166,9 +166,11 @@ private:
     float mouseX_ = -1, mouseY_ = -1;        // last mouse position, drawable pixels
     uint64_t cursorCheckedFrame_ = 0;
     struct ScriptedEvent {
-        uint64_t frame;
+        uint64_t frame = 0;
         std::string what, arg;
+        double x = 0, y = 0;         // a stick's position
     };
+    static constexpr uint64_t kMaxScriptFrame = 100'000'000;  // about 19 days at 60 frames a second
     std::vector<ScriptedEvent> script_;
     size_t nextScripted_ = 0;
     Random jitter_{12345};           // the frame jitter's own stream (never the game's)
