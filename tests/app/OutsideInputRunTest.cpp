@@ -150,3 +150,28 @@ TEST_F(OutsideInput, FrameStatsTellTheShareOfTicksNotTwoFramesApart) {
 
 }  // namespace
 }  // namespace gamerun
+
+namespace gamerun {
+namespace {
+
+// Folders of test processes that are gone are swept away at the next start;
+// those of a process still running stay.
+TEST(TestFolders, StaleRunFoldersOfEndedProcessesAreSwept) {
+    const pid_t child = ::fork();
+    if (child == 0) ::_exit(0);
+    ASSERT_GT(child, 0);
+    ::waitpid(child, nullptr, 0);   // a process id nobody has now
+    const fs::path tmp = fs::temp_directory_path();
+    const fs::path stale = tmp / ("broadside-run-" + std::to_string(child) + "-SomeTest");
+    const fs::path live = tmp / ("broadside-run-" + std::to_string(::getpid()) + "-StillRunning");
+    fs::create_directories(stale / "prefs");
+    std::ofstream(stale / "prefs" / "prefs.txt") << "x";
+    fs::create_directories(live);
+    SweepStaleRunFolders(tmp);
+    EXPECT_FALSE(fs::exists(stale));
+    EXPECT_TRUE(fs::exists(live));
+    fs::remove_all(live);
+}
+
+}  // namespace
+}  // namespace gamerun
