@@ -290,6 +290,13 @@ bool DesktopApp::Init() {
         int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED, w = config_.width, h = config_.height;
         PlaceWindow(x, y, w, h);
         window_ = SDL_CreateWindow(config_.title.c_str(), x, y, w, h, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+        // The remembered place is the inside's; a window manager may put its
+        // frame there instead. Watch where the inside lands and move once.
+        if (window_ && x != SDL_WINDOWPOS_CENTERED) {
+            placeWanted_ = true;
+            wantedX_ = x;
+            wantedY_ = y;
+        }
         if (!window_) {
             log_.Write(std::string("desktop: cannot open a window: ") + SDL_GetError() + " (try --offscreen)");
             return false;
@@ -647,6 +654,23 @@ void DesktopApp::NoteWindowPlace() {
     if (!window_ || fullScreen_) return;
     const Uint32 flags = SDL_GetWindowFlags(window_);
     if (flags & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MAXIMIZED | SDL_WINDOW_MINIMIZED)) return;
+    if (placeWanted_) {
+        int x = 0, y = 0;
+        SDL_GetWindowPosition(window_, &x, &y);
+        if (x != wantedX_ || y != wantedY_) {
+            // Off by the frame (or whatever the window manager added). A move
+            // asks for the inside's place; should that land off too, the
+            // second asks for the place shifted back by as much.
+            const bool first = placeMoves_ == 0;
+            if (++placeMoves_ >= 2) placeWanted_ = false;
+            if (first)
+                log_.Note("desktop: the window manager placed the window " + std::to_string(x - wantedX_) + "," +
+                          std::to_string(y - wantedY_) + " off where it was left; moving it back");
+            SDL_SetWindowPosition(window_, first ? wantedX_ : 2 * wantedX_ - x, first ? wantedY_ : 2 * wantedY_ - y);
+            return;
+        }
+        if (placeMoves_ > 0) placeWanted_ = false;   // back in place
+    }
     SDL_GetWindowPosition(window_, &windowX_, &windowY_);
     SDL_GetWindowSize(window_, &windowW_, &windowH_);
     windowPlaceKnown_ = windowW_ > 0 && windowH_ > 0;

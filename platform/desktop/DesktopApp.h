@@ -156,6 +156,10 @@ private:
     bool fullScreen_ = false;
     int windowX_ = 0, windowY_ = 0, windowW_ = 0, windowH_ = 0;   // the windowed place, last seen
     bool windowPlaceKnown_ = false;
+    // The inside's remembered place, watched for while the window manager
+    // places the new window (until it lands elsewhere once, or the player moves it).
+    bool placeWanted_ = false;
+    int wantedX_ = 0, wantedY_ = 0, placeMoves_ = 0;
     // Game controllers by joystick instance id (opened on plugging in).
     std::vector<std::pair<int32_t, void*>> pads_;
     bool stickKeys_[4] = {};                 // StickLeft, StickRight, StickUp, StickDown held
