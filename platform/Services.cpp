@@ -52,6 +52,11 @@ void MemoryLog::Write(std::string_view line) {
     if (echo) std::fprintf(stderr, "%.*s\n", static_cast<int>(line.size()), line.data());
 }
 
+void MemoryLog::Note(std::string_view line) {
+    notes.emplace_back(line);
+    Write(line);
+}
+
 bool MemoryLog::Contains(std::string_view fragment) const { return Count(fragment) > 0; }
 
 int MemoryLog::Count(std::string_view fragment) const {

@@ -61,7 +61,10 @@ public:
 class MemoryLog : public Log {
 public:
     void Write(std::string_view line) override;
+    // Notes are lines too; they are also kept apart (what stays off a terminal).
+    void Note(std::string_view line) override;
     std::vector<std::string> lines;
+    std::vector<std::string> notes;
     bool echo = false;
     bool Contains(std::string_view fragment) const;
     int Count(std::string_view fragment) const;

@@ -185,6 +185,32 @@ std::string DesktopApp::FindAssets() {
     return base + "assets";
 }
 
+// Unless the player named a driver: X11 when DISPLAY names a server, Wayland
+// only where it can run (it needs XDG_RUNTIME_DIR; without it the Wayland
+// library prints an error of its own before the game can say "no display").
+void DesktopApp::ChooseVideoDrivers() {
+    if (const char* chosen = std::getenv("SDL_VIDEODRIVER"); chosen && *chosen) return;
+    auto set = [](const char* name) {
+        const char* v = std::getenv(name);
+        return v && *v;
+    };
+    std::string drivers;
+    if (set("DISPLAY")) drivers = "x11";
+    if (set("XDG_RUNTIME_DIR")) drivers += drivers.empty() ? "wayland" : ",wayland";
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.empty() ? "x11" : drivers.c_str());
+}
+
+// A reason to leave at the start: the log (and the terminal), and for a copy
+// started from a desktop menu, with no terminal to read it on, a message box.
+void DesktopApp::TellAndLeave(const std::string& line) {
+    log_.Write(line);
+    if (config_.offscreen || !sdlStarted_ || ::isatty(STDERR_FILENO)) return;
+    std::string text = line;
+    if (text.rfind("desktop: ", 0) == 0) text = text.substr(9);
+    for (size_t at = 0; (at = text.find("; ", at)) != std::string::npos;) text.replace(at, 2, ";\n");
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, config_.title.c_str(), text.c_str(), nullptr);
+}
+
 bool DesktopApp::Init() {
     // Pointer events arrive once each: the mouse as the mouse, fingers as fingers.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
@@ -192,6 +218,7 @@ bool DesktopApp::Init() {
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     // The game controller database would otherwise come from a file beside
     // the program; SDL's own mappings cover the common pads.
+    if (!config_.offscreen) ChooseVideoDrivers();
     Uint32 systems = config_.offscreen ? SDL_INIT_EVENTS : (SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     if (SDL_Init(systems) != 0) {
         if (!config_.offscreen) {
@@ -254,9 +281,9 @@ bool DesktopApp::Init() {
     switch (folderLock_.Take(dir, holder)) {
     case FolderLock::Result::Taken: break;
     case FolderLock::Result::Busy:
-        log_.Write("desktop: another Broadside" + (holder.empty() ? std::string() : " (" + holder + ")") +
-                   " is using this data folder (" + Printable(dir) +
-                   "); this copy exits so that it cannot overwrite that one's progress");
+        TellAndLeave("desktop: another Broadside" + (holder.empty() ? std::string() : " (" + holder + ")") +
+                     " is using this data folder (" + Printable(dir) +
+                     "); this copy exits so that it cannot overwrite that one's progress");
         return false;
     case FolderLock::Result::Failed:
         // In a folder nothing can be written to, this copy keeps everything
@@ -268,8 +295,9 @@ bool DesktopApp::Init() {
                        " and keeps its progress in memory only");
             break;
         }
-        log_.Write("desktop: " + holder + "; this copy cannot make sure no other Broadside uses the data folder (" +
-                   Printable(dir) + ") and exits; remove " + Printable(dir + "/broadside.lock") + " if no copy is running");
+        TellAndLeave("desktop: " + holder + "; this copy cannot make sure no other Broadside uses the data folder (" +
+                     Printable(dir) + ") and exits; remove " + Printable(dir + "/broadside.lock") +
+                     " if no copy is running");
         return false;
     }
     log_.OpenFile(dir + "/broadside.log");

@@ -130,6 +130,8 @@ private:
     void UpdateCursor();
     bool LoadEventScript(std::string& error);
     void PushScriptedEvents();
+    void ChooseVideoDrivers();
+    void TellAndLeave(const std::string& line);
     void OneFrame();
     bool ScreenshotDue() const;
     int TakeScreenshot();

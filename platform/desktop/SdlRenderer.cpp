@@ -395,7 +395,7 @@ void SdlRenderer::LetGoIdleTextures() {
     char buf[160];
     std::snprintf(buf, sizeof buf, "render: let go of %d texture%s not drawn lately (%.1f MB); %.1f MB held", count,
                   count == 1 ? "" : "s", freed / 1048576.0, heldBytes_ / 1048576.0);
-    log_.Write(buf);
+    log_.Note(buf);   // routine housekeeping: the log file, not the terminal
 }
 
 void SdlRenderer::AddTexture(const std::string& name, int w, int h, const std::vector<uint8_t>& rgba) {

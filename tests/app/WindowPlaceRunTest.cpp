@@ -77,5 +77,53 @@ TEST_F(WindowPlace, TheWindowReopensWhereItWasLeftUnderAWindowManager) {
     }
 }
 
+// A second copy started from a desktop menu has no terminal to say why it
+// leaves: it says so in a message box, and leaves once that is answered.
+TEST_F(WindowPlace, ASecondCopyWithoutATerminalSaysWhyInAMessageBox) {
+    if (kSanitized) GTEST_SKIP() << "the plain build checks the window";
+    if (std::system("command -v xdotool >/dev/null") != 0) GTEST_SKIP() << "needs xdotool";
+    if (!StartDesktop()) GTEST_SKIP() << "needs Xvfb and openbox (scripts/install-deps.sh)";
+    const std::string prefs = (dir / "prefs").string();
+    ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+    const pid_t first = Launch({program, "--quit-after", "30", "--silent", "--prefs", prefs}, display_);
+    for (int i = 0; i < 100 && !fs::exists(dir / "prefs" / "broadside.lock"); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    // Its stderr is no terminal (/dev/null), as under a desktop menu.
+    const pid_t second = Launch({program, "--quit-after", "5", "--silent", "--prefs", prefs}, display_);
+    auto ended = [](pid_t pid, int& code) {
+        int status = 0;
+        if (::waitpid(pid, &status, WNOHANG) != pid) return false;
+        code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        return true;
+    };
+    int code = -1;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    const bool waited = !ended(second, code);
+    EXPECT_TRUE(waited) << "the second copy left without waiting for the player (exit " << code << ")";
+    if (waited) {
+        const std::string key = "DISPLAY=" + display_ + " xdotool key Return";
+        bool gone = false;
+        for (int i = 0; i < 20 && !gone; ++i) {
+            (void)std::system(key.c_str());
+            std::this_thread::sleep_for(std::chrono::milliseconds(250));
+            gone = ended(second, code);
+        }
+        EXPECT_TRUE(gone) << "the message box was not answered";
+        if (!gone) {
+            ::kill(second, SIGKILL);
+            ::waitpid(second, nullptr, 0);
+        }
+    }
+    EXPECT_EQ(code, 1);
+    ::kill(first, SIGTERM);
+    ::waitpid(first, nullptr, 0);
+    ::unsetenv("SDL_AUDIODRIVER");
+    std::ifstream log(dir / "prefs" / "broadside.log");
+    std::stringstream text;
+    text << log.rdbuf();
+    EXPECT_EQ(text.str().find("another Broadside"), std::string::npos) << "the second copy wrote into the first one's log";
+}
+
 }  // namespace
 }  // namespace gamerun
