@@ -5,6 +5,7 @@
 //
 // Adding an option: one entry in Options() below, a field in Args if it needs
 // one. Values come as the next argument or after '=' (--size=960x640).
+#include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <cstdint>
@@ -146,11 +147,37 @@ const std::vector<Option>& Options() {
 }
 
 void PrintHelp() {
-    std::printf("usage: broadside [options]\n");
+    std::printf("usage: broadside [options]   (-h is --help)\n");
     for (const Option& o : Options()) {
         std::string left(o.name);
         if (!o.value.empty()) left.append(" ").append(o.value);
         std::printf("  %-22s %s\n", left.c_str(), std::string(o.help).c_str());
+    }
+}
+
+// The OPTIONS section of the man page, from the same table (the build writes
+// the man page with it: app/install/ManPage.cmake).
+void PrintManOptions() {
+    auto roff = [](std::string_view text) {
+        std::string out;
+        for (char c : text) {
+            if (c == '\\') out += "\\e";
+            else if (c == '-') out += "\\-";
+            else out += c;
+        }
+        if (!out.empty() && (out[0] == '.' || out[0] == '\'')) out.insert(0, "\\&");
+        return out;
+    };
+    std::printf(".TP\n.BR \\-h \", \" \\-\\-help\nList every option.\n");
+    for (const Option& o : Options()) {
+        if (o.name == "--help") continue;
+        if (o.value.empty())
+            std::printf(".TP\n.B %s\n", roff(o.name).c_str());
+        else
+            std::printf(".TP\n.BI %s \" %s\"\n", roff(o.name).c_str(), roff(o.value).c_str());
+        std::string help = roff(o.help);
+        if (!help.empty()) help[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(help[0])));
+        std::printf("%s.\n", help.c_str());
     }
 }
 
@@ -164,6 +191,7 @@ std::string Parse(int argc, char** argv, Args& args) {
             arg.resize(eq);
             inlineValue = true;
         }
+        if (arg == "-h") arg = "--help";   // as the tools take it
         const Option* option = nullptr;
         for (const Option& o : Options())
             if (o.name == arg) option = &o;
@@ -194,6 +222,10 @@ std::string Parse(int argc, char** argv, Args& args) {
 
 int main(int argc, char** argv) {
     const auto startedAt = std::chrono::steady_clock::now();
+    if (argc == 2 && std::string_view(argv[1]) == "--man-options") {
+        PrintManOptions();
+        return 0;
+    }
     Args args;
     args.desktop.startedAt = startedAt;
     if (std::string why = Parse(argc, argv, args); !why.empty()) {

@@ -135,6 +135,80 @@ TEST_F(OutsideInput, ADisplayThatIsNotThereGivesOneLine) {
     EXPECT_EQ(std::count(run.terminal.begin(), run.terminal.end(), '\n'), 1) << run.terminal;
 }
 
+// The command lines of the tools: a bad word is named with the program's
+// name in front and exit status 2; -h is --help everywhere.
+TEST_F(OutsideInput, ToolsNameWhatIsWrongWithTheirCommandLine) {
+    const fs::path build = fs::path(program).parent_path().parent_path();
+    const std::string mapview = (build / "tools" / "mapview" / "broadside-mapview").string();
+    struct Case {
+        std::string args;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"--bogus", "broadside-mapview: unknown option '--bogus'"},
+        {"--preview", "broadside-mapview: option '--preview' needs a value"},
+        {"--preview no_such_map --out x.png", "broadside-mapview: no map named 'no_such_map'"},
+        {"--preview crossbones", "broadside-mapview: --out FILE.png is missing"},
+        {"--check crossbones extra", "broadside-mapview: unexpected word 'extra'"},
+        {"--dump-map crossbones --check", "broadside-mapview: more than one command given"},
+        {"--preview-levels 9 --out x.png", "broadside-mapview: page 9 does not exist"},
+        {"", "broadside-mapview: no command given"},
+    };
+    const std::string err = (dir / "err.txt").string();
+    auto read = [&] {
+        std::ifstream in(err);
+        std::stringstream ss;
+        ss << in.rdbuf();
+        return ss.str();
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args);
+        const int status = std::system(("cd '" + dir.string() + "' && '" + mapview + "' " + c.args + " >/dev/null 2>'" + err + "'").c_str());
+        EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 2);
+        EXPECT_EQ(read().rfind(c.says, 0), 0u) << read();
+    }
+    for (const std::string& tool : {mapview, program}) {
+        SCOPED_TRACE(tool);
+        const int status = std::system(("'" + tool + "' -h >'" + err + "' 2>&1").c_str());
+        EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 0) << read();
+        EXPECT_NE(read().find("usage:"), std::string::npos) << read();
+    }
+}
+
+// The man page is made from the option table: every option --help lists is
+// in it. The desktop entry promises nothing the program does not do.
+TEST_F(OutsideInput, TheManPageListsEveryOption) {
+    const fs::path build = fs::path(program).parent_path().parent_path();
+    auto read = [](const fs::path& file) {
+        std::ifstream in(file);
+        std::stringstream ss;
+        ss << in.rdbuf();
+        return ss.str();
+    };
+    const std::string help = (dir / "help.txt").string();
+    ASSERT_EQ(std::system(("'" + program + "' --help >'" + help + "'").c_str()), 0);
+    const std::string page = read(build / "app" / "broadside.6");
+    ASSERT_FALSE(page.empty()) << "no man page made at " << build / "app" / "broadside.6";
+    EXPECT_EQ(page.find("@OPTIONS@"), std::string::npos);
+    std::istringstream lines(read(help));
+    std::string line;
+    int options = 0;
+    while (std::getline(lines, line)) {
+        std::istringstream words(line);
+        std::string first;
+        if (!(words >> first) || first.rfind("--", 0) != 0) continue;
+        ++options;
+        std::string roff;
+        for (char c : first) roff += c == '-' ? std::string("\\-") : std::string(1, c);
+        EXPECT_NE(page.find(roff), std::string::npos) << first << " is not in the man page";
+    }
+    EXPECT_GT(options, 20);
+    const std::string entry = read(fs::path(__FILE__).parent_path().parent_path().parent_path() / "app" / "install" /
+                                   "broadside.desktop");
+    ASSERT_NE(entry.find("[Desktop Entry]"), std::string::npos);
+    EXPECT_EQ(entry.find("StartupNotify=true"), std::string::npos);
+}
+
 // --size and --resize share one cap.
 TEST_F(OutsideInput, ResizeAndSizeShareOneCap) {
     for (const char* args : {"--size 16384x16384", "--resize 0.1:16384x16384", "--resize 0.1:8192x8192",
