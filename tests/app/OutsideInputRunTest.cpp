@@ -123,6 +123,28 @@ TEST_F(OutsideInput, AnOddLockFileRefusesTheStart) {
             << run.terminal;
         EXPECT_FALSE(fs::exists(dir / prefs / "prefs.txt")) << "nothing was written";
     }
+    // Another user's lock file (root can make one for the test).
+    if (::geteuid() == 0) {
+        fs::create_directories(dir / "prefs-other");
+        const fs::path lock = dir / "prefs-other" / "broadside.lock";
+        std::ofstream(lock) << "1\n";
+        ASSERT_EQ(::chown(lock.c_str(), 65534, 65534), 0);
+        const ProgramRun run = Start("--offscreen --at 0.2", "prefs-other", "timeout 60");
+        EXPECT_EQ(run.exitCode, 1) << run.terminal;
+        EXPECT_NE(run.terminal.find("belongs to another user"), std::string::npos) << run.terminal;
+    }
+}
+
+// In a folder nothing can be written to, a copy cannot harm another one's
+// progress: it plays on with its progress in memory only.
+TEST_F(OutsideInput, AReadOnlyDataFolderPlaysOnInMemory) {
+    if (::geteuid() == 0) GTEST_SKIP() << "root writes into read-only folders";
+    fs::create_directories(dir / "prefs");
+    fs::permissions(dir / "prefs", fs::perms::owner_read | fs::perms::owner_exec);
+    const ProgramRun run = Start("--offscreen --at 0.5", "prefs", "timeout 60");
+    fs::permissions(dir / "prefs", fs::perms::owner_all);
+    EXPECT_EQ(run.exitCode, 0) << run.terminal;
+    EXPECT_NE(run.terminal.find("the data folder is read-only"), std::string::npos) << run.terminal;
 }
 
 // With DISPLAY naming a server that is not there, X11 is tried and nothing
