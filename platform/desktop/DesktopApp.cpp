@@ -221,13 +221,15 @@ bool DesktopApp::Init() {
     if (!config_.offscreen) ChooseVideoDrivers();
     Uint32 systems = config_.offscreen ? SDL_INIT_EVENTS : (SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     if (SDL_Init(systems) != 0) {
+        const std::string why = SDL_GetError();
+        SDL_Quit();   // what a failed start set up (its D-Bus connection) goes too
         if (!config_.offscreen) {
             // Usually no X or Wayland to talk to.
-            std::fprintf(stderr, "broadside: %s (%s)\n", kNoDisplay, SDL_GetError());
+            std::fprintf(stderr, "broadside: %s (%s)\n", kNoDisplay, why.c_str());
             failureCode_ = 2;
             return false;
         }
-        log_.Write(std::string("desktop: cannot start SDL: ") + SDL_GetError());
+        log_.Write("desktop: cannot start SDL: " + why);
         return false;
     }
     sdlStarted_ = true;
