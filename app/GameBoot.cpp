@@ -9,9 +9,11 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <limits>
+#include <sstream>
 
 #include "content/LevelSelectLayout.h"
 #include "flow/GameConfig.h"
@@ -25,6 +27,7 @@
 #include "gameplay/Levels.h"
 #include "gameplay/MainPage.h"
 #include "platform/Engine.h"
+#include "platform/Files.h"
 #include "platform/Numbers.h"
 #include "platform/host/DesktopHost.h"
 #include "platform/host/PipeHost.h"
@@ -43,6 +46,18 @@
 // --- The run: start, frame hook, touches, shots, progress notes, figures
 
 namespace boot {
+
+bool ParseScreenSize(const std::string& text, int& w, int& h) {
+    constexpr long long kMaxSide = 8192, kMaxPixels = 7680LL * 4320LL;
+    const size_t x = text.find('x');
+    long long lw = 0, lh = 0;
+    if (x == std::string::npos || !platform::ParseWholeIn(std::string_view(text).substr(0, x), lw, 16LL, kMaxSide) ||
+        !platform::ParseWholeIn(std::string_view(text).substr(x + 1), lh, 16LL, kMaxSide) || lw * lh > kMaxPixels)
+        return false;
+    w = static_cast<int>(lw);
+    h = static_cast<int>(lh);
+    return true;
+}
 
 namespace {
 
@@ -155,12 +170,11 @@ const std::vector<GameOption>& GameOptions() {
              const size_t colon = v.find(':');
              const size_t x = v.find('x', colon == std::string::npos ? 0 : colon);
              double t = 0;
-             long long w = 0, h = 0;
+             int w = 0, h = 0;
              if (colon == std::string::npos || x == std::string::npos || !ToDouble(v.substr(0, colon), t) || t < 0 ||
-                 t > 86400 || !ToInt(v.substr(colon + 1, x - colon - 1), w, 16, 16384) ||
-                 !ToInt(v.substr(x + 1), h, 16, 16384))
-                 return "expects SECONDS:WIDTHxHEIGHT, got '" + v + "'";
-             a.resizes.push_back({t, static_cast<int>(w), static_cast<int>(h)});
+                 t > 86400 || !ParseScreenSize(v.substr(colon + 1), w, h))
+                 return std::string("expects SECONDS:") + kScreenSizeRule + ", got '" + v + "'";
+             a.resizes.push_back({t, w, h});
              return std::string();
          }},
         {"--frame-stats", "", "log frame times (median, 99th percentile) when the run ends",
@@ -283,10 +297,22 @@ bool GameBoot::Start(std::string& error) {
         if (!touchlog::ParseTouchLog(text, args_.inputPath, input_, error)) return false;
     }
     if (!args_.recordPath.empty()) {
-        // Fail now rather than after a long run.
-        std::ofstream probe(args_.recordPath, std::ios::binary | std::ios::app);
-        if (!probe) {
-            error = "--record: cannot write '" + args_.recordPath + "'";
+        // Fail now rather than after a long run (a FIFO would wait for a reader).
+        std::string why;
+        std::ofstream probe;
+        if (platform::OutputPathUsable(args_.recordPath, why)) {
+            probe.open(args_.recordPath, std::ios::binary | std::ios::app);
+            if (!probe) why = std::strerror(errno);
+        }
+        if (!why.empty()) {
+            error = "--record: cannot write '" + platform::Printable(args_.recordPath) + "': " + why;
+            return false;
+        }
+    }
+    for (const auto& [at, file] : args_.shots) {
+        std::string why;
+        if (!platform::OutputPathUsable(file, why)) {
+            error = "--shot: cannot write '" + platform::Printable(file) + "': " + why;
             return false;
         }
     }
@@ -333,6 +359,7 @@ bool GameBoot::Start(std::string& error) {
     if (args_.frameStats) {
         frameWallMs_.reserve(1 << 16);
         frameCpuMs_.reserve(1 << 16);
+        tickGaps_.reserve(1 << 16);
     }
     recorded_.reserve(4096);
     scratch_.reserve(16);
@@ -349,16 +376,17 @@ bool GameBoot::Start(std::string& error) {
 
 int GameBoot::Finish(int runResult) {
     int code = runResult;
+    if (shotFailed_ && code == 0) code = 1;
     if (!args_.recordPath.empty()) {
-        std::ofstream out(args_.recordPath, std::ios::binary | std::ios::trunc);
+        std::ostringstream out;
         out << "# broadside touch log: FRAME down|drag|up X Y (design coordinates)";
         if (!args_.level.empty()) out << ", level " << args_.level;
         if (context_.seed) out << ", seed " << *context_.seed;
         out << '\n';
         for (const touchlog::TouchEvent& t : recorded_) out << touchlog::FormatTouch(t);
-        out.flush();
-        if (!out) {
-            engine_.log().Write("boot: --record: writing '" + args_.recordPath + "' failed");
+        std::string why;
+        if (!platform::WriteOutputFile(args_.recordPath, out.str(), why)) {
+            engine_.log().Write("boot: --record: writing '" + platform::Printable(args_.recordPath) + "' failed: " + why);
             if (code == 0) code = 1;
         } else {
             engine_.log().Note("boot: " + std::to_string(recorded_.size()) + " touches written to " + args_.recordPath);
@@ -373,6 +401,15 @@ int GameBoot::Finish(int runResult) {
                       "boot: frame times over %zu frames: interval median %.2f ms, 99th percentile %.2f ms; "
                       "game-thread CPU per frame median %.2f ms, 99th percentile %.2f ms",
                       n, wallMed, wallP99, cpuMed, cpuP99);
+        engine_.log().Note(buf);
+    }
+    if (args_.frameStats && !tickGaps_.empty()) {
+        size_t two = 0;
+        for (int g : tickGaps_) two += g == 2 ? 1 : 0;
+        char buf[200];
+        std::snprintf(buf, sizeof buf, "boot: level ticks: %zu intervals, %.1f %% of them not two frames apart",
+                      tickGaps_.size(),
+                      100.0 * static_cast<double>(tickGaps_.size() - two) / static_cast<double>(tickGaps_.size()));
         engine_.log().Note(buf);
     }
     return code;
@@ -472,7 +509,10 @@ void GameBoot::TakeShots() {
         char buf[64];
         std::snprintf(buf, sizeof buf, " at %.3f s (frame %llu)", engine_.Now(),
                       static_cast<unsigned long long>(engine_.FrameCount() - 1));
-        if (context_.savePng && context_.savePng(file)) engine_.log().Note("shot: " + file + buf);
+        if (context_.savePng && context_.savePng(file))
+            engine_.log().Note("shot: " + file + buf);
+        else
+            shotFailed_ = true;   // the renderer said why; the run fails at its end
         ++nextShot_;
     }
 }
@@ -586,6 +626,19 @@ void GameBoot::NotePopup(GameControl& c, const std::function<std::string()>& whe
 }
 
 void GameBoot::NoteFrameTime() {
+    // Frames between level ticks, while a level is playable (the cadence).
+    if (MainPage* page = playingPage(); page && page->level && page->level->levelLoaded) {
+        const long ticks = page->level->ticks;
+        const long frame = static_cast<long>(engine_.FrameCount());
+        if (lastTickCount_ >= 0 && ticks != lastTickCount_) {
+            if (lastTickFrame_ >= 0 && ticks == lastTickCount_ + 1 && tickGaps_.size() < tickGaps_.capacity())
+                tickGaps_.push_back(static_cast<int>(frame - lastTickFrame_));
+            lastTickFrame_ = frame;
+        }
+        lastTickCount_ = ticks;
+    } else {
+        lastTickCount_ = lastTickFrame_ = -1;
+    }
     const auto now = std::chrono::steady_clock::now();
     const double cpu = ThreadCpuMs();
     if (lastCpuMs_ >= 0 && frameWallMs_.size() < frameWallMs_.capacity()) {

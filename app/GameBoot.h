@@ -54,6 +54,12 @@ class MainPage;
 
 namespace boot {
 
+// A window or offscreen picture (--size, --resize) of at most 8192 pixels a
+// side and no more pixels than an 8K screen: "WIDTHxHEIGHT" read into w, h;
+// false when it is not one.
+bool ParseScreenSize(const std::string& text, int& w, int& h);
+inline constexpr const char* kScreenSizeRule = "WIDTHxHEIGHT (16 to 8192 each, at most 7680x4320 pixels in all)";
+
 // --- Options
 
 struct GameArgs {
@@ -188,6 +194,7 @@ private:
     float obsX_ = -1, obsY_ = -1;
     platform::ObjectRef recorderObject_;
     size_t nextShot_ = 0;
+    bool shotFailed_ = false;        // a --shot could not be written: the run fails
     size_t nextResize_ = 0;
     bool restoredMenuLink_ = false;
 

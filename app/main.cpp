@@ -5,6 +5,7 @@
 //
 // Adding an option: one entry in Options() below, a field in Args if it needs
 // one. Values come as the next argument or after '=' (--size=960x640).
+#include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <cstdint>
@@ -49,10 +50,6 @@ bool ToDouble(const std::string& s, double& out) {
 
 bool ToInt(const std::string& s, long long& out, long long lo, long long hi) { return platform::ParseWholeIn(s, out, lo, hi); }
 
-// A window or offscreen picture of at most this many pixels a side, and of
-// no more pixels than an 8K screen.
-constexpr long long kMaxSide = 8192;
-constexpr long long kMaxPixels = 7680LL * 4320LL;
 
 const std::vector<Option>& Options() {
     static const std::vector<Option> options = [] {
@@ -78,13 +75,10 @@ const std::vector<Option>& Options() {
         {"--size", "WxH", "window or offscreen size in pixels (window default: 5:3 in 80 % of the screen, "
                           "then as it was left; offscreen 800x480)",
          [](Args& a, const std::string& v) {
-             size_t x = v.find('x');
-             long long w = 0, h = 0;
-             if (x == std::string::npos || !ToInt(v.substr(0, x), w, 16, kMaxSide) ||
-                 !ToInt(v.substr(x + 1), h, 16, kMaxSide) || w * h > kMaxPixels)
-                 return "expects WIDTHxHEIGHT (16 to 8192 each, at most 7680x4320 pixels in all), got '" + v + "'";
-             a.desktop.width = static_cast<int>(w);
-             a.desktop.height = static_cast<int>(h);
+             int w = 0, h = 0;
+             if (!boot::ParseScreenSize(v, w, h)) return std::string("expects ") + boot::kScreenSizeRule + ", got '" + v + "'";
+             a.desktop.width = w;
+             a.desktop.height = h;
              a.desktop.sizeGiven = true;
              return std::string();
          }},
@@ -153,11 +147,37 @@ const std::vector<Option>& Options() {
 }
 
 void PrintHelp() {
-    std::printf("usage: broadside [options]\n");
+    std::printf("usage: broadside [options]   (-h is --help)\n");
     for (const Option& o : Options()) {
         std::string left(o.name);
         if (!o.value.empty()) left.append(" ").append(o.value);
         std::printf("  %-22s %s\n", left.c_str(), std::string(o.help).c_str());
+    }
+}
+
+// The OPTIONS section of the man page, from the same table (the build writes
+// the man page with it: app/install/ManPage.cmake).
+void PrintManOptions() {
+    auto roff = [](std::string_view text) {
+        std::string out;
+        for (char c : text) {
+            if (c == '\\') out += "\\e";
+            else if (c == '-') out += "\\-";
+            else out += c;
+        }
+        if (!out.empty() && (out[0] == '.' || out[0] == '\'')) out.insert(0, "\\&");
+        return out;
+    };
+    std::printf(".TP\n.BR \\-h \", \" \\-\\-help\nList every option.\n");
+    for (const Option& o : Options()) {
+        if (o.name == "--help") continue;
+        if (o.value.empty())
+            std::printf(".TP\n.B %s\n", roff(o.name).c_str());
+        else
+            std::printf(".TP\n.BI %s \" %s\"\n", roff(o.name).c_str(), roff(o.value).c_str());
+        std::string help = roff(o.help);
+        if (!help.empty()) help[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(help[0])));
+        std::printf("%s.\n", help.c_str());
     }
 }
 
@@ -171,6 +191,7 @@ std::string Parse(int argc, char** argv, Args& args) {
             arg.resize(eq);
             inlineValue = true;
         }
+        if (arg == "-h") arg = "--help";   // as the tools take it
         const Option* option = nullptr;
         for (const Option& o : Options())
             if (o.name == arg) option = &o;
@@ -205,6 +226,10 @@ std::string Parse(int argc, char** argv, Args& args) {
 
 int main(int argc, char** argv) {
     const auto startedAt = std::chrono::steady_clock::now();
+    if (argc == 2 && std::string_view(argv[1]) == "--man-options") {
+        PrintManOptions();
+        return 0;
+    }
     Args args;
     args.desktop.startedAt = startedAt;
     if (std::string why = Parse(argc, argv, args); !why.empty()) {

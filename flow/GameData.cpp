@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <optional>
 #include <tuple>
 #include <type_traits>
 
@@ -95,6 +96,20 @@ std::string GameData::Quote(std::string_view text) {
         if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = '?';
     if (text.size() > 32) out += "...";
     return out;
+}
+
+// A list of a few hundred small numbers: a stored text far longer is cut to
+// its first entries that fit, so a huge value cannot slow the start or fill
+// the memory.
+std::string GameData::CappedListText(std::string text, std::string_view source) {
+    if (text.size() <= kMaxListBytes) return text;
+    const size_t size = text.size();
+    const size_t bar = text.rfind('|', kMaxListBytes);
+    text.resize(bar == std::string::npos ? kMaxListBytes : bar);
+    text.shrink_to_fit();
+    Log(std::string(source) + ": stored text of " + platform::SizeText(size) + " is far longer than a list of levels; only its first " +
+        platform::SizeText(text.size()) + " are read");
+    return text;
 }
 
 bool GameData::ParseInt(std::string_view text, int& out) {
@@ -210,9 +225,9 @@ void GameData::InitGameData() {
     InterAd_rate = prefs.GetInt("InterAd_rate");
     if (InterAd_rate <= 0) InterAd_rate = 5;
 
-    const std::string hintText = prefs.GetString("HintString");
-    const std::string starText = prefs.GetString("levelStarString");
-    const std::string scoreText = prefs.GetString("levelScoreString");
+    const std::string hintText = CappedListText(prefs.GetString("HintString"), "HintString");
+    const std::string starText = CappedListText(prefs.GetString("levelStarString"), "levelStarString");
+    const std::string scoreText = CappedListText(prefs.GetString("levelScoreString"), "levelScoreString");
     if (engine_) engine_->log().Note(platform::Printable(scoreText, 4096));
 
     RateAppId = prefs.GetString("RateAppId");
@@ -322,9 +337,12 @@ void GameData::UnlockAfter(int lev) {
 
 void GameData::SaveLevelStar(int lev, int strNum) {
     if (!ValidLevel(lev, "SaveLevelStar")) return;
+    // A win opens the next level even when the stars stored for this one are
+    // already as good (a star list can run ahead of the scores, as a host's
+    // copy may).
+    UnlockAfter(lev);
     const int old = levelStarAry[lev - 1];
     if (old >= strNum && old != 0) return;
-    UnlockAfter(lev);
     levelStarAry[lev - 1] = strNum;
     const std::string text = JoinList(levelStarAry);
     StoreString("levelStarString", text);
@@ -343,12 +361,23 @@ void GameData::saveLevelScore(int lev, int sco) {
     saveHighSore(true);
 }
 
+void GameData::SaveLevelWin(int lev, int strNum, int sco) {
+    // Stars, best score, high score and the unlock they imply reach the disk
+    // in one write: a kill part-way never keeps the stars without the score.
+    std::optional<platform::PreferenceBatch> batch;
+    if (engine_) batch.emplace(engine_->prefs());
+    SaveLevelStar(lev, strNum);
+    saveLevelScore(lev, sco);
+}
+
 void GameData::SaveLeveStarAndScore(int lev, int strNum, int sco) {
     if (Platform == GameConfig::ANDROID) return;
     if (!ValidLevel(lev, "SaveLeveStarAndScore")) return;
+    std::optional<platform::PreferenceBatch> batch;   // one write, as SaveLevelWin
+    if (engine_) batch.emplace(engine_->prefs());
     const int oldStars = levelStarAry[lev - 1];
+    UnlockAfter(lev);
     if (oldStars < strNum || oldStars == 0) {
-        UnlockAfter(lev);
         levelStarAry[lev - 1] = strNum;
         StoreString("levelStarString", JoinList(levelStarAry));
     }

@@ -64,6 +64,7 @@ struct GameData {
     static constexpr int kHintStart = 2;
     static constexpr int kMinListParts = 6;   // fewer "|" parts: the list is treated as absent
     static constexpr int kMinHintParts = 11;
+    static constexpr size_t kMaxListBytes = 16 << 10;   // a stored list text longer than this is cut on read
     // The valid range of stored values; values outside are read as the
     // nearest end (never wrapped), with one log line per list.
     static constexpr int kMaxLevelScore = 9999999;   // 78 of them still sum within an int
@@ -111,6 +112,9 @@ struct GameData {
     // Stores a new best score of a level and submits the overall high score.
     static void saveLevelScore(int lev, int sco);
     // Both at once; the other platform's path (does nothing on the phone host).
+    // A won level's stars and score (SaveLevelStar, then saveLevelScore) as
+    // one write to the store.
+    static void SaveLevelWin(int lev, int strNum, int sco);
     static void SaveLeveStarAndScore(int lev, int strNum, int sco);
     static void SaveDataToServer();
     static void saveHighSore(bool submit);
@@ -153,6 +157,7 @@ struct GameData {
     // Up to 32 characters of outside text for a log line, control characters
     // shown as '?', so a hostile text cannot forge or flood log lines.
     static std::string Quote(std::string_view text);
+    static std::string CappedListText(std::string text, std::string_view source);
     // A decimal integer (surrounding blanks allowed); false for anything else.
     static bool ParseInt(std::string_view text, int& out);
 

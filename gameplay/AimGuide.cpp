@@ -91,7 +91,9 @@ void AimGuide::Update() {
     const Level* level = page ? page->level.get() : nullptr;
     const Connon* cannon = level ? level->activeCannon.Get() : nullptr;
     const Ball* loaded = cannon ? cannon->ball.Get() : nullptr;
-    if (!enabled || !level || !page->MouseDown || page->isPaused || !level->levelLoaded || level->loseLevel ||
+    // A finger aims while it is down; keys and a pad aim all the time they are in use.
+    const bool aiming = page && (page->MouseDown || engine().keysInUse());
+    if (!enabled || !level || !aiming || page->isPaused || !level->levelLoaded || level->loseLevel ||
         level->youWin || !cannon || cannon->Out || !loaded) {
         Hide();
         return;

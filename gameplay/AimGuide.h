@@ -1,6 +1,7 @@
 #pragma once
 // --- AimGuide: a faint dotted line along the line of fire
-// While the player aims (finger down in the play area), a row of faint dots
+// While the player aims (finger down in the play area, or keys or a pad in
+// use), a row of faint dots
 // runs from the active cannon along its line of fire to the first ball or
 // coin the shot would hit, with a ghost ring where the shot would be when it
 // hits; a shot that would hit nothing shows its line to the edge of the

@@ -854,8 +854,7 @@ void MainPage::showCompleted() {
     const int id = level ? level->levelId : topLevel;
     if (!GameData::ShowMainAd || id < GameData::AdMinLevel) GameData::ShowAd();
     starsWon = LevelStars::ForWin(_score, level ? static_cast<long long>(level->stopScore) : 0);
-    GameData::SaveLevelStar(id + 1, starsWon);
-    GameData::saveLevelScore(id + 1, _score);
+    GameData::SaveLevelWin(id + 1, starsWon, _score);
     completedShown += 1;
     if (onShowCompleted) onShowCompleted();
     if (completedObj) return;

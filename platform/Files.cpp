@@ -109,6 +109,47 @@ FileRead ReadRegularFile(const std::string& path, size_t maxBytes, std::string& 
     return FileRead::Ok;
 }
 
+bool OutputPathUsable(const std::string& path, std::string& error) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) {
+        if (errno == ENOENT) return true;
+        error = ErrnoText(errno);
+        return false;
+    }
+    if (S_ISREG(st.st_mode) || S_ISCHR(st.st_mode)) return true;
+    error = std::string("is ") + KindOf(st.st_mode) + ", not a file to write";
+    return false;
+}
+
+bool WriteOutputFile(const std::string& path, std::string_view bytes, std::string& error) {
+    if (!OutputPathUsable(path, error)) return false;
+    // Without blocking: swapped for a FIFO since the look, it fails at once.
+    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0644);
+    if (fd < 0) {
+        error = ErrnoText(errno);
+        return false;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !(S_ISREG(st.st_mode) || S_ISCHR(st.st_mode))) {
+        error = std::string("is ") + KindOf(st.st_mode) + ", not a file to write";
+        ::close(fd);
+        return false;
+    }
+    const bool regular = S_ISREG(st.st_mode);
+    // A regular file is flushed to the disk before success is claimed: some
+    // file systems report a full disk only then.
+    bool ok = WriteAll(fd, bytes) && (!regular || ::fsync(fd) == 0);
+    const int writeErr = errno;
+    const bool closed = ::close(fd) == 0;
+    if (ok && !closed) ok = false;
+    if (!ok) {
+        error = ErrnoText(closed ? writeErr : errno);
+        if (regular) ::unlink(path.c_str());
+        return false;
+    }
+    return true;
+}
+
 bool ReplaceFileDurably(const std::string& path, std::string_view bytes, std::string& error, int mode) {
     const std::string tmp = path + ".tmp";
     int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, static_cast<mode_t>(mode));
@@ -160,6 +201,12 @@ FolderLock::Result FolderLock::Take(const std::string& folder, std::string& deta
     struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         detail = Printable(path) + " is not a regular file";
+        ::close(fd);
+        return Result::Failed;
+    }
+    if (st.st_uid != ::geteuid()) {
+        // Someone else's lock file: another user may be holding this folder.
+        detail = Printable(path) + " belongs to another user";
         ::close(fd);
         return Result::Failed;
     }

@@ -25,6 +25,18 @@ FileRead ReadRegularFile(const std::string& path, size_t maxBytes, std::string& 
 // is removed and `error` says which step failed.
 bool ReplaceFileDurably(const std::string& path, std::string_view bytes, std::string& error, int mode = 0600);
 
+// Writes an output the player asked for (a screenshot, a touch log) to
+// `path`, created or emptied, with every write and the final flush and close
+// checked, so a full disk is an error and never a cut file taken for a good
+// one. Refuses a FIFO (which would wait for a reader) and a folder; a
+// character device such as /dev/null is written as it is. On failure a
+// regular file that was made is removed and `error` is one clause.
+bool WriteOutputFile(const std::string& path, std::string_view bytes, std::string& error);
+
+// Refuses at once an output path WriteOutputFile would refuse (an existing
+// FIFO, folder or socket), so a long run does not end in a failed write.
+bool OutputPathUsable(const std::string& path, std::string& error);
+
 // `text` with control bytes and DEL as '?' and cut to `max` bytes ("..."
 // marks the cut): safe to put in a log line or an error message.
 std::string Printable(std::string_view text, size_t max = 200);

@@ -52,6 +52,11 @@ void MemoryLog::Write(std::string_view line) {
     if (echo) std::fprintf(stderr, "%.*s\n", static_cast<int>(line.size()), line.data());
 }
 
+void MemoryLog::Note(std::string_view line) {
+    notes.emplace_back(line);
+    Write(line);
+}
+
 bool MemoryLog::Contains(std::string_view fragment) const { return Count(fragment) > 0; }
 
 int MemoryLog::Count(std::string_view fragment) const {
@@ -67,22 +72,40 @@ int MemoryPreferences::GetInt(std::string_view key) const {
     auto it = ints.find(key);
     return it == ints.end() ? 0 : it->second;
 }
-void MemoryPreferences::SetInt(std::string_view key, int value) { ints.insert_or_assign(std::string(key), value); }
+void MemoryPreferences::SetInt(std::string_view key, int value) {
+    ints.insert_or_assign(std::string(key), value);
+    Wrote();
+}
 std::string MemoryPreferences::GetString(std::string_view key) const {
     auto it = strings.find(key);
     return it == strings.end() ? std::string() : it->second;
 }
 void MemoryPreferences::SetString(std::string_view key, std::string_view value) {
     strings.insert_or_assign(std::string(key), std::string(value));
+    Wrote();
 }
 bool MemoryPreferences::HasKey(std::string_view key) const { return ints.count(key) || strings.count(key); }
 void MemoryPreferences::DeleteKey(std::string_view key) {
     if (auto it = ints.find(key); it != ints.end()) ints.erase(it);
     if (auto it = strings.find(key); it != strings.end()) strings.erase(it);
+    Wrote();
 }
 void MemoryPreferences::DeleteAll() {
     ints.clear();
     strings.clear();
+    Wrote();
+}
+void MemoryPreferences::Wrote() {
+    if (batchDepth_ > 0)
+        batchDirty_ = true;
+    else
+        ++writes;
+}
+void MemoryPreferences::EndBatch() {
+    if (batchDepth_ > 0 && --batchDepth_ == 0 && batchDirty_) {
+        batchDirty_ = false;
+        ++writes;
+    }
 }
 
 // --- Recording audio

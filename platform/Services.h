@@ -61,7 +61,10 @@ public:
 class MemoryLog : public Log {
 public:
     void Write(std::string_view line) override;
+    // Notes are lines too; they are also kept apart (what stays off a terminal).
+    void Note(std::string_view line) override;
     std::vector<std::string> lines;
+    std::vector<std::string> notes;
     bool echo = false;
     bool Contains(std::string_view fragment) const;
     int Count(std::string_view fragment) const;
@@ -78,6 +81,24 @@ public:
     virtual bool HasKey(std::string_view key) const = 0;
     virtual void DeleteKey(std::string_view key) = 0;
     virtual void DeleteAll() = 0;
+    // Changes between BeginBatch and its EndBatch reach lasting storage
+    // together, in one write at EndBatch: a kill in between loses all of them
+    // or none. Batches nest; the outermost EndBatch writes. A store that
+    // writes nothing through has nothing to do.
+    virtual void BeginBatch() {}
+    virtual void EndBatch() {}
+};
+
+// One batch of changes for as long as it lives.
+class PreferenceBatch {
+public:
+    explicit PreferenceBatch(PreferenceStore& store) : store_(store) { store_.BeginBatch(); }
+    ~PreferenceBatch() { store_.EndBatch(); }
+    PreferenceBatch(const PreferenceBatch&) = delete;
+    PreferenceBatch& operator=(const PreferenceBatch&) = delete;
+
+private:
+    PreferenceStore& store_;
 };
 
 class MemoryPreferences : public PreferenceStore {
@@ -89,9 +110,19 @@ public:
     bool HasKey(std::string_view key) const override;
     void DeleteKey(std::string_view key) override;
     void DeleteAll() override;
+    void BeginBatch() override { ++batchDepth_; }
+    void EndBatch() override;
     // Every stored entry, ints and strings alike (as text), for tests and files.
     std::map<std::string, int, std::less<>> ints;
     std::map<std::string, std::string, std::less<>> strings;
+    // The writes a store on disk would make: one per change outside a batch,
+    // one per batch with changes (tests count them).
+    int writes = 0;
+
+private:
+    void Wrote();
+    int batchDepth_ = 0;
+    bool batchDirty_ = false;
 };
 
 // --- Audio: players play clips once at a volume (plays overlap) and can be

@@ -17,10 +17,12 @@ packages_play=(
   fonts-dejavu-core fontconfig
 )
 # The tests and the figures: GoogleTest, Google Benchmark, a virtual display
-# and a pointer driver for the window checks, valgrind for instruction counts.
+# a window manager and a pointer driver for the window checks, valgrind for
+# instruction counts.
 packages_test=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xdotool valgrind
+  openbox                       # test: a window manager for the window-place check
   clang-14 libclang-rt-14-dev   # test: the libFuzzer targets of tests/fuzz (scripts/fuzz.sh)
 )
 

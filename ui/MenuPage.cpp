@@ -8,6 +8,7 @@
 #include "foundation/ScreenAdaptation.h"
 #include "foundation/Utility.h"
 #include "platform/Engine.h"
+#include "ui/KeyFocus.h"
 #include "ui/GameButton.h"
 #include "ui/GameControl.h"
 #include "ui/QuitWins.h"
@@ -171,10 +172,10 @@ void MenuPage::OnCommand(const GameCommand& c) {
             if (!c.repeat)
                 if (platform::GameObject* o = buttons[focus_].Get()) engine().Tap(*o);
             return;
-        case Command::Left:
-        case Command::Up: focus_ = (focus_ + buttons.size() - 1) % buttons.size(); break;
-        case Command::Right:
-        case Command::Down: focus_ = (focus_ + 1) % buttons.size(); break;
+        case Command::Left: focus_ = FocusToward(buttons, focus_, -1, 0); break;
+        case Command::Right: focus_ = FocusToward(buttons, focus_, 1, 0); break;
+        case Command::Up: focus_ = FocusToward(buttons, focus_, 0, 1); break;
+        case Command::Down: focus_ = FocusToward(buttons, focus_, 0, -1); break;
         default: return;
     }
     FocusMark::Move(scene(), focusMark_, buttons[focus_].Get());

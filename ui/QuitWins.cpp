@@ -8,8 +8,8 @@ void QuitWins::init() {
     closeButtons_ = {Yes, No};
     if (Yes) Yes->SetTouchEnabled(false);
     if (No) No->SetTouchEnabled(false);
-    // The question follows a deliberate Esc or a press of Quit: Enter answers it.
-    SetKeyTargets({Yes.Object(), No.Object()}, No.Object());
+    // The focus starts on Stay: Esc by mistake and then Enter keeps the game.
+    SetKeyTargets({Yes.Object(), No.Object()}, No.Object(), 1);
     WindowsBase::init();
 }
 

@@ -7,6 +7,7 @@
 #include "platform/Render.h"
 #include "platform/Touch.h"
 #include "ui/FocusMark.h"
+#include "ui/KeyFocus.h"
 #include "ui/GameButton.h"
 #include "ui/PageInterface.h"
 
@@ -122,6 +123,12 @@ void WindowsBase::MoveFocus(int step) {
     FocusMark::Move(scene(), focusMark_, Focused());
 }
 
+void WindowsBase::MoveFocusToward(float dx, float dy) {
+    if (keyTargets_.empty()) return;
+    focus_ = FocusToward(keyTargets_, focus_, dx, dy);
+    FocusMark::Move(scene(), focusMark_, Focused());
+}
+
 void WindowsBase::TapFocused() {
     if (platform::GameObject* o = Focused(); o && !closing_) engine().Tap(*o);
 }
@@ -137,10 +144,10 @@ void WindowsBase::OnCommand(const GameCommand& c) {
         case Command::Pause:
             if (!c.repeat) TapFocused();
             break;
-        case Command::Left:
-        case Command::Up: MoveFocus(-1); break;
-        case Command::Right:
-        case Command::Down: MoveFocus(1); break;
+        case Command::Left: MoveFocusToward(-1, 0); break;
+        case Command::Right: MoveFocusToward(1, 0); break;
+        case Command::Up: MoveFocusToward(0, 1); break;
+        case Command::Down: MoveFocusToward(0, -1); break;
         default: break;
     }
 }

@@ -66,6 +66,8 @@ protected:
     // focus first. Set in init.
     void SetKeyTargets(std::vector<platform::ObjectRef> targets, platform::ObjectRef back, size_t focus = 0);
     void MoveFocus(int step);
+    // To the key target that lies that way on screen (scene units, y up).
+    void MoveFocusToward(float dx, float dy);
     void TapFocused();
     void TapBack();
 

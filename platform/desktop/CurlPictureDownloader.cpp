@@ -33,20 +33,6 @@ int OnProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
     return static_cast<Transfer*>(user)->stopping->load() ? 1 : 0;
 }
 
-// The size a PNG announces in its header, before anything is inflated: a small
-// file may claim an enormous picture.
-bool PngSide(const std::string& b, uint32_t& w, uint32_t& h) {
-    static const unsigned char kSig[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-    if (b.size() < 24 || std::memcmp(b.data(), kSig, 8) != 0 || b.compare(12, 4, "IHDR") != 0) return false;
-    auto be = [&](size_t at) {
-        return (uint32_t(uint8_t(b[at])) << 24) | (uint32_t(uint8_t(b[at + 1])) << 16) |
-               (uint32_t(uint8_t(b[at + 2])) << 8) | uint32_t(uint8_t(b[at + 3]));
-    };
-    w = be(16);
-    h = be(20);
-    return true;
-}
-
 }  // namespace
 
 CurlPictureDownloader::CurlPictureDownloader(Log& log, Limits limits) : log_(log), limits_(limits) {
@@ -98,16 +84,8 @@ void CurlPictureDownloader::Run() {
         std::vector<uint8_t> rgba;
         std::string body, error;
         if (Download(job.url, body, error)) {
-            uint32_t pw = 0, ph = 0;
-            if (PngSide(body, pw, ph) && (pw > uint32_t(limits_.maxSide) || ph > uint32_t(limits_.maxSide))) {
-                error = "picture of " + std::to_string(pw) + "x" + std::to_string(ph) + " pixels is too large";
-            } else if (DecodePictureRgba(body, picture.width, picture.height, rgba, error)) {
-                if (picture.width > limits_.maxSide || picture.height > limits_.maxSide)
-                    error = "picture of " + std::to_string(picture.width) + "x" + std::to_string(picture.height) +
-                            " pixels is too large";
-                else
-                    picture.ok = true;
-            }
+            // Quitting does not wait for this: the decode stops at its next read.
+            picture.ok = DecodePictureRgba(body, limits_.maxSide, picture.width, picture.height, rgba, error, &stopping_);
         }
         if (stopping_) return;
         if (!picture.ok) {

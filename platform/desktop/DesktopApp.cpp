@@ -17,6 +17,7 @@
 
 #include "platform/Files.h"
 #include "platform/Text.h"
+#include "platform/Numbers.h"
 
 // --- Sections
 // --- Clock
@@ -185,6 +186,32 @@ std::string DesktopApp::FindAssets() {
     return base + "assets";
 }
 
+// Unless the player named a driver: X11 when DISPLAY names a server, Wayland
+// only where it can run (it needs XDG_RUNTIME_DIR; without it the Wayland
+// library prints an error of its own before the game can say "no display").
+void DesktopApp::ChooseVideoDrivers() {
+    if (const char* chosen = std::getenv("SDL_VIDEODRIVER"); chosen && *chosen) return;
+    auto set = [](const char* name) {
+        const char* v = std::getenv(name);
+        return v && *v;
+    };
+    std::string drivers;
+    if (set("DISPLAY")) drivers = "x11";
+    if (set("XDG_RUNTIME_DIR")) drivers += drivers.empty() ? "wayland" : ",wayland";
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.empty() ? "x11" : drivers.c_str());
+}
+
+// A reason to leave at the start: the log (and the terminal), and for a copy
+// started from a desktop menu, with no terminal to read it on, a message box.
+void DesktopApp::TellAndLeave(const std::string& line) {
+    log_.Write(line);
+    if (config_.offscreen || !sdlStarted_ || ::isatty(STDERR_FILENO)) return;
+    std::string text = line;
+    if (text.rfind("desktop: ", 0) == 0) text = text.substr(9);
+    for (size_t at = 0; (at = text.find("; ", at)) != std::string::npos;) text.replace(at, 2, ";\n");
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, config_.title.c_str(), text.c_str(), nullptr);
+}
+
 bool DesktopApp::Init() {
     // Pointer events arrive once each: the mouse as the mouse, fingers as fingers.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
@@ -192,15 +219,18 @@ bool DesktopApp::Init() {
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     // The game controller database would otherwise come from a file beside
     // the program; SDL's own mappings cover the common pads.
+    if (!config_.offscreen) ChooseVideoDrivers();
     Uint32 systems = config_.offscreen ? SDL_INIT_EVENTS : (SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     if (SDL_Init(systems) != 0) {
+        const std::string why = SDL_GetError();
+        SDL_Quit();   // what a failed start set up (its D-Bus connection) goes too
         if (!config_.offscreen) {
             // Usually no X or Wayland to talk to.
-            std::fprintf(stderr, "broadside: %s (%s)\n", kNoDisplay, SDL_GetError());
+            std::fprintf(stderr, "broadside: %s (%s)\n", kNoDisplay, why.c_str());
             failureCode_ = 2;
             return false;
         }
-        log_.Write(std::string("desktop: cannot start SDL: ") + SDL_GetError());
+        log_.Write("desktop: cannot start SDL: " + why);
         return false;
     }
     sdlStarted_ = true;
@@ -215,6 +245,13 @@ bool DesktopApp::Init() {
         }
         if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
             log_.Note(std::string("desktop: no game controller support (") + SDL_GetError() + ")");
+    }
+    if (std::string why; !config_.screenshot.empty() && !OutputPathUsable(config_.screenshot, why)) {
+        // Refused now: a FIFO would hold the run at its end until a reader came.
+        std::fprintf(stderr, "broadside: --screenshot: cannot write '%s': %s\n", Printable(config_.screenshot).c_str(),
+                     why.c_str());
+        failureCode_ = 2;
+        return false;
     }
     std::string scriptError;
     if (!LoadEventScript(scriptError)) {
@@ -247,13 +284,24 @@ bool DesktopApp::Init() {
     switch (folderLock_.Take(dir, holder)) {
     case FolderLock::Result::Taken: break;
     case FolderLock::Result::Busy:
-        log_.Write("desktop: another Broadside" + (holder.empty() ? std::string() : " (" + holder + ")") +
-                   " is using this data folder (" + Printable(dir) +
-                   "); this copy exits so that it cannot overwrite that one's progress");
+        TellAndLeave("desktop: another Broadside" + (holder.empty() ? std::string() : " (" + holder + ")") +
+                     " is using this data folder (" + Printable(dir) +
+                     "); this copy exits so that it cannot overwrite that one's progress");
         return false;
     case FolderLock::Result::Failed:
-        log_.Write("desktop: " + holder + "; going on without the lock on the data folder");
-        break;
+        // In a folder nothing can be written to, this copy keeps everything
+        // in memory and cannot harm another one's progress: it may play. In
+        // any other folder an odd lock (a folder, a FIFO, a symbolic link,
+        // another user's file) could hide a second copy at work.
+        if (::access(dir.c_str(), W_OK) != 0) {
+            log_.Write("desktop: " + holder + "; the data folder is read-only, so this copy plays on without the lock"
+                       " and keeps its progress in memory only");
+            break;
+        }
+        TellAndLeave("desktop: " + holder + "; this copy cannot make sure no other Broadside uses the data folder (" +
+                     Printable(dir) + ") and exits; remove " + Printable(dir + "/broadside.lock") +
+                     " if no copy is running");
+        return false;
     }
     log_.OpenFile(dir + "/broadside.log");
     prefs_ = std::make_unique<FilePreferences>(dir + "/prefs.txt", log_);
@@ -273,6 +321,13 @@ bool DesktopApp::Init() {
         int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED, w = config_.width, h = config_.height;
         PlaceWindow(x, y, w, h);
         window_ = SDL_CreateWindow(config_.title.c_str(), x, y, w, h, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+        // The remembered place is the inside's; a window manager may put its
+        // frame there instead. Watch where the inside lands and move once.
+        if (window_ && x != SDL_WINDOWPOS_CENTERED) {
+            placeWanted_ = true;
+            wantedX_ = x;
+            wantedY_ = y;
+        }
         if (!window_) {
             log_.Write(std::string("desktop: cannot open a window: ") + SDL_GetError() + " (try --offscreen)");
             return false;
@@ -630,6 +685,23 @@ void DesktopApp::NoteWindowPlace() {
     if (!window_ || fullScreen_) return;
     const Uint32 flags = SDL_GetWindowFlags(window_);
     if (flags & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MAXIMIZED | SDL_WINDOW_MINIMIZED)) return;
+    if (placeWanted_) {
+        int x = 0, y = 0;
+        SDL_GetWindowPosition(window_, &x, &y);
+        if (x != wantedX_ || y != wantedY_) {
+            // Off by the frame (or whatever the window manager added). A move
+            // asks for the inside's place; should that land off too, the
+            // second asks for the place shifted back by as much.
+            const bool first = placeMoves_ == 0;
+            if (++placeMoves_ >= 2) placeWanted_ = false;
+            if (first)
+                log_.Note("desktop: the window manager placed the window " + std::to_string(x - wantedX_) + "," +
+                          std::to_string(y - wantedY_) + " off where it was left; moving it back");
+            SDL_SetWindowPosition(window_, first ? wantedX_ : 2 * wantedX_ - x, first ? wantedY_ : 2 * wantedY_ - y);
+            return;
+        }
+        if (placeMoves_ > 0) placeWanted_ = false;   // back in place
+    }
     SDL_GetWindowPosition(window_, &windowX_, &windowY_);
     SDL_GetWindowSize(window_, &windowW_, &windowH_);
     windowPlaceKnown_ = windowW_ > 0 && windowH_ > 0;
@@ -703,28 +775,47 @@ void DesktopApp::UpdateCursor() {
 
 bool DesktopApp::LoadEventScript(std::string& error) {
     if (config_.eventsPath.empty()) return true;
-    std::ifstream in(config_.eventsPath);
-    if (!in) {
-        error = "cannot read '" + config_.eventsPath + "'";
+    // Like every file handed to the game: a regular file, read whole and
+    // bounded (a FIFO or /dev/zero neither stalls nor floods the start).
+    constexpr size_t kMaxScriptBytes = 1u << 20;
+    std::string text, why;
+    if (ReadRegularFile(config_.eventsPath, kMaxScriptBytes, text, why) != FileRead::Ok) {
+        error = "cannot read '" + Printable(config_.eventsPath) + "': " + (why.empty() ? "no such file" : why);
         return false;
     }
+    std::istringstream in(text);
     std::string line;
     int lineNo = 0;
     while (std::getline(in, line)) {
         ++lineNo;
+        const std::string shown = Printable(line);
         if (size_t hash = line.find('#'); hash != std::string::npos) line.resize(hash);
         std::istringstream ls(line);
-        long long frame = -1;
-        std::string what, arg;
-        if (!(ls >> frame)) continue;
-        ls >> what >> arg;
-        SDL_Event probe;
-        const bool ok = frame >= 0 && (what == "stick" ? arg.find(',') != std::string::npos : ScriptEvent(what, arg, probe));
+        std::string frameText, what, arg, extra;
+        if (!(ls >> frameText)) continue;  // blank or comment
+        ls >> what >> arg >> extra;
+        // One rule for every field: the whole word a number in its range.
+        uint64_t frame = 0;
+        ScriptedEvent event;
+        bool ok = ParseWholeIn<uint64_t>(frameText, frame, 0, kMaxScriptFrame) && extra.empty();
+        if (ok && what == "stick") {
+            const size_t comma = arg.find(',');
+            ok = comma != std::string::npos &&
+                 ParseWholeIn<double>(std::string_view(arg).substr(0, comma), event.x, -1.0, 1.0) &&
+                 ParseWholeIn<double>(std::string_view(arg).substr(comma + 1), event.y, -1.0, 1.0);
+        } else if (ok) {
+            SDL_Event probe;
+            ok = ScriptEvent(what, arg, probe);
+        }
         if (!ok) {
-            error = config_.eventsPath + " line " + std::to_string(lineNo) + ": not an event: '" + line + "'";
+            error = Printable(config_.eventsPath) + " line " + std::to_string(lineNo) + ": not an event: '" + shown +
+                    "' (FRAME 0 ... " + std::to_string(kMaxScriptFrame) + ", then one event; a stick's X,Y within -1 ... 1)";
             return false;
         }
-        script_.push_back({static_cast<uint64_t>(frame), what, arg});
+        event.frame = frame;
+        event.what = what;
+        event.arg = arg;
+        script_.push_back(event);
     }
     std::stable_sort(script_.begin(), script_.end(),
                      [](const ScriptedEvent& a, const ScriptedEvent& b) { return a.frame < b.frame; });
@@ -737,16 +828,13 @@ void DesktopApp::PushScriptedEvents() {
         const ScriptedEvent& s = script_[nextScripted_++];
         SDL_Event e{};
         if (s.what == "stick") {
-            double x = 0, y = 0;
-            const auto xy = Split(s.arg, ',');
-            ParseField(xy[0], x);
-            if (xy.size() > 1) ParseField(xy[1], y);
+            // x and y were checked to lie in -1 ... 1 when the script was read.
             e.type = SDL_CONTROLLERAXISMOTION;
             e.caxis.axis = SDL_CONTROLLER_AXIS_LEFTX;
-            e.caxis.value = static_cast<Sint16>(std::clamp(x, -1.0, 1.0) * 32767);
+            e.caxis.value = static_cast<Sint16>(std::lround(s.x * 32767));
             HandleEvent(e);
             e.caxis.axis = SDL_CONTROLLER_AXIS_LEFTY;
-            e.caxis.value = static_cast<Sint16>(std::clamp(y, -1.0, 1.0) * 32767);
+            e.caxis.value = static_cast<Sint16>(std::lround(s.y * 32767));
             HandleEvent(e);
             continue;
         }

@@ -130,6 +130,8 @@ private:
     void UpdateCursor();
     bool LoadEventScript(std::string& error);
     void PushScriptedEvents();
+    void ChooseVideoDrivers();
+    void TellAndLeave(const std::string& line);
     void OneFrame();
     bool ScreenshotDue() const;
     int TakeScreenshot();
@@ -156,6 +158,10 @@ private:
     bool fullScreen_ = false;
     int windowX_ = 0, windowY_ = 0, windowW_ = 0, windowH_ = 0;   // the windowed place, last seen
     bool windowPlaceKnown_ = false;
+    // The inside's remembered place, watched for while the window manager
+    // places the new window (until it lands elsewhere once, or the player moves it).
+    bool placeWanted_ = false;
+    int wantedX_ = 0, wantedY_ = 0, placeMoves_ = 0;
     // Game controllers by joystick instance id (opened on plugging in).
     std::vector<std::pair<int32_t, void*>> pads_;
     bool stickKeys_[4] = {};                 // StickLeft, StickRight, StickUp, StickDown held
@@ -166,9 +172,11 @@ private:
     float mouseX_ = -1, mouseY_ = -1;        // last mouse position, drawable pixels
     uint64_t cursorCheckedFrame_ = 0;
     struct ScriptedEvent {
-        uint64_t frame;
+        uint64_t frame = 0;
         std::string what, arg;
+        double x = 0, y = 0;         // a stick's position
     };
+    static constexpr uint64_t kMaxScriptFrame = 100'000'000;  // about 19 days at 60 frames a second
     std::vector<ScriptedEvent> script_;
     size_t nextScripted_ = 0;
     Random jitter_{12345};           // the frame jitter's own stream (never the game's)

@@ -21,6 +21,9 @@ namespace {
 constexpr std::string_view kSubmitScoreAuto{"SubmitScoreAuto\0", 16};
 // The copy holds two list texts and a number: anything this large is not it.
 constexpr size_t kMaxCopyBytes = 1 << 20;
+constexpr int kDamagedNamed = 5;                // damaged lines named one by one; the rest counted
+constexpr int kLevels = 78;                     // the level table's levels: a run is of one of them
+constexpr int kMaxRunPoints = 9999999;          // a level's best score never goes higher
 
 // File values are single lines: '%', control characters and DEL are written
 // as %XX so any text survives the round trip.
@@ -77,7 +80,11 @@ bool ValidDate(const std::string& d) {
     if (d.size() != 10 || d[4] != '-' || d[7] != '-') return false;
     for (size_t i : {0, 1, 2, 3, 5, 6, 8, 9})
         if (d[i] < '0' || d[i] > '9') return false;
-    return true;
+    const int year = std::stoi(d.substr(0, 4)), month = std::stoi(d.substr(5, 2)), day = std::stoi(d.substr(8, 2));
+    if (year < 2000 || year > 2999 || month < 1 || month > 12 || day < 1) return false;
+    static const int kDays[12] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+    return day <= (month == 2 && !leap ? 28 : kDays[month - 1]);
 }
 
 std::string LocalDate() {
@@ -107,6 +114,13 @@ void DesktopHost::Load() {
         return;
     case FileRead::Ok: break;
     }
+    // A damaged copy can hold thousands of bad lines: the first few are
+    // named, the rest counted in one line.
+    int damagedLines = 0;
+    auto damaged = [&](const std::string& what) {
+        if (++damagedLines <= kDamagedNamed) engine_.log().Write("host copy " + Printable(path_) + ": " + what);
+    };
+    std::vector<Run> runs;
     int lineNo = 0;
     for (size_t start = 0; start < text.size();) {
         size_t nl = text.find('\n', start);
@@ -118,7 +132,7 @@ void DesktopHost::Load() {
         const size_t eq = line.find('=');
         std::string key = line.substr(0, eq), value;
         if (eq == std::string::npos || !UnescapeValue(std::string_view(line).substr(eq + 1), value)) {
-            engine_.log().Write("host copy " + Printable(path_) + ": line " + std::to_string(lineNo) + " is damaged; skipped");
+            damaged("line " + std::to_string(lineNo) + " is damaged; skipped");
             continue;
         }
         if (key == "star") {
@@ -126,25 +140,37 @@ void DesktopHost::Load() {
         } else if (key == "score") {
             score_ = value;
         } else if (key == "run") {
-            // "POINTS LEVEL YYYY-MM-DD"
+            // "POINTS LEVEL YYYY-MM-DD", nothing more
             std::istringstream ls(value);
-            std::string points, level, date;
+            std::string points, level, date, extra;
             Run run;
-            if (ls >> points >> level >> date && ParseField(points, run.points) && ParseField(level, run.level) &&
-                run.points > 0 && run.level > 0 && ValidDate(date) && runs_.size() < kRunsKept) {
+            if (ls >> points >> level >> date && !(ls >> extra) && ParseField(points, run.points) &&
+                ParseField(level, run.level) && run.points > 0 && run.points <= kMaxRunPoints && run.level > 0 &&
+                run.level <= kLevels && ValidDate(date)) {
                 run.date = date;
-                runs_.push_back(run);
+                runs.push_back(run);
             } else {
-                engine_.log().Write("host copy " + Printable(path_) + ": run \"" + Printable(value) + "\" is damaged; skipped");
+                damaged("run \"" + Printable(value, 80) + "\" is damaged; skipped");
             }
         } else if (key == "best") {
             int v = 0;
             if (ParseField(value, v) && v >= 0) best_ = v;
-            else engine_.log().Write("host copy " + Printable(path_) + ": best score \"" + Printable(value) + "\" is not a number; 0 used");
+            else damaged("best score \"" + Printable(value, 80) + "\" is not a number; 0 used");
         } else {
-            engine_.log().Write("host copy " + Printable(path_) + ": unknown entry \"" + Printable(key) + "\" skipped");
+            damaged("unknown entry \"" + Printable(key, 80) + "\" skipped");
         }
     }
+    if (damagedLines > kDamagedNamed)
+        engine_.log().Write("host copy " + Printable(path_) + ": " + std::to_string(damagedLines - kDamagedNamed) +
+                            " more damaged lines skipped");
+    // The ten best, best first (of equal runs the earlier keeps its place).
+    std::stable_sort(runs.begin(), runs.end(), [](const Run& a, const Run& b) { return a.points > b.points; });
+    if (runs.size() > kRunsKept) {
+        engine_.log().Write("host copy " + Printable(path_) + ": " + std::to_string(runs.size()) +
+                            " runs stored; the ten best are kept");
+        runs.resize(kRunsKept);
+    }
+    runs_ = std::move(runs);
 }
 
 void DesktopHost::Save() {

@@ -236,8 +236,20 @@ void FilePreferences::Load() {
     Save();
 }
 
+void FilePreferences::EndBatch() {
+    if (batchDepth_ == 0) return;
+    if (--batchDepth_ == 0 && batchDirty_) {
+        batchDirty_ = false;
+        Save();
+    }
+}
+
 void FilePreferences::Save() {
     if (memoryOnly_) return;
+    if (batchDepth_ > 0) {
+        batchDirty_ = true;
+        return;
+    }
     std::string error;
     lastWriteOk_ = ReplaceFileDurably(path_, Serialize(entries_), error);
     if (!lastWriteOk_) log_.Write("preferences: " + error + "; the change is kept in memory only");

@@ -37,6 +37,8 @@ public:
     bool HasKey(std::string_view key) const override;
     void DeleteKey(std::string_view key) override;
     void DeleteAll() override;
+    void BeginBatch() override { ++batchDepth_; }
+    void EndBatch() override;
 
     const std::string& path() const { return path_; }
     // False when the last write could not reach the disk (logged); the values
@@ -61,6 +63,8 @@ private:
     Entries entries_;
     bool lastWriteOk_ = true;
     bool memoryOnly_ = false;
+    int batchDepth_ = 0;
+    bool batchDirty_ = false;   // a change in the open batch waits for its end
 };
 
 }  // namespace platform::desktop

@@ -12,6 +12,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/Files.h"
+
 // --- Sections
 // --- Creation
 // --- Textures
@@ -406,7 +408,7 @@ void SdlRenderer::LetGoIdleTextures() {
     char buf[160];
     std::snprintf(buf, sizeof buf, "render: let go of %d texture%s not drawn lately (%.1f MB); %.1f MB held", count,
                   count == 1 ? "" : "s", freed / 1048576.0, heldBytes_ / 1048576.0);
-    log_.Write(buf);
+    log_.Note(buf);   // routine housekeeping: the log file, not the terminal
 }
 
 void SdlRenderer::AddTexture(const std::string& name, int w, int h, const std::vector<uint8_t>& rgba) {
@@ -628,14 +630,61 @@ void SdlRenderer::PaintGpu(const ViewInfo& view, const std::vector<GpuItem>& ite
     Flush(current, blend);
 }
 
+namespace {
+
+// PNG bytes of a surface, made in memory so that writing them out is one
+// checked write (IMG_SavePNG's buffered file output can lose a write error).
+bool EncodePng(SDL_Surface* s, std::string& png, std::string& error) {
+    SDL_RWops* rw = SDL_AllocRW();
+    if (!rw) {
+        error = SDL_GetError();
+        return false;
+    }
+    rw->type = SDL_RWOPS_UNKNOWN;
+    rw->hidden.unknown.data1 = &png;
+    rw->size = [](SDL_RWops* c) -> Sint64 {
+        return static_cast<Sint64>(static_cast<std::string*>(c->hidden.unknown.data1)->size());
+    };
+    rw->seek = [](SDL_RWops* c, Sint64, int whence) -> Sint64 {
+        // Only ever asked where it stands, which is the end.
+        return whence == RW_SEEK_SET ? 0 : static_cast<Sint64>(static_cast<std::string*>(c->hidden.unknown.data1)->size());
+    };
+    rw->read = [](SDL_RWops*, void*, size_t, size_t) -> size_t { return 0; };
+    rw->write = [](SDL_RWops* c, const void* data, size_t size, size_t count) -> size_t {
+        static_cast<std::string*>(c->hidden.unknown.data1)->append(static_cast<const char*>(data), size * count);
+        return count;
+    };
+    rw->close = [](SDL_RWops* c) -> int {
+        SDL_FreeRW(c);
+        return 0;
+    };
+    png.clear();
+    if (IMG_SavePNG_RW(s, rw, 1) != 0) {
+        error = IMG_GetError();
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool SdlRenderer::WritePng(SDL_Surface* s, const std::string& path) {
+    std::string png, error;
+    if (!EncodePng(s, png, error) || !WriteOutputFile(path, png, error)) {
+        log_.Write("screenshot: cannot write " + Printable(path) + ": " + error);
+        return false;
+    }
+    return true;
+}
+
 bool SdlRenderer::SavePng(const std::string& path) {
     if (!renderer_) {
         SDL_Surface* shown = drewToScreen_ ? SDL_GetWindowSurface(window_) : canvas_;
-        if (!shown || IMG_SavePNG(shown, path.c_str()) != 0) {
-            log_.Write("screenshot: cannot write " + path + ": " + (shown ? IMG_GetError() : "nothing drawn"));
+        if (!shown) {
+            log_.Write("screenshot: cannot write " + Printable(path) + ": nothing drawn");
             return false;
         }
-        return true;
+        return WritePng(shown, path);
     }
     // A skipped frame left the drawing target as it was after the last present.
     if (unchanged_) PaintGpu(lastGpuView_, lastGpu_);
@@ -649,10 +698,7 @@ bool SdlRenderer::SavePng(const std::string& path) {
     SDL_RenderSetClipRect(renderer_, nullptr);
     bool ok = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, shot->pixels, shot->pitch) == 0;
     if (!ok) log_.Write(std::string("screenshot: cannot read the frame: ") + SDL_GetError());
-    if (ok && IMG_SavePNG(shot, path.c_str()) != 0) {
-        log_.Write("screenshot: cannot write " + path + ": " + IMG_GetError());
-        ok = false;
-    }
+    if (ok) ok = WritePng(shot, path);
     SDL_FreeSurface(shot);
     return ok;
 }
@@ -670,14 +716,90 @@ bool SurfaceToRgba(SDL_Surface* loaded, int& w, int& h, std::vector<uint8_t>& rg
     }
     w = s->w;
     h = s->h;
-    rgba.resize(static_cast<size_t>(w) * h * 4);
+    // Sizes and offsets in size_t: a tall picture's rows lie past what an int counts.
+    const size_t row = static_cast<size_t>(w) * 4;
+    const size_t pitch = static_cast<size_t>(s->pitch);
+    rgba.resize(row * static_cast<size_t>(h));
     SDL_LockSurface(s);
-    for (int y = 0; y < h; ++y)
-        std::memcpy(rgba.data() + static_cast<size_t>(y) * w * 4, static_cast<const uint8_t*>(s->pixels) + y * s->pitch,
-                    static_cast<size_t>(w) * 4);
+    const auto* pixels = static_cast<const uint8_t*>(s->pixels);
+    for (size_t y = 0; y < static_cast<size_t>(h); ++y) std::memcpy(rgba.data() + y * row, pixels + y * pitch, row);
     SDL_UnlockSurface(s);
     SDL_FreeSurface(s);
     return true;
+}
+
+uint32_t Be16(const std::string& b, size_t at) { return uint32_t(uint8_t(b[at])) << 8 | uint8_t(b[at + 1]); }
+uint32_t Be32(const std::string& b, size_t at) { return Be16(b, at) << 16 | Be16(b, at + 2); }
+
+// The size a JPEG announces in its frame header (the first SOFn marker),
+// found by walking the marker segments; false when there is none.
+bool JpegSide(const std::string& b, uint32_t& w, uint32_t& h) {
+    size_t i = 2;
+    while (i + 4 <= b.size()) {
+        if (uint8_t(b[i]) != 0xFF) return false;
+        const uint8_t m = uint8_t(b[i + 1]);
+        if (m == 0xFF) {  // fill byte
+            ++i;
+            continue;
+        }
+        if (m == 0x01 || (m >= 0xD0 && m <= 0xD8)) {  // markers without a length
+            i += 2;
+            continue;
+        }
+        if (m == 0xD9 || m == 0xDA) return false;  // image data or the end before any frame header
+        const size_t len = Be16(b, i + 2);
+        if (len < 2) return false;
+        if (m >= 0xC0 && m <= 0xCF && m != 0xC4 && m != 0xC8 && m != 0xCC) {
+            if (i + 9 > b.size()) return false;
+            h = Be16(b, i + 5);
+            w = Be16(b, i + 7);
+            return true;
+        }
+        i += 2 + len;
+    }
+    return false;
+}
+
+// Memory read by a decoder that gives up (reads nothing more) once `stop` is
+// set, so a decode in progress ends at its next read.
+struct StoppableMemory {
+    const std::string* bytes;
+    size_t at;
+    const std::atomic<bool>* stop;
+};
+
+SDL_RWops* OpenStoppable(const std::string& bytes, const std::atomic<bool>* stop) {
+    SDL_RWops* rw = SDL_AllocRW();
+    if (!rw) return nullptr;
+    rw->type = SDL_RWOPS_UNKNOWN;
+    rw->hidden.unknown.data1 = new StoppableMemory{&bytes, 0, stop};
+    rw->size = [](SDL_RWops* c) -> Sint64 {
+        return static_cast<Sint64>(static_cast<StoppableMemory*>(c->hidden.unknown.data1)->bytes->size());
+    };
+    rw->seek = [](SDL_RWops* c, Sint64 offset, int whence) -> Sint64 {
+        auto* m = static_cast<StoppableMemory*>(c->hidden.unknown.data1);
+        const Sint64 size = static_cast<Sint64>(m->bytes->size());
+        const Sint64 base = whence == RW_SEEK_SET ? 0 : whence == RW_SEEK_CUR ? static_cast<Sint64>(m->at) : size;
+        const Sint64 to = base + offset;
+        if (to < 0 || to > size) return SDL_SetError("seek outside the picture");
+        m->at = static_cast<size_t>(to);
+        return to;
+    };
+    rw->read = [](SDL_RWops* c, void* out, size_t size, size_t count) -> size_t {
+        auto* m = static_cast<StoppableMemory*>(c->hidden.unknown.data1);
+        if ((m->stop && m->stop->load()) || size == 0) return 0;
+        const size_t n = std::min(count, (m->bytes->size() - m->at) / size);
+        std::memcpy(out, m->bytes->data() + m->at, n * size);
+        m->at += n * size;
+        return n;
+    };
+    rw->write = [](SDL_RWops*, const void*, size_t, size_t) -> size_t { return 0; };
+    rw->close = [](SDL_RWops* c) -> int {
+        delete static_cast<StoppableMemory*>(c->hidden.unknown.data1);
+        SDL_FreeRW(c);
+        return 0;
+    };
+    return rw;
 }
 
 }  // namespace
@@ -690,15 +812,50 @@ bool ReadPngRgba(const std::string& path, int& w, int& h, std::vector<uint8_t>& 
     return ok;
 }
 
-bool DecodePictureRgba(const std::string& bytes, int& w, int& h, std::vector<uint8_t>& rgba, std::string& error) {
-    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+bool DecodePictureRgba(const std::string& bytes, int maxSide, int& w, int& h, std::vector<uint8_t>& rgba,
+                       std::string& error, const std::atomic<bool>* stop) {
+    // Only the two formats pictures come in, each with the size its header
+    // claims checked before a decoder allocates anything for it.
+    static const char kPng[8] = {'\x89', 'P', 'N', 'G', '\r', '\n', '\x1a', '\n'};
+    uint32_t cw = 0, ch = 0;
+    bool png = false;
+    if (bytes.size() >= 24 && bytes.compare(0, 8, kPng, 8) == 0 && bytes.compare(12, 4, "IHDR") == 0) {
+        png = true;
+        cw = Be32(bytes, 16);
+        ch = Be32(bytes, 20);
+    } else if (bytes.size() >= 4 && uint8_t(bytes[0]) == 0xFF && uint8_t(bytes[1]) == 0xD8) {
+        if (!JpegSide(bytes, cw, ch)) {
+            error = "not a picture (a JPEG without a frame header)";
+            return false;
+        }
+    } else {
+        error = "not a picture (only PNG and JPEG are read)";
+        return false;
+    }
+    if (cw == 0 || ch == 0 || cw > uint32_t(maxSide) || ch > uint32_t(maxSide)) {
+        error = "picture of " + std::to_string(cw) + "x" + std::to_string(ch) + " pixels is " +
+                (cw == 0 || ch == 0 ? "empty" : "too large");
+        return false;
+    }
+    SDL_RWops* rw = OpenStoppable(bytes, stop);
     if (!rw) {
         error = SDL_GetError();
         return false;
     }
-    SDL_Surface* s = IMG_Load_RW(rw, 1);
+    SDL_Surface* s = png ? IMG_LoadPNG_RW(rw) : IMG_LoadJPG_RW(rw);
+    SDL_RWclose(rw);
+    if (stop && stop->load()) {
+        if (s) SDL_FreeSurface(s);
+        error = "stopped";
+        return false;
+    }
     if (!s) {
         error = std::string("not a picture (") + IMG_GetError() + ")";
+        return false;
+    }
+    if (s->w != int(cw) || s->h != int(ch)) {  // a decoder that disagrees with the header
+        SDL_FreeSurface(s);
+        error = "picture does not match the size in its header";
         return false;
     }
     return SurfaceToRgba(s, w, h, rgba, error);

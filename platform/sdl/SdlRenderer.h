@@ -22,6 +22,7 @@
 // again, so the backgrounds of levels played earlier do not pile up. A texture
 // let go keeps its size and is loaded again when it is next drawn. Pictures
 // added through AddTexture have no file to come back from and always stay.
+#include <atomic>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -66,6 +67,8 @@ public:
     bool lastDrawUnchanged() const { return unchanged_; }
     // Writes what was last drawn as a PNG; false (logged) on failure.
     bool SavePng(const std::string& path);
+    // Writes the surface to `path` as a PNG, every write checked; false (logged) on failure.
+    bool WritePng(SDL_Surface* s, const std::string& path);
     // The drawing target's size in pixels (the window's drawable size).
     void OutputSize(int& w, int& h) const;
     // A window-less renderer draws into a new w x h surface from now on (a
@@ -161,7 +164,11 @@ private:
 
 // Reads a PNG into tightly packed RGBA bytes (tests and tools); false on failure.
 bool ReadPngRgba(const std::string& path, int& w, int& h, std::vector<uint8_t>& rgba, std::string* error = nullptr);
-// Decodes a picture held in memory (PNG, JPEG, ...) into RGBA bytes.
-bool DecodePictureRgba(const std::string& bytes, int& w, int& h, std::vector<uint8_t>& rgba, std::string& error);
+// Decodes a downloaded PNG or JPEG held in memory into RGBA bytes. Other
+// formats are refused, and so is a picture whose header claims a side above
+// `maxSide` pixels, before any decoding. Once `stop` is set a decode in
+// progress gives up at its next read (false, "stopped").
+bool DecodePictureRgba(const std::string& bytes, int maxSide, int& w, int& h, std::vector<uint8_t>& rgba,
+                       std::string& error, const std::atomic<bool>* stop = nullptr);
 
 }  // namespace platform::desktop

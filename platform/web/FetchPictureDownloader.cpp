@@ -71,18 +71,6 @@ EM_JS(void, broadside_fetch_start, (int id, const char* url, double maxBytes, in
 
 bool StartsWith(const std::string& s, const char* prefix) { return s.rfind(prefix, 0) == 0; }
 
-// The size a PNG claims in its header, before it is decoded.
-bool PngSide(const uint8_t* data, size_t size, uint32_t& w, uint32_t& h) {
-    static const uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-    if (size < 24 || std::memcmp(data, kSignature, 8) != 0 || std::memcmp(data + 12, "IHDR", 4) != 0) return false;
-    auto be32 = [&](size_t at) {
-        return uint32_t(data[at]) << 24 | uint32_t(data[at + 1]) << 16 | uint32_t(data[at + 2]) << 8 | data[at + 3];
-    };
-    w = be32(16);
-    h = be32(20);
-    return true;
-}
-
 }  // namespace
 
 FetchPictureDownloader* FetchPictureDownloader::current_ = nullptr;
@@ -121,18 +109,11 @@ void FetchPictureDownloader::Finished(int id, const uint8_t* data, size_t size) 
     Picture picture;
     std::vector<uint8_t> rgba;
     std::string error;
-    uint32_t pw = 0, ph = 0;
     if (size > limits_.maxBytes) {
         error = "answer larger than " + std::to_string(limits_.maxBytes) + " bytes";
-    } else if (PngSide(data, size, pw, ph) && (pw > uint32_t(limits_.maxSide) || ph > uint32_t(limits_.maxSide))) {
-        error = "picture of " + std::to_string(pw) + "x" + std::to_string(ph) + " pixels is too large";
-    } else if (desktop::DecodePictureRgba(std::string(reinterpret_cast<const char*>(data), size), picture.width,
-                                          picture.height, rgba, error)) {
-        if (picture.width > limits_.maxSide || picture.height > limits_.maxSide)
-            error = "picture of " + std::to_string(picture.width) + "x" + std::to_string(picture.height) +
-                    " pixels is too large";
-        else
-            picture.ok = true;
+    } else {
+        picture.ok = desktop::DecodePictureRgba(std::string(reinterpret_cast<const char*>(data), size), limits_.maxSide,
+                                                picture.width, picture.height, rgba, error);
     }
     if (!picture.ok) {
         picture.error = error;

@@ -44,6 +44,13 @@ public:
         inner_.DeleteAll();
         PersistData();
     }
+    // The inner store writes its file once at the batch's end; the copy into
+    // the browser's storage is coalesced after it.
+    void BeginBatch() override { inner_.BeginBatch(); }
+    void EndBatch() override {
+        inner_.EndBatch();
+        PersistData();
+    }
 
 private:
     PreferenceStore& inner_;

@@ -65,19 +65,25 @@ struct KeyCase {
 void PrintTo(const KeyCase& c, std::ostream* os) { *os << c.name; }
 
 const KeyCase kKeyCases[] = {
-    // The menu: the focus starts on Play; then quit, ranking, settings.
+    // The menu: the focus starts on Play; quit, ranking and settings lie to
+    // its right, along the bottom.
     {"menu Enter plays", "--at 2", "10 key Return\n", "boot: sliding to the level-select map"},
     {"menu Space plays", "--at 2", "10 key Space\n", "boot: sliding to the level-select map"},
     {"menu pad A plays", "--at 2", "10 pad a\n", "boot: sliding to the level-select map"},
     {"menu arrows to ranking", "--at 2", "10 key Right\n12 key Right\n14 key Return\n", "boot: window RankWins open"},
     {"menu d-pad to settings", "--at 2", "10 pad dpright\n12 pad dpright\n14 pad dpright\n16 pad a\n",
      "boot: window SetWins open"},
-    {"menu stick to settings", "--at 2", "10 stick -1,0\n12 stick 0,0\n14 pad a\n", "boot: window SetWins open"},
+    {"menu stick to settings", "--at 2", "10 stick 1,0\n12 stick 0,0\n14 stick 1,0\n16 stick 0,0\n18 stick 1,0\n20 stick 0,0\n22 pad a\n",
+     "boot: window SetWins open"},
     {"menu Esc asks to quit", "--at 2", "10 key Escape\n", "boot: window QuitWins open"},
     {"menu pad B asks to quit", "--at 2", "10 pad b\n", "boot: window QuitWins open"},
     {"quit window Esc stays", "--at 3", "10 key Escape\n60 key Escape\n", "boot: window QuitWins closed"},
-    {"quit window Enter quits", "--at 5", "10 key Escape\n60 key Return\n", "leaving at the player's request"},
-    {"settings Esc closes", "--at 3", "10 key Left\n12 key Return\n60 key Escape\n", "boot: window SetWins closed"},
+    // The quit window's focus starts on Stay: Esc and then Enter keeps the game.
+    {"quit window Esc Enter stays", "--at 3", "10 key Escape\n60 key Return\n", "boot: window QuitWins closed"},
+    {"quit window Left Enter quits", "--at 5", "10 key Escape\n60 key Left\n62 key Return\n",
+     "leaving at the player's request"},
+    {"settings Esc closes", "--at 3", "10 key Right\n12 key Right\n14 key Right\n16 key Return\n60 key Escape\n",
+     "boot: window SetWins closed"},
     // The map.
     {"map Enter starts the level", "--at 4", "10 key Return\n120 key Return\n", "boot: sliding to the gameplay page"},
     {"map Esc to the menu", "--at 4", "10 key Return\n120 key Escape\n", "boot: sliding to the main menu"},
@@ -87,8 +93,11 @@ const KeyCase kKeyCases[] = {
     {"level pad Start pauses", "--level 1-1 --at 3", "60 pad start\n", "boot: window Pausewins open"},
     {"level pad B pauses", "--level 1-1 --at 3", "60 pad b\n", "boot: window Pausewins open"},
     {"pause Esc resumes", "--level 1-1 --at 3", "60 key Escape\n100 key Escape\n", "boot: window Pausewins closed"},
-    {"pause Down Down Enter to the map", "--level 1-1 --at 4", "60 key Escape\n100 key Down\n101 key Down\n102 key Return\n",
+    // Resume on top, Restart below on the left, Menu below on the right.
+    {"pause Right Enter to the map", "--level 1-1 --at 4", "60 key Escape\n100 key Right\n102 key Return\n",
      "boot: sliding to the level-select map"},
+    {"pause Down Right Enter to the map", "--level 1-1 --at 4",
+     "60 key Escape\n100 key Down\n101 key Right\n102 key Return\n", "boot: sliding to the level-select map"},
     {"level Space fires straight", "--level 1-1 --at 3", "60 key Space\n", "shot fired bearing 0.0"},
     {"level Enter fires", "--level 1-1 --at 3", "60 key Return\n", "shot fired bearing 0.0"},
     {"level pad A fires", "--level 1-1 --at 3", "60 pad a\n", "shot fired bearing 0.0"},
@@ -149,13 +158,13 @@ TEST_F(Desktop, FullScreenTogglesWithF11AndAltEnterAndIsRemembered) {
 }
 
 TEST_F(Desktop, SoundSettingsAreRememberedAcrossTwoStarts) {
-    // Settings (focus: play, quit, ranking, settings); in the window the focus
-    // runs music switch, music volume, effects switch, effects volume, close.
+    // Settings lie three to the right of Play; in the window the switches
+    // stand in a column on the left, each volume to its switch's right.
     const char* change =
-        "10 key Left\n12 key Return\n"       // open the settings
-        "60 key Down\n62 key Left\n64 key Left\n"   // music volume 100 -> 80
-        "66 key Down\n68 key Return\n"        // effects off
-        "70 key Up\n72 key Up\n74 key Return\n";   // music off
+        "10 key Right\n11 key Right\n12 key Right\n13 key Return\n"   // open the settings
+        "60 key Down\n62 key Return\n"        // effects off
+        "64 key Up\n66 key Return\n"          // music off
+        "68 key Right\n70 key Left\n72 key Left\n";   // music volume 100 -> 80
     const ProgramRun first = Run("--at 2", change);
     ASSERT_EQ(first.exitCode, 0) << first.log;
     EXPECT_EQ(Pref("MusicVolume"), "80");
@@ -164,7 +173,8 @@ TEST_F(Desktop, SoundSettingsAreRememberedAcrossTwoStarts) {
     EXPECT_EQ(Pref("SoundVolume"), "100");
     // The second start begins from them: one step up gives 90, not 100, and
     // the effects switch comes back on.
-    const ProgramRun second = Run("--at 2", "10 key Left\n12 key Return\n60 key Down\n62 key Right\n64 key Down\n66 key Return\n");
+    const ProgramRun second = Run("--at 2", "10 key Right\n11 key Right\n12 key Right\n13 key Return\n"
+                                            "60 key Down\n62 key Return\n64 key Up\n66 key Right\n68 key Right\n");
     ASSERT_EQ(second.exitCode, 0) << second.log;
     EXPECT_EQ(Pref("MusicVolume"), "90");
     EXPECT_EQ(Pref("SoundOn"), "1");

@@ -8,12 +8,14 @@
 // Map points are where the 800 x 480 layout puts things; on a screen
 // narrower than 5:3 the crop moves content placed from them left by `crop`.
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cerrno>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -203,9 +205,32 @@ struct ProgramRun {
     }
 };
 
+// Removes the run folders ("broadside-run-PID-...") that test processes no
+// longer running left in `tmp` (those of failed tests, kept for a look until
+// the next test run); a live process's folders are left alone. Returns how
+// many went.
+inline int SweepStaleRunFolders(const fs::path& tmp) {
+    int removed = 0;
+    std::error_code ec;
+    for (fs::directory_iterator it(tmp, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        static const std::string kPrefix = "broadside-run-";
+        if (name.rfind(kPrefix, 0) != 0) continue;
+        char* after = nullptr;
+        const long pid = std::strtol(name.c_str() + kPrefix.size(), &after, 10);
+        if (pid <= 0 || !after || *after != '-') continue;
+        if (::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM) continue;   // still running
+        std::error_code gone;
+        fs::remove_all(it->path(), gone);
+        if (!gone) ++removed;
+    }
+    return removed;
+}
+
 class ProgramTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        SweepStaleRunFolders(fs::temp_directory_path());
         // The build folder: $BROADSIDE_BIN, else the one this test program sits in (<build>/tests).
         const char* bin = std::getenv("BROADSIDE_BIN");
         const fs::path build =

@@ -50,6 +50,7 @@ TEST(CurlPictureDownloaderTest, PicturesArriveOnTheGameThreadAndFailuresSayWhy) 
         {"/text", Ok("hello, this is not a picture", "text/plain")},
         {"/big", Ok(std::string(50000, 'x'))},
         {"/giant.png", Ok(GiantPngHeader())},
+        {"/bomb.svg", Ok("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"24000\" height=\"22400\"/>", "image/svg+xml")},
         {"/to-file", "HTTP/1.1 302 Found\r\nLocation: file:///etc/hostname\r\nContent-Length: 0\r\n\r\n"},
         {"/slow", Ok(SmallPng())},
     });
@@ -78,6 +79,7 @@ TEST(CurlPictureDownloaderTest, PicturesArriveOnTheGameThreadAndFailuresSayWhy) 
         {server.Url("/text"), false, "not a picture"},
         {server.Url("/big"), false, "larger than 10000 bytes"},
         {server.Url("/giant.png"), false, "100000x100000 pixels is too large"},
+        {server.Url("/bomb.svg"), false, "only PNG and JPEG"},
         {server.Url("/to-file"), false, "file"},
         {server.Url("/slow"), false, "imed out"},
         {"http://127.0.0.1:1/refused.png", false, "onnect"},

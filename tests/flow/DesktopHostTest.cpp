@@ -204,4 +204,30 @@ TEST_F(DesktopHostTest, RisingScoresAreRunsAndTheTenBestComeBackWithTheHighScore
     EXPECT_TRUE(runner.log().Contains("run \"12 x 2026-01-01\" is damaged"));
 }
 
+// A big stored copy (thousands of runs, many of them implausible) starts
+// with the ten best plausible runs and a handful of log lines, not one per run.
+TEST_F(DesktopHostTest, AStoredCopyKeepsTheTenBestPlausibleRunsWithAFewLines) {
+    std::string text = "star=\nscore=\nbest=0\n";
+    for (int i = 1; i <= 20000; ++i) text += "run=" + std::to_string(i) + " 3 2026-05-01\n";
+    const char* implausible[] = {
+        "run=99999999 3 2026-05-01",  // more points than a level gives
+        "run=500000 79 2026-05-01",   // beyond 15-7
+        "run=500000 0 2026-05-01",
+        "run=500000 4 9999-99-99",
+        "run=500000 4 2026-02-30",
+        "run=500000 4 2026-05-01 and more",
+        "run=500000 4",
+    };
+    for (const char* line : implausible) text += std::string(line) + "\n";
+    std::ofstream(cloud) << text;
+    platform::DesktopHost& h = StartGame();
+    ASSERT_EQ(h.runs().size(), 10u);
+    EXPECT_EQ(h.runs().front().points, 20000);
+    EXPECT_EQ(h.runs().back().points, 19991);
+    for (const auto& r : h.runs()) EXPECT_EQ(r.level, 3);
+    EXPECT_EQ(runner.log().Count("host copy "), 5 + 1 + 1) << "five named, one count of the rest, one of the runs";
+    EXPECT_EQ(runner.log().Count("2 more damaged lines skipped"), 1);
+    EXPECT_EQ(runner.log().Count("20000 runs stored; the ten best are kept"), 1);
+}
+
 }  // namespace

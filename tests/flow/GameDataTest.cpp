@@ -540,3 +540,79 @@ TEST_F(GameDataTest, SoundSettingsComeBackFromTheStoreAndBadOnesKeepTheDefaults)
 }
 
 }  // namespace
+
+namespace {
+
+// A win's stars, best score and high score reach the store as one write (a
+// kill part-way through cannot keep the stars and lose the score); a second,
+// lower win writes the stars it re-saves, again once.
+TEST_F(GameDataTest, AWinIsSavedInOneWriteToTheStore) {
+    prefs().SetString("levelScoreString", List({100}));
+    GameData::InitGameData();
+    ASSERT_EQ(LevelConfig::unlock_level, 2);
+    const int before = prefs().writes;
+    GameData::SaveLevelWin(2, 0, 900);
+    EXPECT_EQ(prefs().writes - before, 1);
+    EXPECT_EQ(prefs().GetString("levelStarString"), List({}));
+    EXPECT_EQ(prefs().GetString("levelScoreString"), List({100, 900}));
+    EXPECT_EQ(prefs().GetInt("HIGHSCORES"), 1000);
+    EXPECT_EQ(LevelConfig::unlock_level, 3);
+    // The same through the other platform's combined save.
+    GameData::Platform = GameConfig::IPHONE;
+    const int again = prefs().writes;
+    GameData::SaveLeveStarAndScore(3, 0, 400);
+    EXPECT_EQ(prefs().writes - again, 1);
+    EXPECT_EQ(prefs().GetInt("HIGHSCORES"), 1400);
+}
+
+// Stored stars at least as good as the win's (a star list ahead of the score
+// list, as a host's copy can leave it) must not keep the next level locked.
+TEST_F(GameDataTest, AWinUnlocksTheNextLevelWhateverStarsWereStored) {
+    struct Case {
+        const char* name;
+        int storedStars, wonStars;
+    };
+    const Case cases[] = {{"stored 3, won 0", 3, 0}, {"stored 2, won 2", 2, 2}, {"stored 3, won 1", 3, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameData::Reset();
+        LevelConfig::Reset();
+        prefs().DeleteAll();
+        GameConfig::init(kLevels);
+        GameData::Bind(runner.engine());
+        prefs().SetString("levelStarString", List({c.storedStars}));
+        GameData::InitGameData();
+        ASSERT_EQ(LevelConfig::unlock_level, 1);
+        GameData::SaveLevelWin(1, c.wonStars, 700);
+        EXPECT_EQ(LevelConfig::unlock_level, 2);
+        EXPECT_EQ(LevelConfig::current_level, 2);
+        EXPECT_EQ(LevelConfig::before_level, 1);
+        EXPECT_EQ(GameData::getStarOfLevel(1), c.storedStars);
+        // And after a restart, from what was stored.
+        GameData::Reset();
+        LevelConfig::Reset();
+        GameConfig::init(kLevels);
+        GameData::Bind(runner.engine());
+        GameData::InitGameData();
+        EXPECT_EQ(LevelConfig::unlock_level, 2);
+    }
+}
+
+// A stored list far longer than the levels (a valid but huge text) is cut
+// on read with one line; the levels it covers are read as usual.
+TEST_F(GameDataTest, AHugeStoredListIsCutOnReadWithALine) {
+    std::string huge;
+    huge.reserve(4 << 20);
+    for (int i = 0; i < (2 << 20); ++i) huge += i ? "|7" : "7";
+    prefs().SetString("levelScoreString", huge);
+    prefs().SetString("levelStarString", huge);
+    GameData::InitGameData();
+    EXPECT_EQ(GameData::getScoreOflevel(1), 7);
+    EXPECT_EQ(GameData::getScoreOflevel(78), 7);
+    EXPECT_EQ(GameData::getStarOfLevel(78), 3);
+    EXPECT_EQ(LevelConfig::unlock_level, 79);
+    EXPECT_EQ(runner.log().Count("levelScoreString: stored text of 4095 KB is far longer than a list of levels"), 1);
+    EXPECT_EQ(runner.log().Count("levelStarString: stored text of 4095 KB"), 1);
+}
+
+}  // namespace

@@ -250,6 +250,32 @@ TEST(AimGuideOnThePage, ShowsWhileAimingAndEndsWhereTheShotWouldHit) {
     EXPECT_FALSE(guide->Showing());
 }
 
+// Aiming with the keys or a pad shows the guide too (no finger is down),
+// and a touch of the screen hands aiming back to the finger.
+TEST(AimGuideOnThePage, ShowsWhileAimingWithKeysOrAPad) {
+    for (const char* how : {"keys", "pad"}) {
+        SCOPED_TRACE(how);
+        Play p;
+        p.LoadStill();
+        p.C().StageBalls({{1, 432}, {2, 396}, {3, 360}});
+        AimGuide* guide = p.page->aimGuide.Get();
+        ASSERT_NE(guide, nullptr);
+        if (std::string(how) == "keys") {
+            p.run.engine().KeyDown(platform::Key::Left);
+            p.run.Step();
+            p.run.engine().KeyUp(platform::Key::Left);
+        } else {
+            p.run.engine().SetStick(1, 0);
+            p.run.Step();
+            p.run.engine().SetStick(0, 0);
+        }
+        p.run.Step();
+        EXPECT_FALSE(p.page->MouseDown);
+        EXPECT_TRUE(guide->Showing());
+        EXPECT_GT(guide->DotsShown(), 3);
+    }
+}
+
 TEST(AimGuideOnThePage, LaterStagesHaveItOnlyWhenSwitchedOn) {
     for (auto [setting, shown] : {std::pair{PlayerAids::AimGuide::EarlyStages, false},
                                   std::pair{PlayerAids::AimGuide::Always, true}}) {

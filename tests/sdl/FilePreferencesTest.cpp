@@ -356,4 +356,30 @@ TEST_F(FilePreferencesTest, KilledWriterLeavesOldOrNewContents) {
         EXPECT_EQ(entry.path().string().find("damaged"), std::string::npos) << entry.path();
 }
 
+// Changes in a batch reach the file together at the batch's end, in one
+// replace; batches nest and the outermost end writes.
+TEST_F(FilePreferencesTest, ABatchIsOneWriteAtItsEnd) {
+    FilePreferences prefs(path, log);
+    prefs.SetInt("before", 1);
+    const std::string start = Read(path);
+    {
+        platform::PreferenceBatch outer(prefs);
+        prefs.SetString("levelStarString", "3|0|0");
+        {
+            platform::PreferenceBatch inner(prefs);
+            prefs.SetString("levelScoreString", "900|0|0");
+        }
+        prefs.SetInt("HIGHSCORES", 900);
+        EXPECT_EQ(Read(path), start) << "nothing of the batch is on disk before its end";
+        EXPECT_EQ(prefs.GetInt("HIGHSCORES"), 900) << "but the store answers with it";
+    }
+    FilePreferences reread(path, log);
+    EXPECT_EQ(reread.GetString("levelStarString"), "3|0|0");
+    EXPECT_EQ(reread.GetString("levelScoreString"), "900|0|0");
+    EXPECT_EQ(reread.GetInt("HIGHSCORES"), 900);
+    // Outside a batch every change is on disk at once again.
+    prefs.SetInt("after", 2);
+    EXPECT_EQ(FilePreferences(path, log).GetInt("after"), 2);
+}
+
 }  // namespace

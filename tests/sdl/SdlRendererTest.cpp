@@ -7,6 +7,8 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <gtest/gtest.h>
+
+#include <algorithm>
 #include <unistd.h>
 
 #include <filesystem>
@@ -264,6 +266,9 @@ TEST_P(TextureBudgetTest, PicturesNotDrawnLatelyAreLetGoOnceOverTheBudget) {
     EXPECT_FALSE(renderer->TextureHeld("grey"));
     EXPECT_LE(renderer->textureBytes(), 2 * perPicture + downloadedBytes);
     EXPECT_TRUE(log.Contains("let go of 1 texture"));
+    // Routine housekeeping is a note for the log file, kept off the terminal.
+    EXPECT_TRUE(std::any_of(log.notes.begin(), log.notes.end(),
+                            [](const std::string& l) { return l.find("let go of 1 texture") != std::string::npos; }));
 
     Show("blue", 6);
     EXPECT_FALSE(renderer->TextureHeld("red"));

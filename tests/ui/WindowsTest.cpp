@@ -10,6 +10,7 @@
 #include "ui/LevelCompleted.h"
 #include "ui/PageInterface.h"
 #include "ui/Pausewins.h"
+#include "ui/QuitWins.h"
 #include "ui/Popup.h"
 #include "ui/RankWins.h"
 #include "ui/SetWins.h"
@@ -96,6 +97,63 @@ TEST_F(WindowsTest, PauseWindowPopsInThenRepliesWithItsButtonsType) {
         runner.Step();
         runner.audio().plays.clear();
     }
+}
+
+// The arrows move the focus to the button that lies that way on screen
+// (or leave it where it is), never along the list to one the other way.
+TEST_F(WindowsTest, ArrowsMoveTheFocusByDirection) {
+    Pausewins& w = Open<Pausewins>("Pausewins");
+    w.init();
+    runner.RunFor(0.5);
+    const std::vector<platform::GameObject*> buttons = {&w.Resume->gameObject(), &w.Restart->gameObject(),
+                                                        &w.Menu->gameObject()};
+    struct Way {
+        Command what;
+        float dx, dy;
+    };
+    const Way ways[] = {{Command::Right, 1, 0}, {Command::Left, -1, 0}, {Command::Up, 0, 1}, {Command::Down, 0, -1}};
+    int moves = 0;
+    for (size_t start = 0; start < buttons.size(); ++start)
+        for (const Way& way : ways) {
+            // Focus `start` by walking from the first along Down/Up/Left/Right until it is reached.
+            w.init();
+            runner.RunFor(0.5);
+            for (int guard = 0; guard < 8 && w.Focused() != buttons[start]; ++guard)
+                w.OnCommand({ways[guard % 4].what});
+            if (w.Focused() != buttons[start]) continue;   // not reachable this way: the other cases cover it
+            const platform::Vec3 from = buttons[start]->position();
+            w.OnCommand({way.what});
+            const platform::GameObject* to = w.Focused();
+            ASSERT_NE(to, nullptr);
+            if (to == buttons[start]) {
+                for (platform::GameObject* b : buttons) {
+                    const platform::Vec3 p = b->position();
+                    EXPECT_LE((p.x - from.x) * way.dx + (p.y - from.y) * way.dy, 0.05f)
+                        << "a button lay that way but the focus stayed";
+                }
+                continue;
+            }
+            ++moves;
+            const platform::Vec3 p = to->position();
+            EXPECT_GT((p.x - from.x) * way.dx + (p.y - from.y) * way.dy, 0.05f)
+                << "from button " << start << " the focus went the other way";
+        }
+    EXPECT_GE(moves, 4);
+    // Right from Resume (the top) never lands on Restart, down on the left.
+    w.init();
+    runner.RunFor(0.5);
+    ASSERT_EQ(w.Focused(), buttons[0]);
+    w.OnCommand({Command::Right});
+    EXPECT_NE(w.Focused(), buttons[1]);
+}
+
+// Esc by mistake and then Enter keeps the game: the quit window focuses Stay.
+TEST_F(WindowsTest, TheQuitWindowFocusesStayFirst) {
+    QuitWins& w = Open<QuitWins>("QuitWins");
+    w.init();
+    runner.RunFor(0.5);
+    ASSERT_NE(w.No.Get(), nullptr);
+    EXPECT_EQ(w.Focused(), &w.No->gameObject());
 }
 
 TEST_F(WindowsTest, WindowBodySwallowsTouchesMeantForThePageBelow) {

@@ -14,12 +14,12 @@
 // folder ($BROADSIDE_WEB_OUT), with the page's own figures.
 //
 //   node --experimental-websocket tests/web/phone.test.mjs SITE_DIR
-import { readFileSync } from 'node:fs';
+import { existsSync, readFileSync } from 'node:fs';
 import { dirname, join } from 'node:path';
 import { cpus, loadavg } from 'node:os';
 import { fileURLToPath } from 'node:url';
 
-import { Browser, Page, skip, sleep, newProfile } from './lib/browser.mjs';
+import { Browser, Page, skip, sleep } from './lib/browser.mjs';
 import { serve } from './lib/serve.mjs';
 import { Fit, Picture, rgb } from './lib/picture.mjs';
 import * as game from './lib/game.mjs';
@@ -60,8 +60,8 @@ function expected(file) {
 
 const run = new Run('phone');
 const server = await serve({ '/': site, '/testdata/': data });
-const profile = newProfile();
-const browser = await Browser.launch({ profile });
+// The browser's own fresh profile (one launch, reloaded in place), removed when it closes.
+const browser = await Browser.launch();
 if (!browser) {
     await server.close();
     skip(`Chromium cannot start here (${Browser.whyNot}); the browser tests need /usr/bin/chromium (scripts/install-deps.sh web)`);
@@ -350,4 +350,5 @@ try {
     await browser.close();
     await server.close();
 }
+run.check(!existsSync(browser.profile), 'the browser profile folder is gone after the run', browser.profile);
 run.finish();

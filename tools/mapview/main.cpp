@@ -21,6 +21,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <map>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -33,6 +34,7 @@
 #include "content/MapRecords.h"
 #include "foundation/LayoutEntry.h"
 #include "foundation/Utility.h"
+#include "platform/Files.h"
 #include "platform/Json.h"
 #include "platform/Numbers.h"
 
@@ -50,7 +52,8 @@ std::string JsonString(std::string_view text) {
 std::unique_ptr<baseleveldata> LoadMap(std::string_view name) {
     auto map = Utility::GetLevelDataClass(name);
     if (!map) {
-        std::fprintf(stderr, "no map named '%.*s'; the maps are:", static_cast<int>(name.size()), name.data());
+        std::fprintf(stderr, "broadside-mapview: no map named '%.*s'; the maps are:", static_cast<int>(name.size()),
+                     name.data());
         for (std::string_view known : content::MapClassNames())
             std::fprintf(stderr, " %.*s", static_cast<int>(known.size()), known.data());
         std::fprintf(stderr, "\n");
@@ -155,7 +158,7 @@ cairo_t* BeginPreview() {
 bool FinishPreview(cairo_t* cr, const std::string& out) {
     const bool ok = cairo_surface_write_to_png(cairo_get_target(cr), out.c_str()) == CAIRO_STATUS_SUCCESS;
     cairo_destroy(cr);
-    if (!ok) std::fprintf(stderr, "could not write %s\n", out.c_str());
+    if (!ok) std::fprintf(stderr, "broadside-mapview: could not write %s\n", out.c_str());
     return ok;
 }
 
@@ -309,7 +312,7 @@ bool PreviewMap(std::string_view className, const baseleveldata& map, const std:
 bool PreviewLevels(int page, const std::string& out) {
     const auto& pages = LevelSelectLayoutPages();
     if (page < 0 || page >= static_cast<int>(pages.size())) {
-        std::fprintf(stderr, "page %d does not exist; pages are 0 ... %zu\n", page, pages.size() - 1);
+        std::fprintf(stderr, "broadside-mapview: page %d does not exist; pages are 0 ... %zu\n", page, pages.size() - 1);
         return false;
     }
     int first = 1;
@@ -379,8 +382,9 @@ constexpr const char* kUsage =
     "       broadside-mapview --check [MAP]\n"
     "       broadside-mapview --help\n";
 
-int Usage() {
-    std::fprintf(stderr, "%s(see --help)\n", kUsage);
+// A command line it cannot run: what is wrong, the usage, exit status 2.
+int Usage(const std::string& why) {
+    std::fprintf(stderr, "broadside-mapview: %s\n%s(see --help)\n", why.c_str(), kUsage);
     return 2;
 }
 
@@ -413,42 +417,69 @@ int main(int argc, char** argv) {
 
 int Run(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
-    auto option = [&args](std::string_view name) -> const std::string* {
-        for (size_t i = 0; i + 1 < args.size(); ++i)
-            if (args[i] == name) return &args[i + 1];
-        return nullptr;
-    };
-    if (args.empty()) return Usage();
-    if (args[0] == "--help" || args[0] == "-h") return Help();
+    if (args.empty()) return Usage("no command given");
+    if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) return Help();
+    // Every word is a known option or the value right after one.
+    static const std::vector<std::pair<std::string_view, bool>> kOptions = {
+        {"--preview", true}, {"--preview-levels", true}, {"--out", true}, {"--dump-map", true},
+        {"--check", false},  {"--help", false},          {"-h", false}};
+    std::map<std::string, std::string, std::less<>> given;
+    for (size_t i = 0; i < args.size(); ++i) {
+        auto known = std::find_if(kOptions.begin(), kOptions.end(), [&](const auto& o) { return o.first == args[i]; });
+        const std::string shown = platform::Printable(args[i], 80);
+        if (known == kOptions.end()) {
+            // "--check MAP" takes its map as a plain word.
+            if (i == 1 && args[0] == "--check" && args[i].rfind("-", 0) != 0) {
+                given["--check"] = args[i];
+                continue;
+            }
+            return Usage(args[i].rfind("-", 0) == 0 ? "unknown option '" + shown + "'" : "unexpected word '" + shown + "'");
+        }
+        if (given.count(args[i])) return Usage("option '" + shown + "' given twice");
+        if (known->second) {
+            if (i + 1 >= args.size()) return Usage("option '" + shown + "' needs a value");
+            given[args[i]] = args[i + 1];
+            ++i;
+        } else {
+            given[args[i]];
+        }
+    }
+    auto has = [&](std::string_view name) { return given.find(name) != given.end(); };
+    int commands = 0;
+    for (std::string_view c : {"--preview", "--preview-levels", "--dump-map", "--check", "--help", "-h"}) commands += has(c);
+    if (commands != 1) return Usage(commands == 0 ? "no command given" : "more than one command given");
+    if (has("--help") || has("-h")) return Usage("--help takes nothing else");
+    const bool wantsOut = has("--preview") || has("--preview-levels");
+    if (has("--out") != wantsOut) return Usage(wantsOut ? "--out FILE.png is missing" : "--out belongs to a preview");
 
-    if (args[0] == "--dump-map" && args.size() == 2) {
-        auto map = LoadMap(args[1]);
-        if (!map) return 1;
-        DumpMap(args[1], *map);
+    if (has("--dump-map")) {
+        auto map = LoadMap(given["--dump-map"]);
+        if (!map) return 2;
+        DumpMap(given["--dump-map"], *map);
         return 0;
     }
-    if (args[0] == "--check") {
-        if (args.size() == 2) {
-            auto map = LoadMap(args[1]);
-            if (!map) return 1;
-            return PrintFigures(args[1], *map) ? 0 : 3;
+    if (has("--check")) {
+        if (const std::string& name = given["--check"]; !name.empty()) {
+            auto map = LoadMap(name);
+            if (!map) return 2;
+            return PrintFigures(name, *map) ? 0 : 3;
         }
         bool clear = true;
         for (std::string_view name : content::MapClassNames()) clear = PrintFigures(name, *LoadMap(name)) && clear;
         return clear ? 0 : 3;
     }
-    const std::string* out = option("--out");
-    if (const std::string* name = option("--preview")) {
-        if (!out) return Usage();
-        auto map = LoadMap(*name);
-        if (!map) return 1;
-        return PreviewMap(*name, *map, *out) ? 0 : 1;
+    const std::string& out = given["--out"];
+    if (has("--preview")) {
+        auto map = LoadMap(given["--preview"]);
+        if (!map) return 2;
+        return PreviewMap(given["--preview"], *map, out) ? 0 : 1;
     }
-    if (const std::string* page = option("--preview-levels")) {
-        if (!out) return Usage();
-        int number = 0;
-        if (!platform::ParseWholeIn(*page, number, 0, 1000)) return Usage();
-        return PreviewLevels(number, *out) ? 0 : 1;
+    int number = 0;
+    if (!platform::ParseWholeIn(std::string_view(given["--preview-levels"]), number, 0, 1000))
+        return Usage("'" + platform::Printable(given["--preview-levels"], 80) + "' is not a page number");
+    if (number >= static_cast<int>(LevelSelectLayoutPages().size())) {
+        PreviewLevels(number, out);   // names the pages there are
+        return 2;
     }
-    return Usage();
+    return PreviewLevels(number, out) ? 0 : 1;
 }
