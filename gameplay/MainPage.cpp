@@ -27,6 +27,7 @@
 #include "gameplay/Levels.h"
 #include "gameplay/Loading.h"
 #include "gameplay/TargetBar.h"
+#include "ui/BgBg.h"
 #include "content/MapRules.h"
 #include "content/MapText.h"
 #include "gameplay/MouseEvent.h"
@@ -178,6 +179,7 @@ void MainPage::MakePlayerAids() {
     target->page = this;
     target->Build();
     targetBar = target->SelfRef<TargetBar>();
+    PlaceHeader();
 
     if (FirstHints::Wanted(*this)) {
         FirstHints* hints = gameObject().AddComponent<FirstHints>();
@@ -218,12 +220,37 @@ void MainPage::Start() {
     PageInterface::Start();
     for (const platform::ObjectRef& o : {PauseMc.Object(), ScoreBg, BestBg, ScoreNum.Object(), BestNum.Object()})
         shift_.Add(o, 2);
+    for (const platform::ObjectRef& o : {PauseMc.Object(), ScoreBg, BestBg, ScoreNum.Object(), BestNum.Object(),
+                                         LevelNum.Object()})
+        if (const platform::GameObject* g = o.Get()) headerRest_.emplace_back(o, g->localPosition().y);
+    for (const char* name : {"HeaderBar", "LevelBg"})
+        if (const platform::GameObject* g = gameObject().FindChild(name)) headerRest_.emplace_back(g->ref(), g->localPosition().y);
     Adaptation();
     shift_.FollowScreen(*this);
 }
 
+// A screen taller than the design (5:4, 4:3) shows a band above design y 0:
+// the header moves up into it, onto the screen's top edge, so the band shows
+// the page's art under the header instead of an empty beam over it. It never
+// comes down over design y 50, where play begins.
+void MainPage::PlaceHeader() {
+    const float lift = -std::min(0.0f, ScreenAdaptation::VisibleTop()) / 100;
+    for (const auto& [ref, restY] : headerRest_)
+        if (platform::GameObject* o = ref.Get()) {
+            platform::Vec3 p = o->localPosition();
+            p.y = restY + lift;
+            o->SetLocalPosition(p);
+        }
+    if (TargetBar* bar = targetBar.Get()) {
+        platform::Vec3 p = bar->gameObject().localPosition();
+        p.y = (240 - TargetBar::kY) / 100 + lift;
+        bar->gameObject().SetLocalPosition(p);
+    }
+}
+
 void MainPage::Adaptation() {
     shift_.Apply();
+    PlaceHeader();
     const float now = MapText::ClipShift();
     if (init && now != laidOutShift_) Relayout(laidOutShift_ - now);
     laidOutShift_ = now;
@@ -243,15 +270,18 @@ void ShiftDesignX(platform::GameObject& o, float dx) {
 
 void MainPage::Relayout(float dx) {
     if (dx == 0) return;
-    // What keeps to the screen by itself: the header, the touch surface
-    // (it covers the play area wherever the camera is) and the windows.
+    // What keeps to the screen by itself: the header (its target bar lays
+    // itself out for the new shape), the touch surface (it covers the play
+    // area wherever the camera is), the windows, and the background extras,
+    // which follow the screen's edges on their own.
     std::vector<const platform::GameObject*> keep;
     for (const platform::ObjectRef& o : {PauseMc.Object(), ScoreBg, BestBg, ScoreNum.Object(), BestNum.Object(),
                                          LevelNum.Object(), mouseEventObj.Object()})
         if (const platform::GameObject* g = o.Get()) keep.push_back(g);
     auto kept = [&](const platform::GameObject* o) {
         return std::find(keep.begin(), keep.end(), o) != keep.end() || o->name() == "HeaderBar" ||
-               o->name() == "LevelBg" || o->name() == "Veil" || o->GetComponent<WindowsBase>() != nullptr;
+               o->name() == "LevelBg" || o->name() == "Veil" || o->GetComponent<WindowsBase>() != nullptr ||
+               o->GetComponent<TargetBar>() != nullptr || o->GetComponent<BgBg>() != nullptr;
     };
     std::vector<const platform::GameObject*> layers;
     for (const platform::ObjectRef* l : {&background_l_mc, &arrow_l_mc, &activeCannonIndicator_l_mc, &coin_l_mc,
@@ -430,7 +460,7 @@ void MainPage::AddTrackEntry(const BallLine& line) {
     const Waypoint& ahead = line.points[kAhead];
     const float mapX = start.x + MapText::ClipShift();
     const float reach = 60;   // the culvert's size and a ball's
-    if (mapX < -176 - reach || mapX > 800 + 176 + reach || start.y < -32 - reach || start.y > 480 + 32 + reach) return;
+    if (mapX < -248 - reach || mapX > 800 + 248 + reach || start.y < -44 - reach || start.y > 480 + 44 + reach) return;
     BaseSprite& cover = MakeWith<BaseSprite>(TrackEntry_link, Layer(flag_l_mc), "TrackEntry");
     // The picture faces +x; the mouth sits 16 units past the start, so a
     // ball at the start is wholly inside.

@@ -313,6 +313,10 @@ private:
     void BackToMap();
     void PlayAgain();
     ScreenShift shift_;
+    // The header's pieces and their resting local y: on a screen taller than
+    // the design the header keeps to the screen's top edge (PlaceHeader).
+    std::vector<std::pair<platform::ObjectRef, float>> headerRest_;
+    void PlaceHeader();
     bool pauseWhenLoaded_ = false;       // the focus went during loading
     platform::Ref<SoundManage> sound_;   // the page's own player (no controller)
 };

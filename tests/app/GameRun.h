@@ -87,7 +87,7 @@ struct Fit {
     Fit() = default;
     Fit(int sw, int sh) {
         const double r = double(sh) / sw;
-        const double shape = std::clamp(double(sw) / sh, 4.0 / 3, 2.4);
+        const double shape = std::clamp(double(sw) / sh, 1.25, 2.7);
         if (r <= 0.6) {
             visibleW = 480 * shape;
             visibleH = 480;
