@@ -260,7 +260,7 @@ void RegisterGameplayTemplates(platform::Engine& engine) {
     // Covers a track's entry, above the balls (MainPage::SetBackGround).
     t.Register("TrackEntry", [](GameObject& o) {
         o.AddComponent<BaseSprite>();
-        Quad(o, "track_entry", 72, 64, "flag_l_mc");
+        Quad(o, "track_entry", 60, 46, "flag_l_mc");
     });
     for (int k = 0; k < 2; ++k) {
         const std::string texture = "hole_" + std::to_string(k);

@@ -28,6 +28,7 @@
 #include "gameplay/Loading.h"
 #include "gameplay/TargetBar.h"
 #include "ui/BgBg.h"
+#include "content/MapGeometry.h"
 #include "content/MapRules.h"
 #include "content/MapText.h"
 #include "gameplay/MouseEvent.h"
@@ -450,24 +451,92 @@ void MainPage::SetBackGround(const std::string& BackName, int bgIndex, float xx,
     }
 }
 
-void MainPage::AddTrackEntry(const BallLine& line) {
-    // Tracks start just beyond the 5:3 page, where a wider screen shows
-    // them: a culvert over the first waypoints hides each ball until it
-    // rolls out (a start beyond every screen shape needs none).
-    constexpr int kAhead = 36;
-    if (TrackEntry_link.empty() || line.points.size() <= static_cast<size_t>(kAhead)) return;
+namespace {
+
+// The culvert's footprint in design units: along the track, and across it
+// (a ball's 40 and the rims), its mouth 20 units ahead of its centre.
+constexpr float kCulvertLength = 60, kCulvertAcross = 46, kCulvertMouth = 20;
+
+// Whether a culvert centred on (x, y) of the map, turned to `heading`, lies
+// wholly inside the part of the map every fitted shape shows below the header.
+bool CulvertFits(float x, float y, float heading) {
+    const float rad = heading * 0.017453292f;
+    const float ax = std::sin(rad), ay = -std::cos(rad);   // along the track
+    for (float a : {-0.5f, 0.5f})
+        for (float c : {-0.5f, 0.5f}) {
+            const float px = x + a * kCulvertLength * ax - c * kCulvertAcross * ay;
+            const float py = y + a * kCulvertLength * ay + c * kCulvertAcross * ax;
+            if (px < content::kSafeLeft + 2 || px > content::kSafeRight - 2 || py < content::kHeaderHeight + 2 ||
+                py > 478)
+                return false;
+        }
+    return true;
+}
+
+}  // namespace
+
+void MainPage::AddTrackEntry(BallLine& line) {
+    // A track that starts where some screen shape shows its start comes out
+    // of a culvert. The culvert sits where the whole of it is inside the
+    // part of the map that every shape shows below the header, and the
+    // balls behind its middle are not drawn: at no shape does a ball come
+    // out of nothing, from under the header or out of a culvert cut by the
+    // screen's edge. (A start beyond every shape needs none.)
+    constexpr int kAhead = 18;
+    line.coveredUntil = 0;
+    if (TrackEntry_link.empty() || line.points.size() <= static_cast<size_t>(4 * kAhead)) return;
+    const float shift = MapText::ClipShift();
     const Waypoint& start = line.points.front();
-    const Waypoint& ahead = line.points[kAhead];
-    const float mapX = start.x + MapText::ClipShift();
+    const float mapX = start.x + shift;
     const float reach = 60;   // the culvert's size and a ball's
     if (mapX < -248 - reach || mapX > 800 + 248 + reach || start.y < -44 - reach || start.y > 480 + 44 + reach) return;
+    // The first place along the track that fits, within its first half.
+    const int last = static_cast<int>(line.points.size()) / 2;
+    int at = -1;
+    float heading = 0;
+    for (int i = kAhead; i < last; ++i) {
+        const Waypoint& back = line.points[static_cast<size_t>(i - kAhead)];
+        const Waypoint& ahead = line.points[static_cast<size_t>(i + kAhead)];
+        const Waypoint& here = line.points[static_cast<size_t>(i)];
+        const float h = Utility::GetAngle(back.x, back.y, ahead.x, ahead.y);
+        if (CulvertFits(here.x + shift, here.y, h)) {
+            at = i;
+            heading = h;
+            break;
+        }
+    }
+    if (at < 0) {
+        engine().log().Write("MainPage: no place inside the screen for the culvert of a track; its start shows bare");
+        return;
+    }
     BaseSprite& cover = MakeWith<BaseSprite>(TrackEntry_link, Layer(flag_l_mc), "TrackEntry");
-    // The picture faces +x; the mouth sits 16 units past the start, so a
-    // ball at the start is wholly inside.
-    const float heading = Utility::GetAngle(start.x, start.y, ahead.x, ahead.y);
-    const float rad = heading * 0.017453292f;
-    cover.SetFlashPostion(start.x - 8 * std::sin(rad), start.y + 8 * std::cos(rad));
+    const Waypoint& here = line.points[static_cast<size_t>(at)];
+    cover.SetFlashPostion(here.x, here.y);
     cover.rotation(heading - 90);
+    line.coveredUntil = at;
+    HideDecorationUnder(here.x, here.y);
+}
+
+// Background extras (a barrel, a rope, gulls) under a culvert give way to it.
+void MainPage::HideDecorationUnder(float x, float y) {
+    platform::GameObject* layer = Layer(background_l_mc);
+    if (!layer) return;
+    const platform::Vec3 at = DesignToScene(x, y);
+    const float r = (kCulvertLength * 0.5f + 10) / 100;
+    for (platform::GameObject* extra : layer->children()) {
+        const BgBg* bg = extra->GetComponent<BgBg>();
+        if (!bg) continue;
+        for (const platform::ObjectRef& ref : {bg->m_top, bg->m_buttom, bg->r_top, bg->r_center, bg->r_buttom, bg->c_01,
+                                               bg->c_02, bg->c_03})
+            if (platform::GameObject* piece = ref.Get()) {
+                const auto* art = piece->GetComponent<platform::SpriteRenderer>();
+                if (!art) continue;
+                const platform::Vec3 w = piece->position(), page = gameObject().position();
+                const platform::Vec3 p{w.x - page.x, w.y - page.y, 0};
+                if (std::fabs(p.x - at.x) < art->size.x * 0.5f + r && std::fabs(p.y - at.y) < art->size.y * 0.5f + r)
+                    piece->SetActive(false);
+            }
+    }
 }
 
 void MainPage::showExplosion(float xx, float yy, int color) {

@@ -269,7 +269,8 @@ public:
     void Relayout(float dx);
     // The culvert a track's balls come out of, where a screen shape shows
     // the track's start.
-    void AddTrackEntry(const BallLine& line);
+    void AddTrackEntry(BallLine& line);
+    void HideDecorationUnder(float x, float y);
     std::string TrackEntry_link = "TrackEntry";
     // Where a number pop-up of `score` at design (x, y) is shown: moved up
     // above any number still shown there, so neighbours stay readable.
