@@ -53,6 +53,8 @@ namespace {
 
 // Touches at or above this design y belong to the header strip.
 constexpr float kHeaderBottom = 50;
+// A pop-up number's digit, with its pop-in overshoot.
+constexpr float kPopDigitW = 18 * 1.15f;
 
 platform::Vec3 DesignToScene(float x, float y) {
     return {CoordinateSystem::FlashXToSceneX(x) / 100.0f, CoordinateSystem::FlashYToSceneY(y) / 100.0f, 0};
@@ -458,7 +460,8 @@ namespace {
 constexpr float kCulvertLength = 60, kCulvertAcross = 46, kCulvertMouth = 20;
 
 // Whether a culvert centred on (x, y) of the map, turned to `heading`, lies
-// wholly inside the part of the map every fitted shape shows below the header.
+// wholly inside the part of the map every fitted shape shows below the header
+// (its rim may touch the header's edge: a track may run just below it).
 bool CulvertFits(float x, float y, float heading) {
     const float rad = heading * 0.017453292f;
     const float ax = std::sin(rad), ay = -std::cos(rad);   // along the track
@@ -466,11 +469,17 @@ bool CulvertFits(float x, float y, float heading) {
         for (float c : {-0.5f, 0.5f}) {
             const float px = x + a * kCulvertLength * ax - c * kCulvertAcross * ay;
             const float py = y + a * kCulvertLength * ay + c * kCulvertAcross * ax;
-            if (px < content::kSafeLeft + 2 || px > content::kSafeRight - 2 || py < content::kHeaderHeight + 2 ||
-                py > 478)
+            if (px < content::kSafeLeft || px > content::kSafeRight || py < content::kHeaderHeight - 3 || py > 481)
                 return false;
         }
     return true;
+}
+
+// Whether a ball at (x, y) of the map is wholly where every shape shows it.
+bool BallShown(float x, float y) {
+    constexpr float r = 18;
+    return x >= content::kSafeLeft + r && x <= content::kSafeRight - r && y >= content::kHeaderHeight + r - 4 &&
+           y <= 480 - r + 2;
 }
 
 }  // namespace
@@ -490,25 +499,24 @@ void MainPage::AddTrackEntry(BallLine& line) {
     const float mapX = start.x + shift;
     const float reach = 60;   // the culvert's size and a ball's
     if (mapX < -248 - reach || mapX > 800 + 248 + reach || start.y < -44 - reach || start.y > 480 + 44 + reach) return;
-    // The first place along the track that fits, within its first half.
-    const int last = static_cast<int>(line.points.size()) / 2;
+    // The first place that fits, soon after the track comes into view, so
+    // that few of its balls are out of sight; else where it comes into view.
+    const int count = static_cast<int>(line.points.size());
+    int inView = -1;
+    for (int i = 0; i < count / 2 && inView < 0; ++i)
+        if (BallShown(line.points[static_cast<size_t>(i)].x + shift, line.points[static_cast<size_t>(i)].y)) inView = i;
+    if (inView < 0) return;
+    auto headingAt = [&](int i) {
+        const Waypoint& back = line.points[static_cast<size_t>(std::max(0, i - kAhead))];
+        const Waypoint& ahead = line.points[static_cast<size_t>(std::min(count - 1, i + kAhead))];
+        return Utility::GetAngle(back.x, back.y, ahead.x, ahead.y);
+    };
     int at = -1;
-    float heading = 0;
-    for (int i = kAhead; i < last; ++i) {
-        const Waypoint& back = line.points[static_cast<size_t>(i - kAhead)];
-        const Waypoint& ahead = line.points[static_cast<size_t>(i + kAhead)];
-        const Waypoint& here = line.points[static_cast<size_t>(i)];
-        const float h = Utility::GetAngle(back.x, back.y, ahead.x, ahead.y);
-        if (CulvertFits(here.x + shift, here.y, h)) {
+    for (int i = std::max(kAhead, inView - 30); i < std::min(count / 2, inView + 90) && at < 0; ++i)
+        if (CulvertFits(line.points[static_cast<size_t>(i)].x + shift, line.points[static_cast<size_t>(i)].y, headingAt(i)))
             at = i;
-            heading = h;
-            break;
-        }
-    }
-    if (at < 0) {
-        engine().log().Write("MainPage: no place inside the screen for the culvert of a track; its start shows bare");
-        return;
-    }
+    if (at < 0) at = std::max(kAhead, inView + static_cast<int>(kCulvertLength / 2));
+    const float heading = headingAt(at);
     BaseSprite& cover = MakeWith<BaseSprite>(TrackEntry_link, Layer(flag_l_mc), "TrackEntry");
     const Waypoint& here = line.points[static_cast<size_t>(at)];
     cover.SetFlashPostion(here.x, here.y);
@@ -560,48 +568,111 @@ void MainPage::ShowPoints(float xx, float yy, int Score, const std::string& poin
         pop.textX = std::clamp(xx, 100.0f, 700.0f);
         pop.textY = yy + static_cast<float>(Utility::randRange(engine().random(), 10, 19));
     }
-    // The pop-ups themselves, when the game has their templates.
+    // The pop-ups themselves, when the game has their templates. Each finds
+    // a clear place near where its points were won (ClearPopUpPlace).
     auto& templates = engine().templates();
     if (Score > 0 && templates.Has(PopScore_link2)) {
         platform::GameObject& obj = templates.Instantiate(PopScore_link2, &gameObject());
         if (auto* number = obj.GetComponent<PopScore_style>()) {
-            const float y = ClearPopUpPlace(xx, yy, Score, obj.ref());
-            number->SetFlashPostion(xx, y);
+            int digits = 1;
+            for (int v = Score; v >= 10; v /= 10) ++digits;
+            const platform::Vec3 at = ClearPopUpPlace(xx, yy, digits * kPopDigitW * 0.5f, obj.ref());
+            number->SetFlashPostion(at.x, at.y);
             number->init(Score);
         }
     }
     if (pop.textShown && templates.Has(PopScore_link1)) {
         platform::GameObject& obj = templates.Instantiate(PopScore_link1, &gameObject());
         if (auto* text = obj.GetComponent<PopScore_style>()) {
-            text->SetFlashPostion(pop.textX, pop.textY);
+            // The label sits at the pop-up's point and its number 48 units
+            // right of it: the pair's box is centred 24 units right.
+            constexpr float kLabelHalfW = 78, kLabelCentre = 24;
+            const platform::Vec3 at =
+                ClearPopUpPlace(pop.textX + kLabelCentre, pop.textY, kLabelHalfW, obj.ref());
+            text->SetFlashPostion(at.x - kLabelCentre, at.y);
             text->init2(pointsDisplay, ComboNum);
         }
     }
     if (onShowPoints) onShowPoints(pop);
 }
 
-float MainPage::ClearPopUpPlace(float x, float y, int score, platform::ObjectRef popUp) {
+std::vector<std::array<float, 4>> MainPage::WindowBoxes() const {
+    std::vector<std::array<float, 4>> boxes;
+    const platform::Vec3 page = gameObject().position();
+    // The union of what a window draws, its veil over the page left out.
+    auto extent = [&](auto&& self, const platform::GameObject& o, std::array<float, 4>& box) -> void {
+        if (!o.activeInHierarchy() || o.name() == "Veil") return;
+        for (const auto& c : o.components())
+            if (const auto* r = dynamic_cast<const platform::SpriteRenderer*>(c.get()); r && r->visible && c->enabled()) {
+                const platform::Vec3 w = o.position(), s = o.lossyScale();
+                const float cx = (w.x - page.x) * 100 + 400, cy = 240 - (w.y - page.y) * 100;
+                const float hw = r->size.x * std::fabs(s.x) * 50, hh = r->size.y * std::fabs(s.y) * 50;
+                box = {std::min(box[0], cx - hw), std::min(box[1], cy - hh), std::max(box[2], cx + hw),
+                       std::max(box[3], cy + hh)};
+            }
+        for (const platform::GameObject* child : o.children()) self(self, *child, box);
+    };
+    auto find = [&](auto&& self, const platform::GameObject& o) -> void {
+        if (!o.activeInHierarchy()) return;
+        if (o.GetComponent<WindowsBase>()) {
+            std::array<float, 4> box{1e9f, 1e9f, -1e9f, -1e9f};
+            extent(extent, o, box);
+            if (box[0] < box[2]) boxes.push_back(box);
+            return;
+        }
+        for (const platform::GameObject* child : o.children()) self(self, *child);
+    };
+    find(find, gameObject());
+    return boxes;
+}
+
+platform::Vec3 MainPage::ClearPopUpPlace(float x, float y, float halfW, platform::ObjectRef popUp) {
     // The balls of one run pay together, 36 units apart, and their numbers
-    // (18 units a digit, more while they pop in) would run into one another
-    // ("121212"): a number that would overlap one still shown goes up above
-    // it instead, so a run's numbers rise as a little stair.
-    constexpr double kLife = 0.7;            // seconds a number stays in the way
-    constexpr float kDigitW = 18 * 1.15f, kRowH = 28;
+    // would run into one another ("121212"): a pop-up that would overlap one
+    // still shown, an open window or the screen's edge moves to the nearest
+    // clear place: up a row first, so a run's numbers rise as a little
+    // stair, then down, then aside. It stays below the header all its life
+    // (it rises 15 units) and inside what the screen shows.
+    constexpr double kLife = 1.2;             // seconds a pop-up stays in the way
+    constexpr float kRowH = 30, kHalfH = 15, kRise = 16;
     const double now = engine().Now();
     std::erase_if(recentPops_, [&](const RecentPopUp& r) { return !r.object || now - r.shownAt > kLife; });
-    int digits = 1;
-    for (int v = score; v >= 10; v /= 10) ++digits;
-    const float halfW = digits * kDigitW * 0.5f;
-    for (int tries = 0; tries < 6; ++tries) {
-        const auto hit = std::find_if(recentPops_.begin(), recentPops_.end(), [&](const RecentPopUp& r) {
-            return std::fabs(r.x - x) < r.halfW + halfW && std::fabs(r.y - y) < kRowH;
-        });
-        if (hit == recentPops_.end()) break;
-        y = hit->y - kRowH;
-    }
-    y = std::max(y, 60.0f);  // below the header
-    recentPops_.push_back({popUp, x, y, halfW, now});
-    return y;
+    const float left = std::max(ScreenAdaptation::VisibleLeft(), 0.0f - 100 * ScreenAdaptation::clip_width) + 4 + halfW;
+    const float right = std::min(ScreenAdaptation::VisibleRight(), 800.0f - 100 * ScreenAdaptation::clip_width) - 4 - halfW;
+    const float top = content::kHeaderHeight + kRise + kHalfH + 2;
+    const float bottom = std::min(ScreenAdaptation::VisibleBottom(), 480.0f) - kHalfH - 2;
+    const auto windows = WindowBoxes();
+    auto clamp = [&](float& px, float& py) {
+        px = left <= right ? std::clamp(px, left, right) : (left + right) * 0.5f;
+        py = top <= bottom ? std::clamp(py, top, bottom) : top;
+    };
+    auto clear = [&](float px, float py) {
+        for (const RecentPopUp& r : recentPops_)
+            if (std::fabs(r.x - px) < r.halfW + halfW && std::fabs(r.y - py) < kRowH) return false;
+        for (const auto& w : windows)
+            if (px + halfW > w[0] && px - halfW < w[2] && py + kHalfH > w[1] - kRise && py - kHalfH - kRise < w[3])
+                return false;
+        return true;
+    };
+    float bestX = x, bestY = y;
+    clamp(bestX, bestY);
+    bool found = false;
+    // The point, then rows up and down in turn, each also one pop-up's width
+    // to either side.
+    for (int ring = 0; ring < 7 && !found; ++ring)
+        for (const float side : {0.0f, -1.0f, 1.0f})
+            for (const int row : {-ring, ring}) {
+                if (found) break;
+                float px = x + side * (2 * halfW + 6), py = y + static_cast<float>(row) * kRowH;
+                clamp(px, py);
+                if (clear(px, py)) {
+                    bestX = px;
+                    bestY = py;
+                    found = true;
+                }
+            }
+    recentPops_.push_back({popUp, bestX, bestY, halfW, now});
+    return {bestX, bestY, 0};
 }
 
 // --- Frame and touch

@@ -272,9 +272,12 @@ public:
     void AddTrackEntry(BallLine& line);
     void HideDecorationUnder(float x, float y);
     std::string TrackEntry_link = "TrackEntry";
-    // Where a number pop-up of `score` at design (x, y) is shown: moved up
-    // above any number still shown there, so neighbours stay readable.
-    float ClearPopUpPlace(float x, float y, int score, platform::ObjectRef popUp);
+    // A place for a pop-up of half width `halfW` near (x, y): inside the
+    // play area the screen shows below the header, clear of the pop-ups
+    // still shown and of open windows. Returns the design point.
+    platform::Vec3 ClearPopUpPlace(float x, float y, float halfW, platform::ObjectRef popUp);
+    // The open windows' boxes (design units: left, top, right, bottom).
+    std::vector<std::array<float, 4>> WindowBoxes() const;
     void Start() override;
 
     // --- End
