@@ -599,24 +599,30 @@ void MainPage::ShowPoints(float xx, float yy, int Score, const std::string& poin
 std::vector<std::array<float, 4>> MainPage::WindowBoxes() const {
     std::vector<std::array<float, 4>> boxes;
     const platform::Vec3 page = gameObject().position();
-    // The union of what a window draws, its veil over the page left out.
-    auto extent = [&](auto&& self, const platform::GameObject& o, std::array<float, 4>& box) -> void {
+    // The union of what a window draws at its full size (it may be popping
+    // in), its veil over the page left out. `at` and `scale` are the
+    // object's place and size in the window's own frame.
+    auto extent = [&](auto&& self, const platform::GameObject& o, platform::Vec3 at, platform::Vec3 scale,
+                      std::array<float, 4>& box) -> void {
         if (!o.activeInHierarchy() || o.name() == "Veil") return;
         for (const auto& c : o.components())
             if (const auto* r = dynamic_cast<const platform::SpriteRenderer*>(c.get()); r && r->visible && c->enabled()) {
-                const platform::Vec3 w = o.position(), s = o.lossyScale();
-                const float cx = (w.x - page.x) * 100 + 400, cy = 240 - (w.y - page.y) * 100;
-                const float hw = r->size.x * std::fabs(s.x) * 50, hh = r->size.y * std::fabs(s.y) * 50;
+                const float cx = at.x * 100 + 400, cy = 240 - at.y * 100;
+                const float hw = r->size.x * std::fabs(scale.x) * 50, hh = r->size.y * std::fabs(scale.y) * 50;
                 box = {std::min(box[0], cx - hw), std::min(box[1], cy - hh), std::max(box[2], cx + hw),
                        std::max(box[3], cy + hh)};
             }
-        for (const platform::GameObject* child : o.children()) self(self, *child, box);
+        for (const platform::GameObject* child : o.children()) {
+            const platform::Vec3 l = child->localPosition(), k = child->localScale();
+            self(self, *child, {at.x + l.x * scale.x, at.y + l.y * scale.y, 0}, {scale.x * k.x, scale.y * k.y, 1}, box);
+        }
     };
     auto find = [&](auto&& self, const platform::GameObject& o) -> void {
         if (!o.activeInHierarchy()) return;
         if (o.GetComponent<WindowsBase>()) {
             std::array<float, 4> box{1e9f, 1e9f, -1e9f, -1e9f};
-            extent(extent, o, box);
+            const platform::Vec3 w = o.position();
+            extent(extent, o, {w.x - page.x, w.y - page.y, 0}, {1, 1, 1}, box);
             if (box[0] < box[2]) boxes.push_back(box);
             return;
         }
@@ -656,21 +662,23 @@ platform::Vec3 MainPage::ClearPopUpPlace(float x, float y, float halfW, platform
     };
     float bestX = x, bestY = y;
     clamp(bestX, bestY);
-    bool found = false;
-    // The point, then rows up and down in turn, each also one pop-up's width
-    // to either side.
-    for (int ring = 0; ring < 7 && !found; ++ring)
-        for (const float side : {0.0f, -1.0f, 1.0f})
-            for (const int row : {-ring, ring}) {
-                if (found) break;
-                float px = x + side * (2 * halfW + 6), py = y + static_cast<float>(row) * kRowH;
-                clamp(px, py);
-                if (clear(px, py)) {
-                    bestX = px;
-                    bestY = py;
-                    found = true;
-                }
+    // The nearest clear place on a grid of rows (up before down) and steps
+    // of one pop-up's width aside, over the whole play area if need be.
+    const float stepX = 2 * halfW + 6;
+    float bestCost = 1e30f;
+    for (int row = -15; row <= 15; ++row)
+        for (int side = -8; side <= 8; ++side) {
+            // A row up costs less than a row down, and a step aside more.
+            const float cost = static_cast<float>(row < 0 ? -row : 1.2 * row) + 1.5f * static_cast<float>(std::abs(side));
+            if (cost >= bestCost) continue;
+            float px = x + static_cast<float>(side) * stepX, py = y + static_cast<float>(row) * kRowH;
+            clamp(px, py);
+            if (clear(px, py)) {
+                bestCost = cost;
+                bestX = px;
+                bestY = py;
             }
+        }
     recentPops_.push_back({popUp, bestX, bestY, halfW, now});
     return {bestX, bestY, 0};
 }
