@@ -72,7 +72,96 @@ void ExpectWindowCentred(const Picture& p) {
             << p.path << ": parchment " << dx << " from the middle, beyond the window";
 }
 
+// A frame of a slide holds only the two pages: it is the page being left at
+// rest, moved left by some d pixels, beside the page coming in at rest, from
+// the screen's width - d on. The best d is found; returned is the share of
+// 16 x 16 cells that still differ strongly from that pair (something that
+// pops, stays behind, turns dark or comes late). Animations of the pages
+// (a pulsing glow, a turning wheel) touch only a few cells.
+double ShareNotOfTheTwoPages(const Picture& mid, const Picture& left, const Picture& right) {
+    if (mid.w != left.w || mid.w != right.w || mid.h != left.h || mid.h != right.h) return 1;
+    const int w = mid.w, h = mid.h;
+    auto diff = [&](int x, int y, int d) {
+        const Rgb m = mid.Pixel(x, y);
+        const Rgb r = x + d < w ? left.Pixel(x + d, y) : right.Pixel(x + d - w, y);
+        return std::abs(m.r - r.r) + std::abs(m.g - r.g) + std::abs(m.b - r.b);
+    };
+    int bestD = 0;
+    long best = -1;
+    for (int d = 0; d <= w; ++d) {
+        long sum = 0;
+        for (int y = 2; y < h; y += 8)
+            for (int x = 1; x < w; x += 6) sum += diff(x, y, d);
+        if (best < 0 || sum < best) {
+            best = sum;
+            bestD = d;
+        }
+    }
+    long cells = 0, off = 0;
+    for (int y0 = 0; y0 + 16 <= h; y0 += 16)
+        for (int x0 = 0; x0 + 16 <= w; x0 += 16, ++cells) {
+            long sum = 0;
+            for (int y = y0; y < y0 + 16; ++y)
+                for (int x = x0; x < x0 + 16; ++x) sum += diff(x, y, bestD);
+            if (sum > 3 * 48 * 256) ++off;
+        }
+    return cells ? double(off) / double(cells) : 1;
+}
+
 class Seams : public ProgramTest, public ::testing::WithParamInterface<Screen> {};
+
+// Menu -> map -> level, and back to the map from the won level: frames in
+// the middle of each slide hold the two pages as they are at rest, side by
+// side, and nothing else: no part of one page drawn over the other, no veil
+// over the page coming in, nothing appearing late.
+TEST_P(Seams, MidSlideFramesHoldOnlyTheTwoPages) {
+    if (kSanitized) GTEST_SKIP() << "left to the plain build";
+    const bool tall = GetParam().w * 3 == GetParam().h * 4;
+    const std::string log = Data(tall ? "flow-menu-to-level-2-seed8-4x3.txt" : "flow-menu-to-level-2-seed8.txt").string();
+    // The frame of the Next touch on the level-complete window: the slide
+    // back to the map starts 0.45 s later, once the window has closed.
+    double next = 0;
+    {
+        std::ifstream in(log);
+        std::stringstream text;
+        text << in.rdbuf();
+        std::smatch m;
+        const std::string t = text.str();
+        ASSERT_TRUE(std::regex_search(t, m, std::regex("next ([0-9]+)"))) << log;
+        next = std::stod(m[1]) / 60 + 0.45;
+    }
+    // Rest before, two frames in the slide, rest after (the loading screen
+    // is the gameplay page at rest: its wheel turns in a few cells only).
+    // A slide back brings the new page in from the left.
+    struct Slide {
+        const char* name;
+        double before, mid1, mid2, after;
+        bool back;
+    };
+    const Slide slides[] = {{"menu-map", 1.0, 1.1, 1.2, 1.9, false},
+                            {"map-level", 2.3, 2.4, 2.5, 2.9, false},
+                            {"level-map", next - 0.08, next + 0.07, next + 0.17, next + 0.87, true}};
+    std::string shots;
+    for (const Slide& sl : slides)
+        for (auto [tag, at] : {std::pair{"a", sl.before}, {"m1", sl.mid1}, {"m2", sl.mid2}, {"b", sl.after}})
+            shots += " --shot " + std::to_string(at) + ":'" + Shot(std::string(sl.name) + "-" + tag) + "'";
+    const ProgramRun run = Start("--offscreen" + Size(GetParam()) + " --seed 8 --input '" + log + "' --at 68.7" + shots);
+    ASSERT_EQ(run.exitCode, 0) << run.log;
+    ASSERT_TRUE(run.Has("boot: sliding to the level-select map")) << run.log;
+    for (const Slide& sl : slides) {
+        SCOPED_TRACE(sl.name);
+        Picture a, m1, m2, b;
+        ASSERT_TRUE(a.Load(Shot(std::string(sl.name) + "-a")));
+        ASSERT_TRUE(m1.Load(Shot(std::string(sl.name) + "-m1")));
+        ASSERT_TRUE(m2.Load(Shot(std::string(sl.name) + "-m2")));
+        ASSERT_TRUE(b.Load(Shot(std::string(sl.name) + "-b")));
+        const Picture& onLeft = sl.back ? b : a;
+        const Picture& onRight = sl.back ? a : b;
+        EXPECT_LT(ShareNotOfTheTwoPages(m1, onLeft, onRight), 0.02) << m1.path;
+        EXPECT_LT(ShareNotOfTheTwoPages(m2, onLeft, onRight), 0.02) << m2.path;
+        ExpectNoBlack(m1);
+    }
+}
 
 // Menu -> map -> level: both slides, mid-way, show whole pages (the map
 // with its thumbs, the level's loading screen with its header); so do the
