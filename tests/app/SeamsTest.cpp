@@ -266,5 +266,95 @@ TEST_F(ProgramTest, ResizeMidLevelLaysThePageOutForTheNewShape) {
     }
 }
 
+
+// Nothing of play is cut by the screen's edge at any shape from 5:4 to
+// 2.7:1: the chains rolled in, no ball shows in the outermost pixels at the
+// left, the right (below the palm that bleeds off the top corner) or the
+// bottom. The tracks of 1-1 and 1-4 come in from beyond the edges, out of
+// culverts inside the screen.
+TEST_F(ProgramTest, NoBallIsCutByTheScreenEdgeAtAnyShape) {
+    if (kSanitized) GTEST_SKIP() << "left to the plain build";
+    const Screen shapes[] = {{1280, 1024}, {1024, 768}, {800, 600}, {1280, 800}, {1920, 1080},
+                             {1302, 600}, {1422, 600}, {1620, 600}, {640, 360}};
+    for (const char* level : {"1-1", "1-4"})
+        for (const Screen& s : shapes) {
+            const std::string name = std::string(level) + "-" + std::to_string(s.w) + "x" + std::to_string(s.h);
+            SCOPED_TRACE(name);
+            std::string shots;
+            for (double at : {4.0, 6.0}) shots += " --shot " + std::to_string(at) + ":'" + Shot(name + "-" + std::to_string(int(at))) + "'";
+            const ProgramRun run =
+                Start("--offscreen" + Size(s) + " --seed 5 --level " + level + " --at 6.1" + shots, "prefs-" + name);
+            ASSERT_EQ(run.exitCode, 0) << run.log;
+            for (int at : {4, 6}) {
+                Picture p;
+                ASSERT_TRUE(p.Load(Shot(name + "-" + std::to_string(at))));
+                ExpectNoBlack(p);
+                const Fit& f = p.fit;
+                // The longest run of ball colour along a line one pixel in
+                // from the edge (gaps of two pixels bridged): a ball cut by
+                // the edge makes one as long as most of its width, the
+                // sea's light streaks and the art's sparkles only short ones.
+                auto longestRun = [&](bool column, int at, int from, int to) {
+                    int best = 0, run = 0, gap = 0;
+                    for (int i = std::max(0, from); i < std::min(column ? p.h : p.w, to); ++i) {
+                        if (BallColoured(column ? p.Pixel(at, i) : p.Pixel(i, at))) {
+                            run += 1 + gap;
+                            gap = 0;
+                            best = std::max(best, run);
+                        } else if (run > 0 && ++gap > 2) {
+                            run = gap = 0;
+                        }
+                    }
+                    return best / f.Scale();   // design units
+                };
+                const int below = static_cast<int>(f.Py(55)), palm = static_cast<int>(f.Py(140));
+                const int vx0 = static_cast<int>(f.vx), vx1 = static_cast<int>(f.vx + f.vw);
+                const int vy1 = static_cast<int>(f.vy + f.vh);
+                constexpr double kCut = 14;   // design units: less than half a ball's 36
+                EXPECT_LT(longestRun(true, vx0 + 1, below, vy1), kCut) << p.path << ": a ball cut at the left edge";
+                EXPECT_LT(longestRun(true, vx1 - 2, palm, vy1), kCut) << p.path << ": a ball cut at the right edge";
+                EXPECT_LT(longestRun(false, vy1 - 2, vx0, vx1), kCut) << p.path << ": a ball cut at the bottom edge";
+            }
+        }
+}
+
+// Score pop-ups keep below the header: through a replayed play of 1-4,
+// whose top track runs just below it, no pop-up's white digits show on the
+// header's beam between its frames (the displays inside the frames, with
+// white digits of their own, are left out; the beam, its gold rims and its
+// rope have no white, nor have the shards of a burst below it).
+TEST_F(ProgramTest, NoPopUpRisesIntoTheHeader) {
+    if (kSanitized) GTEST_SKIP() << "left to the plain build";
+    const std::string log = Data("level-1-4-seed3.txt").string();
+    std::vector<double> times;
+    for (double t = 3.0; t < 14.0; t += 0.25) times.push_back(t);
+    std::string shots = " --shot 2.6:'" + Shot("before") + "'";
+    for (double t : times) shots += " --shot " + std::to_string(t) + ":'" + Shot("at-" + std::to_string(int(t * 100))) + "'";
+    const ProgramRun run = Start("--offscreen --size 800x480 --level 1-4 --seed 3 --input '" + log + "' --at 14" + shots);
+    ASSERT_EQ(run.exitCode, 0) << run.log;
+    ASSERT_TRUE(run.TimeOf("boot: level 1-4 first points")) << run.log;
+    // The beam between the target bar and the best frame, between the best
+    // and the score frames, and between the score frame and the pause button.
+    const std::pair<double, double> gaps[] = {{285, 355}, {541, 553}, {736, 746}};
+    auto whites = [](const Picture& p, double x0, double x1) {
+        int n = 0;
+        for (int y = static_cast<int>(p.fit.Py(2)); y < static_cast<int>(p.fit.Py(49)); ++y)
+            for (int x = static_cast<int>(p.fit.Px(x0)); x < static_cast<int>(p.fit.Px(x1)); ++x) {
+                const Rgb c = p.Pixel(x, y);
+                if (std::min({c.r, c.g, c.b}) > 205) ++n;
+            }
+        return n;
+    };
+    Picture before;
+    ASSERT_TRUE(before.Load(Shot("before")));
+    for (auto [x0, x1] : gaps) ASSERT_EQ(whites(before, x0, x1), 0) << "the beam itself has white at x " << x0;
+    for (double t : times) {
+        Picture p;
+        ASSERT_TRUE(p.Load(Shot("at-" + std::to_string(int(t * 100)))));
+        for (auto [x0, x1] : gaps)
+            EXPECT_LE(whites(p, x0, x1), 2) << p.path << ": a pop-up's digits on the header between x " << x0 << " and " << x1;
+    }
+}
+
 }  // namespace
 }  // namespace gamerun
