@@ -243,10 +243,12 @@ TEST_F(ProgramTest, WindowStaysCentredThroughResizes) {
 // its tracks coming in at the sides and runs near the right edge.
 TEST_F(ProgramTest, ResizeMidLevelLaysThePageOutForTheNewShape) {
     if (kSanitized) GTEST_SKIP() << "left to the plain build";
-    for (const Screen s : {Screen{1024, 768}, Screen{1056, 480}}) {
+    // 5:3 to 4:3 and to a phone's 2.2:1, and 4:3 to 21:9.
+    for (const auto& [from, s] : {std::pair{Screen{800, 480}, Screen{1024, 768}}, {Screen{800, 480}, Screen{1056, 480}},
+                                  {Screen{1024, 768}, Screen{1260, 540}}}) {
         SCOPED_TRACE(std::to_string(s.w) + "x" + std::to_string(s.h));
         const std::string size = std::to_string(s.w) + "x" + std::to_string(s.h);
-        const ProgramRun resized = Start("--offscreen --size 800x480 --level 15-7 --resize 2.0:" + size +
+        const ProgramRun resized = Start("--offscreen" + Size(from) + " --level 15-7 --resize 2.0:" + size +
                                          " --shot 3.5:'" + Shot("resized-" + size) + "'", "prefs-a-" + size);
         const ProgramRun fresh =
             Start("--offscreen" + Size(s) + " --level 15-7 --shot 3.5:'" + Shot("fresh-" + size) + "'", "prefs-b-" + size);
@@ -261,6 +263,10 @@ TEST_F(ProgramTest, ResizeMidLevelLaysThePageOutForTheNewShape) {
         // The whole play area below the header, as far as the screen shows it.
         const double diff = a.DifferenceInScreenBox(b, f.left + 2, 60, f.left + f.visibleW - 2, f.top + f.visibleH - 2);
         EXPECT_LT(diff, 3) << "the resized level does not look like the level started on this shape";
+        // So does the header: its level plate, target bar, frames and pause
+        // button in the same places.
+        const double header = a.DifferenceInScreenBox(b, f.left + 2, f.header + 2, f.left + f.visibleW - 2, f.header + 48);
+        EXPECT_LT(header, 3) << "the resized header does not look like the header of the level started on this shape";
         // Both chains are on the screen where the fresh start has them.
         EXPECT_GT(a.BallShare(0, 60, 200, 160) + a.BallShare(600, 380, 800, 480), 0.05);
     }
