@@ -263,10 +263,14 @@ TEST_F(ProgramTest, ResizeMidLevelLaysThePageOutForTheNewShape) {
         // The whole play area below the header, as far as the screen shows it.
         const double diff = a.DifferenceInScreenBox(b, f.left + 2, 60, f.left + f.visibleW - 2, f.top + f.visibleH - 2);
         EXPECT_LT(diff, 3) << "the resized level does not look like the level started on this shape";
-        // So does the header: its level plate, target bar, frames and pause
-        // button in the same places.
-        const double header = a.DifferenceInScreenBox(b, f.left + 2, f.header + 2, f.left + f.visibleW - 2, f.header + 48);
-        EXPECT_LT(header, 3) << "the resized header does not look like the header of the level started on this shape";
+        // So does the header, piece by piece: the level plate and the target
+        // bar, the best frame, the score frame and the pause button.
+        for (auto [x0, x1] : {std::pair{60.0, 300.0}, {360.0, 540.0}, {555.0, 795.0}}) {
+            const double shift = x0 < 300 ? 0 : 2 * f.crop;   // the right-hand pieces follow the visible edge
+            const double header = a.DifferenceInScreenBox(b, x0 - shift, f.header + 4, x1 - shift, f.header + 46);
+            EXPECT_LT(header, 1) << "the resized header between x " << x0 << " and " << x1
+                                 << " does not look like the header of the level started on this shape";
+        }
         // Both chains are on the screen where the fresh start has them.
         EXPECT_GT(a.BallShare(0, 60, 200, 160) + a.BallShare(600, 380, 800, 480), 0.05);
     }
