@@ -291,7 +291,7 @@ TEST_F(ProgramTest, NoBallIsCutByTheScreenEdgeAtAnyShape) {
             const std::string name = std::string(level) + "-" + std::to_string(s.w) + "x" + std::to_string(s.h);
             SCOPED_TRACE(name);
             std::string shots;
-            for (double at : {4.0, 6.0}) shots += " --shot " + std::to_string(at) + ":'" + Shot(name + "-" + std::to_string(int(at))) + "'";
+            for (int at : {4, 6}) shots += " --shot " + std::to_string(at) + ":'" + Shot(name + "-" + std::to_string(at)) + "'";
             const ProgramRun run =
                 Start("--offscreen" + Size(s) + " --seed 5 --level " + level + " --at 6.1" + shots, "prefs-" + name);
             ASSERT_EQ(run.exitCode, 0) << run.log;
@@ -304,15 +304,15 @@ TEST_F(ProgramTest, NoBallIsCutByTheScreenEdgeAtAnyShape) {
                 // from the edge (gaps of two pixels bridged): a ball cut by
                 // the edge makes one as long as most of its width, the
                 // sea's light streaks and the art's sparkles only short ones.
-                auto longestRun = [&](bool column, int at, int from, int to) {
-                    int best = 0, run = 0, gap = 0;
+                auto longestRun = [&](bool column, int line, int from, int to) {
+                    int best = 0, length = 0, gap = 0;
                     for (int i = std::max(0, from); i < std::min(column ? p.h : p.w, to); ++i) {
-                        if (BallColoured(column ? p.Pixel(at, i) : p.Pixel(i, at))) {
-                            run += 1 + gap;
+                        if (BallColoured(column ? p.Pixel(line, i) : p.Pixel(i, line))) {
+                            length += 1 + gap;
                             gap = 0;
-                            best = std::max(best, run);
-                        } else if (run > 0 && ++gap > 2) {
-                            run = gap = 0;
+                            best = std::max(best, length);
+                        } else if (length > 0 && ++gap > 2) {
+                            length = gap = 0;
                         }
                     }
                     return best / f.Scale();   // design units
