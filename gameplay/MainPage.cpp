@@ -522,6 +522,13 @@ void MainPage::AddTrackEntry(BallLine& line) {
     cover.SetFlashPostion(here.x, here.y);
     cover.rotation(heading - 90);
     line.coveredUntil = at;
+    // Intro markers behind the culvert stay out of sight with the balls
+    // there (an empty clip box: the intro may reveal them, nothing draws).
+    for (auto* groups : {&line.arrows, &line.StarAry})
+        for (const MarkerGroup& g : *groups)
+            if (g.a < at + 18)
+                for (const platform::ObjectRef& item : g.items)
+                    if (platform::GameObject* o = item.Get()) o->SetClipBox({1, 1, -1, -1});
     HideDecorationUnder(here.x, here.y);
 }
 
