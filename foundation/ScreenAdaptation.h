@@ -8,7 +8,7 @@
 // placed from map coordinates shifts left by 100 x clip_width design units;
 // items anchored to the right edge shift left by 2 x clip_width scene units.
 //
-// Every shape from 4:3 to 2.4:1 fills the whole screen: the play layout
+// Every shape from 5:4 to 2.7:1 fills the whole screen: the play layout
 // keeps its place, and the camera shows more of the page around it (at the
 // sides of a screen wider than 5:3, above and below the cropped design area
 // of a screen taller than the fitted shape), where the pages' art bleeds.
@@ -41,18 +41,25 @@ public:
     // What the camera shows, in design units (800 x 480 on a 5:3 screen).
     static inline float visible_width = 800;
     static inline float visible_height = 480;
-    static constexpr float kWidestShape = 2.4f;     // width / height
-    static constexpr float kTallestShape = 4.0f / 3;
+    static constexpr float kWidestShape = 2.7f;     // width / height
+    static constexpr float kTallestShape = 1.25f;
     // The visible rectangle in the page's design coordinates (x right, y
     // down; a page's own point 0 is the left edge of its 800 x 480 layout).
     static float VisibleLeft() { return (width - 200 * clip_width - visible_width) * 0.5f; }
     static float VisibleRight() { return VisibleLeft() + visible_width; }
     static float VisibleTop() { return (height - visible_height) * 0.5f; }
     static float VisibleBottom() { return VisibleTop() + visible_height; }
-    // How far a page slides (scene units): the design width, or the visible
-    // width on a wider screen, so the page being left never shows over the
-    // page coming in.
-    static float SlideDistance() { return std::max(8.0f, visible_width / 100); }
+    // How far a page slides (scene units): the visible width, so the page
+    // coming in takes the place of the page being left edge to edge.
+    static float SlideDistance() { return visible_width / 100; }
+    // The part of the screen a page owns, round the page's origin (scene
+    // units): the visible rectangle, one design unit wider on every side so
+    // that two pages side by side leave no seam. A page draws only inside it.
+    static platform::GameObject::ClipBox PageBox() {
+        constexpr float kSeam = 1;
+        return {(VisibleLeft() - kSeam - width * 0.5f) / 100, (height * 0.5f - VisibleBottom() - kSeam) / 100,
+                (VisibleRight() + kSeam - width * 0.5f) / 100, (height * 0.5f - VisibleTop() + kSeam) / 100};
+    }
     // Back to the start values (also resets CoordinateSystem).
     static void ResetStatics();
 

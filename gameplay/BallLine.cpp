@@ -253,6 +253,15 @@ void BallLine::PlaceBalls() {
             const int w = std::max(0, RoundHalfEven(ball->waypoint));
             const Waypoint& p = points[static_cast<size_t>(std::min(w, static_cast<int>(points.size()) - 1))];
             ball->SetFlashPostion(p.x, p.y, frame);
+            if (coveredUntil > 0) {
+                // An empty box: nothing of the ball (nor of its marker) draws.
+                platform::GameObject& o = ball->gameObject();
+                if (w < coveredUntil) {
+                    if (!o.clipBox()) o.SetClipBox({1, 1, -1, -1});
+                } else if (o.clipBox()) {
+                    o.ClearClipBox();
+                }
+            }
             if (w > GameConfig::ballSize) PowerUpUpkeep(*ball, w);
         } else {
             // The hole. The ball behind moves up to this index and waits

@@ -56,6 +56,9 @@ public:
     MainPage* rootMovie = nullptr;
     Level* level = nullptr;                 // the level that owns the chain
     std::vector<Waypoint> points;           // the sampled track
+    // Balls short of this waypoint are inside the culvert the track comes
+    // out of (or behind it) and are not drawn; 0 when there is none.
+    int coveredUntil = 0;
     std::vector<SnapEntry> snapBalls;
     std::vector<PushEntry> pushBalls;
     std::vector<platform::Ref<Ball>> knockbackBalls;  // not used

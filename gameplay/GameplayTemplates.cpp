@@ -73,16 +73,16 @@ public:
 
 // Background picture sizes in pixels (1 px per design unit), by bgIndex.
 // The backgrounds' sizes in design units (the art baker's pictures, one pixel
-// per unit): centred on their map's bgPos and reaching 176 units beyond the
-// page at the sides and 32 above and below, so that every screen shape from
-// 4:3 to 2.4:1 is covered.
-constexpr int kBgSize[26][2] = {{1160, 652}, {1170, 592}, {1170, 602}, {1172, 556}, {1170, 602}, {1344, 610},
-                                {1208, 600}, {1160, 596}, {1160, 600}, {1164, 590}, {1160, 602}, {1212, 600},
-                                {1176, 552}, {1160, 602}, {1220, 612}, {1206, 600}, {1172, 592}, {1396, 592},
-                                {1160, 592}, {1174, 600}, {1208, 608}, {1168, 588}, {1198, 602}, {1160, 612},
-                                {1164, 592}, {1160, 552}};
+// per unit): centred on their map's bgPos and reaching 248 units beyond the
+// page at the sides and 44 above and below, so that every screen shape from
+// 5:4 to 2.7:1 is covered.
+constexpr int kBgSize[26][2] = {{1304, 676}, {1314, 616}, {1314, 626}, {1316, 580}, {1314, 626}, {1488, 634},
+                                {1352, 624}, {1304, 620}, {1304, 624}, {1308, 614}, {1304, 626}, {1356, 624},
+                                {1320, 576}, {1304, 626}, {1364, 636}, {1350, 624}, {1316, 616}, {1540, 616},
+                                {1304, 616}, {1318, 624}, {1352, 632}, {1312, 612}, {1342, 626}, {1304, 636},
+                                {1308, 616}, {1304, 576}};
 // Full-screen pictures (the loading screen): the 800 x 480 page and its bleed.
-constexpr float kScreenArtW = 800 + 2 * 176, kScreenArtH = 480 + 2 * 32;
+constexpr float kScreenArtW = 800 + 2 * 248, kScreenArtH = 480 + 2 * 44;
 
 void RegisterLayers(platform::SortingLayers& layers) {
     std::vector<std::string> missing;
@@ -100,8 +100,8 @@ void RegisterLayers(platform::SortingLayers& layers) {
 void MakeHeader(GameObject& page, MainPage& p) {
     constexpr float kY = 25 - 240;   // design y 25, as an offset from the page centre
     // The beam runs on past the page to the screen's edges at every shape
-    // (176 units at each side, 32 above): its lower edge stays at y 50.
-    ui::AddPicture(page, "HeaderBar", "header_bar", 1152, 82, 0, kY - 16, "header_l_mc", 0);
+    // (248 units at each side, 44 above): its lower edge stays at y 50.
+    ui::AddPicture(page, "HeaderBar", "header_bar", 1296, 94, 0, kY - 22, "header_l_mc", 0);
     ui::AddPicture(page, "LevelBg", "frame_level", 140, 36, 80 - 400, kY, "header_l_mc", 1);
     p.LevelNum = ui::AddNumberDisplay(page, "LevelNum", "LevelNum", 2, "center", 110 - 400, kY, "")
                      .SelfRef<GameScoreScript>();
@@ -240,7 +240,7 @@ void RegisterTrackTemplates(platform::Templates& t) {
     // Covers a track's entry, above the balls (MainPage::SetBackGround).
     t.Register("TrackEntry", [](GameObject& o) {
         o.AddComponent<BaseSprite>();
-        Quad(o, "track_entry", 72, 64, "flag_l_mc");
+        Quad(o, "track_entry", 60, 46, "flag_l_mc");
     });
     for (int k = 0; k < 2; ++k) {
         const std::string texture = "hole_" + std::to_string(k);

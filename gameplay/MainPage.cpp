@@ -27,6 +27,8 @@
 #include "gameplay/Levels.h"
 #include "gameplay/Loading.h"
 #include "gameplay/TargetBar.h"
+#include "ui/BgBg.h"
+#include "content/MapGeometry.h"
 #include "content/MapRules.h"
 #include "content/MapText.h"
 #include "gameplay/MouseEvent.h"
@@ -49,6 +51,9 @@
 
 
 namespace {
+
+// A pop-up number's digit, with its pop-in overshoot.
+constexpr float kPopDigitW = 18 * 1.15f;
 
 // Counts a header display up from `from` to `to`; a drop is shown at once.
 void CountUp(GameScoreScript* display, int from, int to) {
@@ -172,6 +177,7 @@ void MainPage::MakePlayerAids() {
     target->page = this;
     target->Build();
     targetBar = target->SelfRef<TargetBar>();
+    PlaceHeader();
 
     if (FirstHints::Wanted(*this)) {
         FirstHints* hints = gameObject().AddComponent<FirstHints>();
@@ -213,12 +219,37 @@ void MainPage::Start() {
     PageInterface::Start();
     for (const platform::ObjectRef& o : {PauseMc.Object(), ScoreBg, BestBg, ScoreNum.Object(), BestNum.Object()})
         shift_.Add(o, 2);
+    for (const platform::ObjectRef& o : {PauseMc.Object(), ScoreBg, BestBg, ScoreNum.Object(), BestNum.Object(),
+                                         LevelNum.Object()})
+        if (const platform::GameObject* g = o.Get()) headerRest_.emplace_back(o, g->localPosition().y);
+    for (const char* name : {"HeaderBar", "LevelBg"})
+        if (const platform::GameObject* g = gameObject().FindChild(name)) headerRest_.emplace_back(g->ref(), g->localPosition().y);
     Adaptation();
     shift_.FollowScreen(*this);
 }
 
+// A screen taller than the design (5:4, 4:3) shows a band above design y 0:
+// the header moves up into it, onto the screen's top edge, so the band shows
+// the page's art under the header instead of an empty beam over it. It never
+// comes down over design y 50, where play begins.
+void MainPage::PlaceHeader() {
+    const float lift = -std::min(0.0f, ScreenAdaptation::VisibleTop()) / 100;
+    for (const auto& [ref, restY] : headerRest_)
+        if (platform::GameObject* o = ref.Get()) {
+            platform::Vec3 p = o->localPosition();
+            p.y = restY + lift;
+            o->SetLocalPosition(p);
+        }
+    if (TargetBar* bar = targetBar.Get()) {
+        platform::Vec3 p = bar->gameObject().localPosition();
+        p.y = (240 - TargetBar::kY) / 100 + lift;
+        bar->gameObject().SetLocalPosition(p);
+    }
+}
+
 void MainPage::Adaptation() {
     shift_.Apply();
+    PlaceHeader();
     const float now = MapText::ClipShift();
     if (init && now != laidOutShift_) Relayout(laidOutShift_ - now);
     laidOutShift_ = now;
@@ -238,15 +269,18 @@ void ShiftDesignX(platform::GameObject& o, float dx) {
 
 void MainPage::Relayout(float dx) {
     if (dx == 0) return;
-    // What keeps to the screen by itself: the header, the touch surface
-    // (it covers the play area wherever the camera is) and the windows.
+    // What keeps to the screen by itself: the header (its target bar lays
+    // itself out for the new shape), the touch surface (it covers the play
+    // area wherever the camera is), the windows, and the background extras,
+    // which follow the screen's edges on their own.
     std::vector<const platform::GameObject*> keep;
     for (const platform::ObjectRef& o : {PauseMc.Object(), ScoreBg, BestBg, ScoreNum.Object(), BestNum.Object(),
                                          LevelNum.Object(), mouseEventObj.Object()})
         if (const platform::GameObject* g = o.Get()) keep.push_back(g);
     auto kept = [&](const platform::GameObject* o) {
         return std::find(keep.begin(), keep.end(), o) != keep.end() || o->name() == "HeaderBar" ||
-               o->name() == "LevelBg" || o->name() == "Veil" || o->GetComponent<WindowsBase>() != nullptr;
+               o->name() == "LevelBg" || o->name() == "Veil" || o->GetComponent<WindowsBase>() != nullptr ||
+               o->GetComponent<TargetBar>() != nullptr || o->GetComponent<BgBg>() != nullptr;
     };
     std::vector<const platform::GameObject*> layers;
     for (const platform::ObjectRef* l : {&background_l_mc, &arrow_l_mc, &activeCannonIndicator_l_mc, &coin_l_mc,
@@ -417,24 +451,105 @@ void MainPage::SetBackGround(const std::string& BackName, int bgIndex, float xx,
     }
 }
 
-void MainPage::AddTrackEntry(const BallLine& line) {
-    // Tracks start just beyond the 5:3 page, where a wider screen shows
-    // them: a culvert over the first waypoints hides each ball until it
-    // rolls out (a start beyond every screen shape needs none).
-    constexpr int kAhead = 36;
-    if (TrackEntry_link.empty() || line.points.size() <= static_cast<size_t>(kAhead)) return;
-    const Waypoint& start = line.points.front();
-    const Waypoint& ahead = line.points[kAhead];
-    const float mapX = start.x + MapText::ClipShift();
-    const float reach = 60;   // the culvert's size and a ball's
-    if (mapX < -176 - reach || mapX > 800 + 176 + reach || start.y < -32 - reach || start.y > 480 + 32 + reach) return;
-    BaseSprite& cover = MakeWith<BaseSprite>(TrackEntry_link, Layer(flag_l_mc), "TrackEntry");
-    // The picture faces +x; the mouth sits 16 units past the start, so a
-    // ball at the start is wholly inside.
-    const float heading = Utility::GetAngle(start.x, start.y, ahead.x, ahead.y);
+namespace {
+
+// The culvert's footprint in design units: along the track, and across it
+// (a ball's 40 and the rims), its mouth 20 units ahead of its centre.
+constexpr float kCulvertLength = 60, kCulvertAcross = 46, kCulvertMouth = 20;
+
+// Whether a culvert centred on (x, y) of the map, turned to `heading`, lies
+// wholly inside the part of the map every fitted shape shows below the header
+// (its rim may touch the header's edge: a track may run just below it).
+bool CulvertFits(float x, float y, float heading) {
     const float rad = heading * 0.017453292f;
-    cover.SetFlashPostion(start.x - 8 * std::sin(rad), start.y + 8 * std::cos(rad));
+    const float ax = std::sin(rad), ay = -std::cos(rad);   // along the track
+    for (float a : {-0.5f, 0.5f})
+        for (float c : {-0.5f, 0.5f}) {
+            const float px = x + a * kCulvertLength * ax - c * kCulvertAcross * ay;
+            const float py = y + a * kCulvertLength * ay + c * kCulvertAcross * ax;
+            if (px < content::kSafeLeft || px > content::kSafeRight || py < content::kHeaderHeight - 3 || py > 481)
+                return false;
+        }
+    return true;
+}
+
+// Whether a ball at (x, y) of the map is wholly where every shape shows it.
+bool BallShown(float x, float y) {
+    constexpr float r = 18;
+    return x >= content::kSafeLeft + r && x <= content::kSafeRight - r && y >= content::kHeaderHeight + r - 4 &&
+           y <= 480 - r + 2;
+}
+
+}  // namespace
+
+void MainPage::AddTrackEntry(BallLine& line) {
+    // A track that starts where some screen shape shows its start comes out
+    // of a culvert. The culvert sits where the whole of it is inside the
+    // part of the map that every shape shows below the header, and the
+    // balls behind its middle are not drawn: at no shape does a ball come
+    // out of nothing, from under the header or out of a culvert cut by the
+    // screen's edge. (A start beyond every shape needs none.)
+    constexpr int kAhead = 18;
+    line.coveredUntil = 0;
+    if (TrackEntry_link.empty() || line.points.size() <= static_cast<size_t>(4 * kAhead)) return;
+    const float shift = MapText::ClipShift();
+    const Waypoint& start = line.points.front();
+    const float mapX = start.x + shift;
+    const float reach = 60;   // the culvert's size and a ball's
+    if (mapX < -248 - reach || mapX > 800 + 248 + reach || start.y < -44 - reach || start.y > 480 + 44 + reach) return;
+    // The first place that fits, soon after the track comes into view, so
+    // that few of its balls are out of sight; else where it comes into view.
+    const int count = static_cast<int>(line.points.size());
+    int inView = -1;
+    for (int i = 0; i < count / 2 && inView < 0; ++i)
+        if (BallShown(line.points[static_cast<size_t>(i)].x + shift, line.points[static_cast<size_t>(i)].y)) inView = i;
+    if (inView < 0) return;
+    auto headingAt = [&](int i) {
+        const Waypoint& back = line.points[static_cast<size_t>(std::max(0, i - kAhead))];
+        const Waypoint& ahead = line.points[static_cast<size_t>(std::min(count - 1, i + kAhead))];
+        return Utility::GetAngle(back.x, back.y, ahead.x, ahead.y);
+    };
+    int at = -1;
+    for (int i = std::max(kAhead, inView - 30); i < std::min(count / 2, inView + 90) && at < 0; ++i)
+        if (CulvertFits(line.points[static_cast<size_t>(i)].x + shift, line.points[static_cast<size_t>(i)].y, headingAt(i)))
+            at = i;
+    if (at < 0) at = std::max(kAhead, inView + static_cast<int>(kCulvertLength / 2));
+    const float heading = headingAt(at);
+    BaseSprite& cover = MakeWith<BaseSprite>(TrackEntry_link, Layer(flag_l_mc), "TrackEntry");
+    const Waypoint& here = line.points[static_cast<size_t>(at)];
+    cover.SetFlashPostion(here.x, here.y);
     cover.rotation(heading - 90);
+    line.coveredUntil = at;
+    // Intro markers behind the culvert stay out of sight with the balls
+    // there (an empty clip box: the intro may reveal them, nothing draws).
+    for (auto* groups : {&line.arrows, &line.StarAry})
+        for (const MarkerGroup& g : *groups)
+            if (g.a < at + 18)
+                for (const platform::ObjectRef& item : g.items)
+                    if (platform::GameObject* o = item.Get()) o->SetClipBox({1, 1, -1, -1});
+    HideDecorationUnder(here.x, here.y);
+}
+
+// Background extras (a barrel, a rope, gulls) under a culvert give way to it.
+void MainPage::HideDecorationUnder(float x, float y) {
+    platform::GameObject* layer = Layer(background_l_mc);
+    if (!layer) return;
+    const platform::Vec3 at = CoordinateSystem::DesignToScene(x, y);
+    const float r = (kCulvertLength * 0.5f + 10) / 100;
+    for (platform::GameObject* extra : layer->children()) {
+        const BgBg* bg = extra->GetComponent<BgBg>();
+        if (!bg) continue;
+        for (const platform::ObjectRef& ref : {bg->m_top, bg->m_buttom, bg->r_top, bg->r_center, bg->r_buttom, bg->c_01,
+                                               bg->c_02, bg->c_03})
+            if (platform::GameObject* piece = ref.Get()) {
+                const auto* art = piece->GetComponent<platform::SpriteRenderer>();
+                if (!art) continue;
+                const platform::Vec3 w = piece->position(), page = gameObject().position();
+                const platform::Vec3 p{w.x - page.x, w.y - page.y, 0};
+                if (std::fabs(p.x - at.x) < art->size.x * 0.5f + r && std::fabs(p.y - at.y) < art->size.y * 0.5f + r)
+                    piece->SetActive(false);
+            }
+    }
 }
 
 void MainPage::showExplosion(float xx, float yy, int color) {
@@ -458,48 +573,119 @@ void MainPage::ShowPoints(float xx, float yy, int Score, const std::string& poin
         pop.textX = std::clamp(xx, 100.0f, 700.0f);
         pop.textY = yy + static_cast<float>(Utility::randRange(engine().random(), 10, 19));
     }
-    // The pop-ups themselves, when the game has their templates.
+    // The pop-ups themselves, when the game has their templates. Each finds
+    // a clear place near where its points were won (ClearPopUpPlace).
     auto& templates = engine().templates();
     if (Score > 0 && templates.Has(PopScore_link2)) {
         platform::GameObject& obj = templates.Instantiate(PopScore_link2, &gameObject());
         if (auto* number = obj.GetComponent<PopScore_style>()) {
-            const float y = ClearPopUpPlace(xx, yy, Score, obj.ref());
-            number->SetFlashPostion(xx, y);
+            int digits = 1;
+            for (int v = Score; v >= 10; v /= 10) ++digits;
+            const platform::Vec3 at = ClearPopUpPlace(xx, yy, digits * kPopDigitW * 0.5f, obj.ref());
+            number->SetFlashPostion(at.x, at.y);
             number->init(Score);
         }
     }
     if (pop.textShown && templates.Has(PopScore_link1)) {
         platform::GameObject& obj = templates.Instantiate(PopScore_link1, &gameObject());
         if (auto* text = obj.GetComponent<PopScore_style>()) {
-            text->SetFlashPostion(pop.textX, pop.textY);
+            // The label sits at the pop-up's point and its number 48 units
+            // right of it: the pair's box is centred 24 units right.
+            constexpr float kLabelHalfW = 78, kLabelCentre = 24;
+            const platform::Vec3 at =
+                ClearPopUpPlace(pop.textX + kLabelCentre, pop.textY, kLabelHalfW, obj.ref());
+            text->SetFlashPostion(at.x - kLabelCentre, at.y);
             text->init2(pointsDisplay, ComboNum);
         }
     }
     if (onShowPoints) onShowPoints(pop);
 }
 
-float MainPage::ClearPopUpPlace(float x, float y, int score, platform::ObjectRef popUp) {
+std::vector<std::array<float, 4>> MainPage::WindowBoxes() const {
+    std::vector<std::array<float, 4>> boxes;
+    const platform::Vec3 page = gameObject().position();
+    // The union of what a window draws at its full size (it may be popping
+    // in), its veil over the page left out. `at` and `scale` are the
+    // object's place and size in the window's own frame.
+    auto extent = [&](auto&& self, const platform::GameObject& o, platform::Vec3 at, platform::Vec3 scale,
+                      std::array<float, 4>& box) -> void {
+        if (!o.activeInHierarchy() || o.name() == "Veil") return;
+        for (const auto& c : o.components())
+            if (const auto* r = dynamic_cast<const platform::SpriteRenderer*>(c.get()); r && r->visible && c->enabled()) {
+                const float cx = at.x * 100 + 400, cy = 240 - at.y * 100;
+                const float hw = r->size.x * std::fabs(scale.x) * 50, hh = r->size.y * std::fabs(scale.y) * 50;
+                box = {std::min(box[0], cx - hw), std::min(box[1], cy - hh), std::max(box[2], cx + hw),
+                       std::max(box[3], cy + hh)};
+            }
+        for (const platform::GameObject* child : o.children()) {
+            const platform::Vec3 l = child->localPosition(), k = child->localScale();
+            self(self, *child, {at.x + l.x * scale.x, at.y + l.y * scale.y, 0}, {scale.x * k.x, scale.y * k.y, 1}, box);
+        }
+    };
+    auto find = [&](auto&& self, const platform::GameObject& o) -> void {
+        if (!o.activeInHierarchy()) return;
+        if (o.GetComponent<WindowsBase>()) {
+            std::array<float, 4> box{1e9f, 1e9f, -1e9f, -1e9f};
+            const platform::Vec3 w = o.position();
+            extent(extent, o, {w.x - page.x, w.y - page.y, 0}, {1, 1, 1}, box);
+            if (box[0] < box[2]) boxes.push_back(box);
+            return;
+        }
+        for (const platform::GameObject* child : o.children()) self(self, *child);
+    };
+    find(find, gameObject());
+    return boxes;
+}
+
+platform::Vec3 MainPage::ClearPopUpPlace(float x, float y, float halfW, platform::ObjectRef popUp) {
     // The balls of one run pay together, 36 units apart, and their numbers
-    // (18 units a digit, more while they pop in) would run into one another
-    // ("121212"): a number that would overlap one still shown goes up above
-    // it instead, so a run's numbers rise as a little stair.
-    constexpr double kLife = 0.7;            // seconds a number stays in the way
-    constexpr float kDigitW = 18 * 1.15f, kRowH = 28;
+    // would run into one another ("121212"): a pop-up that would overlap one
+    // still shown, an open window or the screen's edge moves to the nearest
+    // clear place: up a row first, so a run's numbers rise as a little
+    // stair, then down, then aside. It stays below the header all its life
+    // (it rises 15 units) and inside what the screen shows.
+    constexpr double kLife = 1.2;             // seconds a pop-up stays in the way
+    constexpr float kRowH = 30, kHalfH = 15, kRise = 16;
     const double now = engine().Now();
     std::erase_if(recentPops_, [&](const RecentPopUp& r) { return !r.object || now - r.shownAt > kLife; });
-    int digits = 1;
-    for (int v = score; v >= 10; v /= 10) ++digits;
-    const float halfW = digits * kDigitW * 0.5f;
-    for (int tries = 0; tries < 6; ++tries) {
-        const auto hit = std::find_if(recentPops_.begin(), recentPops_.end(), [&](const RecentPopUp& r) {
-            return std::fabs(r.x - x) < r.halfW + halfW && std::fabs(r.y - y) < kRowH;
-        });
-        if (hit == recentPops_.end()) break;
-        y = hit->y - kRowH;
-    }
-    y = std::max(y, 60.0f);  // below the header
-    recentPops_.push_back({popUp, x, y, halfW, now});
-    return y;
+    const float left = std::max(ScreenAdaptation::VisibleLeft(), 0.0f - 100 * ScreenAdaptation::clip_width) + 4 + halfW;
+    const float right = std::min(ScreenAdaptation::VisibleRight(), 800.0f - 100 * ScreenAdaptation::clip_width) - 4 - halfW;
+    const float top = content::kHeaderHeight + kRise + kHalfH + 2;
+    const float bottom = std::min(ScreenAdaptation::VisibleBottom(), 480.0f) - kHalfH - 2;
+    const auto windows = WindowBoxes();
+    auto clamp = [&](float& px, float& py) {
+        px = left <= right ? std::clamp(px, left, right) : (left + right) * 0.5f;
+        py = top <= bottom ? std::clamp(py, top, bottom) : top;
+    };
+    auto clear = [&](float px, float py) {
+        for (const RecentPopUp& r : recentPops_)
+            if (std::fabs(r.x - px) < r.halfW + halfW && std::fabs(r.y - py) < kRowH) return false;
+        for (const auto& w : windows)
+            if (px + halfW > w[0] && px - halfW < w[2] && py + kHalfH > w[1] - kRise && py - kHalfH - kRise < w[3])
+                return false;
+        return true;
+    };
+    float bestX = x, bestY = y;
+    clamp(bestX, bestY);
+    // The nearest clear place on a grid of rows (up before down) and steps
+    // of one pop-up's width aside, over the whole play area if need be.
+    const float stepX = 2 * halfW + 6;
+    float bestCost = 1e30f;
+    for (int row = -15; row <= 15; ++row)
+        for (int side = -8; side <= 8; ++side) {
+            // A row up costs less than a row down, and a step aside more.
+            const float cost = static_cast<float>(row < 0 ? -row : 1.2 * row) + 1.5f * static_cast<float>(std::abs(side));
+            if (cost >= bestCost) continue;
+            float px = x + static_cast<float>(side) * stepX, py = y + static_cast<float>(row) * kRowH;
+            clamp(px, py);
+            if (clear(px, py)) {
+                bestCost = cost;
+                bestX = px;
+                bestY = py;
+            }
+        }
+    recentPops_.push_back({popUp, bestX, bestY, halfW, now});
+    return {bestX, bestY, 0};
 }
 
 // --- Frame and touch

@@ -274,11 +274,15 @@ public:
     void Relayout(float dx);
     // The culvert a track's balls come out of, where a screen shape shows
     // the track's start.
-    void AddTrackEntry(const BallLine& line);
+    void AddTrackEntry(BallLine& line);
+    void HideDecorationUnder(float x, float y);
     std::string TrackEntry_link = "TrackEntry";
-    // Where a number pop-up of `score` at design (x, y) is shown: moved up
-    // above any number still shown there, so neighbours stay readable.
-    float ClearPopUpPlace(float x, float y, int score, platform::ObjectRef popUp);
+    // A place for a pop-up of half width `halfW` near (x, y): inside the
+    // play area the screen shows below the header, clear of the pop-ups
+    // still shown and of open windows. Returns the design point.
+    platform::Vec3 ClearPopUpPlace(float x, float y, float halfW, platform::ObjectRef popUp);
+    // The open windows' boxes (design units: left, top, right, bottom).
+    std::vector<std::array<float, 4>> WindowBoxes() const;
     void Start() override;
 
     // --- End
@@ -318,6 +322,10 @@ private:
     void BackToMap();
     void PlayAgain();
     ScreenShift shift_;
+    // The header's pieces and their resting local y: on a screen taller than
+    // the design the header keeps to the screen's top edge (PlaceHeader).
+    std::vector<std::pair<platform::ObjectRef, float>> headerRest_;
+    void PlaceHeader();
     bool pauseWhenLoaded_ = false;       // the focus went during loading
     platform::Ref<SoundManage> sound_;   // the page's own player (no controller)
 };

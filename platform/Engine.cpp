@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "platform/Assert.h"
 #include "platform/HostAnswers.h"
@@ -300,11 +301,60 @@ void Engine::Frame() {
     scene_->FlushDestroyed();
 }
 
+namespace {
+// The world box that cuts what `o` draws: the nearest clip box up the chain.
+struct WorldBox {
+    float l, b, r, t;
+};
+bool ClipOf(const GameObject& o, WorldBox& out) {
+    for (const GameObject* p = &o; p; p = p->parent())
+        if (const GameObject::ClipBox* box = p->clipBox()) {
+            const Vec3 w = p->position();
+            out = {w.x + box->left, w.y + box->bottom, w.x + box->right, w.y + box->top};
+            return true;
+        }
+    return false;
+}
+
+// Cuts a quad to the box, its texture rectangle with it; false when nothing
+// of it is left. A turned quad is not cut: it draws whole while its centre
+// is inside and not at all once it is out (such quads are small).
+bool CutToBox(DrawItem& d, const WorldBox& c) {
+    const float turn = std::fmod(std::fabs(d.rotation), 360.0f);
+    if (turn > 0.01f && turn < 359.99f) {
+        return d.center.x >= c.l && d.center.x <= c.r && d.center.y >= c.b && d.center.y <= c.t;
+    }
+    const float x0 = d.center.x - d.width * 0.5f, x1 = d.center.x + d.width * 0.5f;
+    const float y0 = d.center.y - d.height * 0.5f, y1 = d.center.y + d.height * 0.5f;
+    const float nx0 = std::max(x0, c.l), nx1 = std::min(x1, c.r), ny0 = std::max(y0, c.b), ny1 = std::min(y1, c.t);
+    if (nx1 <= nx0 || ny1 <= ny0) return false;
+    if (nx0 == x0 && nx1 == x1 && ny0 == y0 && ny1 == y1) return true;
+    float cutLeft = (nx0 - x0) / d.width, cutRight = (x1 - nx1) / d.width;
+    const float cutTop = (y1 - ny1) / d.height, cutBottom = (ny0 - y0) / d.height;
+    if (d.flipX) std::swap(cutLeft, cutRight);
+    d.uv.u += d.uv.w * cutLeft;
+    d.uv.w *= 1 - cutLeft - cutRight;
+    d.uv.v += d.uv.h * cutTop;
+    d.uv.h *= 1 - cutTop - cutBottom;
+    d.center.x = (nx0 + nx1) * 0.5f;
+    d.center.y = (ny0 + ny1) * 0.5f;
+    d.width = nx1 - nx0;
+    d.height = ny1 - ny0;
+    return true;
+}
+}  // namespace
+
 void Engine::CollectDrawList(std::vector<DrawItem>& out) const {
     out.clear();
     collected_.clear();
     scene_->ForEachActiveInline([&](GameObject& o) {
         uint64_t seq = o.creationSeq();
+        WorldBox clip{};
+        int clipState = -1;   // found on the first quad: 0 none, 1 cut to `clip`
+        auto keep = [&](DrawItem& d) {
+            if (clipState < 0) clipState = ClipOf(o, clip) ? 1 : 0;
+            return clipState == 0 || CutToBox(d, clip);
+        };
         for (auto& c : o.components()) {
             if (!c->enabled() || c->drawKind() == Component::DrawKind::None) continue;
             if (c->drawKind() == Component::DrawKind::Sprite) {
@@ -324,7 +374,7 @@ void Engine::CollectDrawList(std::vector<DrawItem>& out) const {
                 d.layer = r->layerIndex(sortingLayers_);
                 d.order = r->sortingOrder;
                 d.seq = seq;
-                if (d.width > 0 && d.height > 0) collected_.push_back(d);
+                if (d.width > 0 && d.height > 0 && keep(d)) collected_.push_back(d);
             } else {
                 auto* p = static_cast<ParticleEmitter*>(c.get());
                 const ParticleSettings& s = p->settings;
@@ -344,7 +394,7 @@ void Engine::CollectDrawList(std::vector<DrawItem>& out) const {
                     d.layer = layer;
                     d.order = s.sortingOrder;
                     d.seq = seq;
-                    if (d.color.a > 0 && d.width > 0) collected_.push_back(d);
+                    if (d.color.a > 0 && d.width > 0 && keep(d)) collected_.push_back(d);
                 }
             }
         }

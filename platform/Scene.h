@@ -152,6 +152,20 @@ public:
     // asks all three of every drawn object).
     void WorldPose(Vec3 local, Vec3& point, Vec3& scale, float& degrees) const;
 
+    // --- Clip box
+    // What this object and everything under it draws is cut to a box given
+    // in scene units round the object's world position (its rotation and
+    // scale do not turn or size the box). A page keeps to the screen it owns
+    // with it, so two pages side by side in a slide never draw over each
+    // other. The nearest box up the parent chain holds.
+    struct ClipBox {
+        float left = 0, bottom = 0, right = 0, top = 0;
+        constexpr bool operator==(const ClipBox&) const = default;
+    };
+    void SetClipBox(const ClipBox& box) { clip_ = box; hasClip_ = true; }
+    void ClearClipBox() { hasClip_ = false; }
+    const ClipBox* clipBox() const { return hasClip_ ? &clip_ : nullptr; }
+
     // --- Activity
     bool activeSelf() const { return active_; }
     bool activeInHierarchy() const;
@@ -204,6 +218,8 @@ private:
     Vec3 localPosition_{};
     float localRotation_ = 0;
     Vec3 localScale_{1, 1, 1};
+    ClipBox clip_;
+    bool hasClip_ = false;
     bool active_ = true;
     bool destroyed_ = false;
     mutable bool activeInHierarchy_ = false;   // valid while activityEpoch_ is the scene's

@@ -159,6 +159,7 @@ void GameControl::MoveScene(const std::string& direct) {
         }
     }
     if (!PreGameView) {
+        ClipPages();
         ChangeScene(false, "Come");
         return;
     }
@@ -166,6 +167,7 @@ void GameControl::MoveScene(const std::string& direct) {
     const float side = direct == "Come" ? W : -W;
     platform::GameObject& page = CurGameView->gameObject();
     page.SetPosition({side, 0, page.position().z});
+    ClipPages();
     CurGameView->PrepareSlide(this);
     platform::GameObject& camera = engine().cameraObject();
     const platform::Vec3 c = camera.position();
@@ -193,6 +195,21 @@ void GameControl::ShowRankWindow(const std::string& list) {
     if (GAME_STATE != MENUVIEW || sliding_) return;
     if (PageInterface* page = CurGameView.Get()) page->gameObject().SendMessage("ShowRankWindow", list);
 }
+
+// Each page draws only inside the screen it owns, so a slide shows the page
+// being left and the page coming in edge to edge, neither over the other:
+// art that bleeds past a page's screen, a track's mouth beyond its edge or a
+// veil over it never reaches the neighbour.
+void GameControl::ClipPages() {
+    const platform::GameObject::ClipBox box = ScreenAdaptation::PageBox();
+    for (PageInterface* page : {PreGameView.Get(), CurGameView.Get()})
+        if (page) {
+            const platform::GameObject::ClipBox* now = page->gameObject().clipBox();
+            if (!now || !(*now == box)) page->gameObject().SetClipBox(box);
+        }
+}
+
+void GameControl::LateUpdate() { ClipPages(); }
 
 // --- Keys and pads
 

@@ -101,6 +101,8 @@ public:
     void Start() override;
     // Steers the gameplay page's cannon from the held keys and the stick.
     void Update() override;
+    // Keeps every page to the part of the screen it owns (after refits too).
+    void LateUpdate() override;
     // Also: losing the window's focus pauses a level (the page's pause button).
     void OnApplicationPause(bool paused) override;
     // A key or pad control went down: its command goes to the page shown
@@ -109,6 +111,7 @@ public:
 
 private:
     void RequestPage(int Page_id, const char* direct);
+    void ClipPages();
     bool sliding_ = false;
     int leftState_ = 0;                 // GAME_STATE of the page being left
     int queuedPage_ = 0;                // a switch asked for during a slide

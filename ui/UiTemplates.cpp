@@ -342,8 +342,8 @@ platform::Animator& TwoCellArt(GameObject& o, const char* texture, float w, floa
 }
 
 // Full-screen pictures (menu and map backdrops, the page lock): the 800 x 480
-// page and the bleed that fills screens from 4:3 to 2.4:1.
-constexpr float kScreenArtW = 800 + 2 * 176, kScreenArtH = 480 + 2 * 32;
+// page and the bleed that fills screens from 5:4 to 2.7:1.
+constexpr float kScreenArtW = 800 + 2 * 248, kScreenArtH = 480 + 2 * 44;
 
 void RegisterPages(platform::Templates& t) {
     t.Register("empty", [](GameObject&) {});

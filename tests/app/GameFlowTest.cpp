@@ -128,11 +128,12 @@ TEST_P(GameFlow, MenuToMapToLevelOneWonAndTheMarkerWalksToLevelTwo) {
     }
     {
         SCOPED_TRACE(p[2].path);   // the level: the header, the chain rolling in
-        EXPECT_TRUE(Near(p[2].Screen(250, 20), {58, 34, 16}, 30)) << p[2].Screen(250, 20);
+        EXPECT_TRUE(Near(p[2].Header(250, 20), {58, 34, 16}, 30)) << p[2].Header(250, 20);
         const double pauseX = 770 - 2 * p[2].fit.crop;   // the header's right-hand end follows the visible edge
-        EXPECT_TRUE(Reddish(p[2].Screen(pauseX - 14, 25))) << p[2].Screen(pauseX - 14, 25);
+        EXPECT_TRUE(Reddish(p[2].Header(pauseX - 14, 25))) << p[2].Header(pauseX - 14, 25);
         EXPECT_GT(p[2].BallShare(140, 60, 345, 150), 0.05);
-        EXPECT_LT(p[2].BallShare(600, 100, 710, 260), 0.01) << "the chain cannot be that far yet";
+        // (The sea's light streaks pass for blue in up to about 1.5 % of a box.)
+        EXPECT_LT(p[2].BallShare(600, 100, 710, 260), 0.02) << "the chain cannot be that far yet";
     }
     {
         SCOPED_TRACE(p[3].path);   // the level-complete window, its Next button

@@ -85,11 +85,13 @@ struct Fit {
     // `left` and `top` units right of and below the screen's corner (left is
     // negative on screens wider than 5:3, top on screens taller than the
     // fitted shape).
-    double visibleW = 800, visibleH = 480, crop = 0, left = 0, top = 0, vx = 0, vy = 0, vw = 800, vh = 480;
+    // The header keeps to the screen's top edge: on a screen taller than the
+    // design it sits `header` units (negative) above design y 0.
+    double visibleW = 800, visibleH = 480, crop = 0, left = 0, top = 0, header = 0, vx = 0, vy = 0, vw = 800, vh = 480;
     Fit() = default;
     Fit(int sw, int sh) {
         const double r = double(sh) / sw;
-        const double shape = std::clamp(double(sw) / sh, 4.0 / 3, 2.4);
+        const double shape = std::clamp(double(sw) / sh, 1.25, 2.7);
         if (r <= 0.6) {
             visibleW = 480 * shape;
             visibleH = 480;
@@ -100,6 +102,7 @@ struct Fit {
             crop = (800 - visibleW) / 2;
         }
         top = -(visibleH - 480) / 2;
+        header = std::min(0.0, top);
         const double aspect = visibleW / visibleH;
         vw = sw;
         vh = sw / aspect;
@@ -149,6 +152,8 @@ struct Picture {
         return Rgb{int(sr / n), int(sg / n), int(sb / n)};
     }
     Rgb Map(double x, double y, int r = 2) const { return Screen(x - fit.crop, y, r); }
+    // A point of the header strip (design y 0 ... 50 as laid out on 5:3).
+    Rgb Header(double x, double y, int r = 2) const { return Screen(x, y + fit.header, r); }
 
     // Share (0 ... 1) of the pixels in a box of map points that `pred` accepts.
     template <class Pred>

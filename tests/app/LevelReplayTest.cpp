@@ -45,9 +45,10 @@ std::string Name(const ::testing::TestParamInfo<LevelCase>& info) {
 }
 
 const LevelCase kCases[] = {
-    // One spiral track, two cannons.
+    // One spiral track, two cannons; the track's start lies behind its
+    // culvert, which stands where the track turns up.
     {"1-1", "level-1-1-seed4.txt", 4, 800, 480,
-     {{0, 235, 100, 290}, {60, 90, 270, 200}},
+     {{60, 90, 270, 200}},
      {600, 100, 710, 260},
      {{340, 385, 560, 435}, {620, 140, 710, 340}},
      {{0, 235, 100, 290}, {620, 140, 710, 340}}},
@@ -130,11 +131,11 @@ TEST_P(LevelReplay, RecordedWinShowsHeaderChainsAndTheCompleteWindow) {
     for (const Picture* p : {&a, &b, &e}) {
         SCOPED_TRACE(p->path);
         const bool dimmed = p == &e;
-        const Rgb wood = p->Screen(250, 20);
-        EXPECT_TRUE(dimmed ? DimmedFrom(wood, a.Screen(250, 20)) : Near(wood, {58, 34, 16}, 30)) << wood;
+        const Rgb wood = p->Header(250, 20);
+        EXPECT_TRUE(dimmed ? DimmedFrom(wood, a.Header(250, 20)) : Near(wood, {58, 34, 16}, 30)) << wood;
         for (double dx : {-14.0, 14.0}) {
-            const Rgb red = p->Screen(pauseX + dx, 25);
-            EXPECT_TRUE(dimmed ? DimmedFrom(red, a.Screen(pauseX + dx, 25)) : Reddish(red)) << red;
+            const Rgb red = p->Header(pauseX + dx, 25);
+            EXPECT_TRUE(dimmed ? DimmedFrom(red, a.Header(pauseX + dx, 25)) : Reddish(red)) << red;
         }
         // No bars: the header's beam reaches the top row and the background
         // the bottom one at every shape.
@@ -148,15 +149,16 @@ TEST_P(LevelReplay, RecordedWinShowsHeaderChainsAndTheCompleteWindow) {
         EXPECT_GT(share, 0.1) << box << " in " << intro;
     }
     const Box& none = c.emptyAtIntro;
-    EXPECT_LT(a.BallShare(none.x0, none.y0, none.x1, none.y1), 0.01) << none << " in " << intro;
+    // (The sea's light streaks pass for blue in up to about 1.5 % of a box.)
+    EXPECT_LT(a.BallShare(none.x0, none.y0, none.x1, none.y1), 0.02) << none << " in " << intro;
 
     // --- Just after the first burst: balls still on the tracks, and the
     // score display (and the best, the level's first play) moved off 0.
     for (const Box& box : c.chainsAtBurst)
         EXPECT_GT(b.BallShare(box.x0, box.y0, box.x1, box.y1), 0.1) << box << " in " << burst;
-    const double scoreChange = b.DifferenceInScreenBox(a, 640 - right, 12, 715 - right, 38);
+    const double scoreChange = b.DifferenceInScreenBox(a, 640 - right, 12 + fit.header, 715 - right, 38 + fit.header);
     EXPECT_GT(scoreChange, 8) << "the score display did not change after the burst";
-    const double bestChange = b.DifferenceInScreenBox(a, 445 - right, 12, 520 - right, 38);
+    const double bestChange = b.DifferenceInScreenBox(a, 445 - right, 12 + fit.header, 520 - right, 38 + fit.header);
     EXPECT_GT(bestChange, 8) << "the best display did not follow the first score";
 
     // --- The level-complete window: centred in the visible area, parchment

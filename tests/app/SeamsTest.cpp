@@ -72,7 +72,96 @@ void ExpectWindowCentred(const Picture& p) {
             << p.path << ": parchment " << dx << " from the middle, beyond the window";
 }
 
+// A frame of a slide holds only the two pages: it is the page being left at
+// rest, moved left by some d pixels, beside the page coming in at rest, from
+// the screen's width - d on. The best d is found; returned is the share of
+// 16 x 16 cells that still differ strongly from that pair (something that
+// pops, stays behind, turns dark or comes late). Animations of the pages
+// (a pulsing glow, a turning wheel) touch only a few cells.
+double ShareNotOfTheTwoPages(const Picture& mid, const Picture& left, const Picture& right) {
+    if (mid.w != left.w || mid.w != right.w || mid.h != left.h || mid.h != right.h) return 1;
+    const int w = mid.w, h = mid.h;
+    auto diff = [&](int x, int y, int d) {
+        const Rgb m = mid.Pixel(x, y);
+        const Rgb r = x + d < w ? left.Pixel(x + d, y) : right.Pixel(x + d - w, y);
+        return std::abs(m.r - r.r) + std::abs(m.g - r.g) + std::abs(m.b - r.b);
+    };
+    int bestD = 0;
+    long best = -1;
+    for (int d = 0; d <= w; ++d) {
+        long sum = 0;
+        for (int y = 2; y < h; y += 8)
+            for (int x = 1; x < w; x += 6) sum += diff(x, y, d);
+        if (best < 0 || sum < best) {
+            best = sum;
+            bestD = d;
+        }
+    }
+    long cells = 0, off = 0;
+    for (int y0 = 0; y0 + 16 <= h; y0 += 16)
+        for (int x0 = 0; x0 + 16 <= w; x0 += 16, ++cells) {
+            long sum = 0;
+            for (int y = y0; y < y0 + 16; ++y)
+                for (int x = x0; x < x0 + 16; ++x) sum += diff(x, y, bestD);
+            if (sum > 3 * 48 * 256) ++off;
+        }
+    return cells ? double(off) / double(cells) : 1;
+}
+
 class Seams : public ProgramTest, public ::testing::WithParamInterface<Screen> {};
+
+// Menu -> map -> level, and back to the map from the won level: frames in
+// the middle of each slide hold the two pages as they are at rest, side by
+// side, and nothing else: no part of one page drawn over the other, no veil
+// over the page coming in, nothing appearing late.
+TEST_P(Seams, MidSlideFramesHoldOnlyTheTwoPages) {
+    if (kSanitized) GTEST_SKIP() << "left to the plain build";
+    const bool tall = GetParam().w * 3 == GetParam().h * 4;
+    const std::string log = Data(tall ? "flow-menu-to-level-2-seed8-4x3.txt" : "flow-menu-to-level-2-seed8.txt").string();
+    // The frame of the Next touch on the level-complete window: the slide
+    // back to the map starts 0.45 s later, once the window has closed.
+    double next = 0;
+    {
+        std::ifstream in(log);
+        std::stringstream text;
+        text << in.rdbuf();
+        std::smatch m;
+        const std::string t = text.str();
+        ASSERT_TRUE(std::regex_search(t, m, std::regex("next ([0-9]+)"))) << log;
+        next = std::stod(m[1]) / 60 + 0.45;
+    }
+    // Rest before, two frames in the slide, rest after (the loading screen
+    // is the gameplay page at rest: its wheel turns in a few cells only).
+    // A slide back brings the new page in from the left.
+    struct Slide {
+        const char* name;
+        double before, mid1, mid2, after;
+        bool back;
+    };
+    const Slide slides[] = {{"menu-map", 1.0, 1.1, 1.2, 1.9, false},
+                            {"map-level", 2.3, 2.4, 2.5, 2.9, false},
+                            {"level-map", next - 0.08, next + 0.07, next + 0.17, next + 0.87, true}};
+    std::string shots;
+    for (const Slide& sl : slides)
+        for (auto [tag, at] : {std::pair{"a", sl.before}, {"m1", sl.mid1}, {"m2", sl.mid2}, {"b", sl.after}})
+            shots += " --shot " + std::to_string(at) + ":'" + Shot(std::string(sl.name) + "-" + tag) + "'";
+    const ProgramRun run = Start("--offscreen" + Size(GetParam()) + " --seed 8 --input '" + log + "' --at 68.7" + shots);
+    ASSERT_EQ(run.exitCode, 0) << run.log;
+    ASSERT_TRUE(run.Has("boot: sliding to the level-select map")) << run.log;
+    for (const Slide& sl : slides) {
+        SCOPED_TRACE(sl.name);
+        Picture a, m1, m2, b;
+        ASSERT_TRUE(a.Load(Shot(std::string(sl.name) + "-a")));
+        ASSERT_TRUE(m1.Load(Shot(std::string(sl.name) + "-m1")));
+        ASSERT_TRUE(m2.Load(Shot(std::string(sl.name) + "-m2")));
+        ASSERT_TRUE(b.Load(Shot(std::string(sl.name) + "-b")));
+        const Picture& onLeft = sl.back ? b : a;
+        const Picture& onRight = sl.back ? a : b;
+        EXPECT_LT(ShareNotOfTheTwoPages(m1, onLeft, onRight), 0.02) << m1.path;
+        EXPECT_LT(ShareNotOfTheTwoPages(m2, onLeft, onRight), 0.02) << m2.path;
+        ExpectNoBlack(m1);
+    }
+}
 
 // Menu -> map -> level: both slides, mid-way, show whole pages (the map
 // with its thumbs, the level's loading screen with its header); so do the
@@ -154,10 +243,12 @@ TEST_F(ProgramTest, WindowStaysCentredThroughResizes) {
 // its tracks coming in at the sides and runs near the right edge.
 TEST_F(ProgramTest, ResizeMidLevelLaysThePageOutForTheNewShape) {
     if (kSanitized) GTEST_SKIP() << "left to the plain build";
-    for (const Screen s : {Screen{1024, 768}, Screen{1056, 480}}) {
+    // 5:3 to 4:3 and to a phone's 2.2:1, and 4:3 to 21:9.
+    for (const auto& [from, s] : {std::pair{Screen{800, 480}, Screen{1024, 768}}, {Screen{800, 480}, Screen{1056, 480}},
+                                  {Screen{1024, 768}, Screen{1260, 540}}}) {
         SCOPED_TRACE(std::to_string(s.w) + "x" + std::to_string(s.h));
         const std::string size = std::to_string(s.w) + "x" + std::to_string(s.h);
-        const ProgramRun resized = Start("--offscreen --size 800x480 --level 15-7 --resize 2.0:" + size +
+        const ProgramRun resized = Start("--offscreen" + Size(from) + " --level 15-7 --resize 2.0:" + size +
                                          " --shot 3.5:'" + Shot("resized-" + size) + "'", "prefs-a-" + size);
         const ProgramRun fresh =
             Start("--offscreen" + Size(s) + " --level 15-7 --shot 3.5:'" + Shot("fresh-" + size) + "'", "prefs-b-" + size);
@@ -172,8 +263,106 @@ TEST_F(ProgramTest, ResizeMidLevelLaysThePageOutForTheNewShape) {
         // The whole play area below the header, as far as the screen shows it.
         const double diff = a.DifferenceInScreenBox(b, f.left + 2, 60, f.left + f.visibleW - 2, f.top + f.visibleH - 2);
         EXPECT_LT(diff, 3) << "the resized level does not look like the level started on this shape";
+        // So does the header, piece by piece: the level plate and the target
+        // bar, the best frame, the score frame and the pause button.
+        for (auto [x0, x1] : {std::pair{60.0, 300.0}, {360.0, 540.0}, {555.0, 795.0}}) {
+            const double shift = x0 < 300 ? 0 : 2 * f.crop;   // the right-hand pieces follow the visible edge
+            const double header = a.DifferenceInScreenBox(b, x0 - shift, f.header + 4, x1 - shift, f.header + 46);
+            EXPECT_LT(header, 1) << "the resized header between x " << x0 << " and " << x1
+                                 << " does not look like the header of the level started on this shape";
+        }
         // Both chains are on the screen where the fresh start has them.
         EXPECT_GT(a.BallShare(0, 60, 200, 160) + a.BallShare(600, 380, 800, 480), 0.05);
+    }
+}
+
+
+// Nothing of play is cut by the screen's edge at any shape from 5:4 to
+// 2.7:1: the chains rolled in, no ball shows in the outermost pixels at the
+// left, the right (below the palm that bleeds off the top corner) or the
+// bottom. The tracks of 1-1 and 1-4 come in from beyond the edges, out of
+// culverts inside the screen.
+TEST_F(ProgramTest, NoBallIsCutByTheScreenEdgeAtAnyShape) {
+    if (kSanitized) GTEST_SKIP() << "left to the plain build";
+    const Screen shapes[] = {{1280, 1024}, {1024, 768}, {800, 600}, {1280, 800}, {1920, 1080},
+                             {1302, 600}, {1422, 600}, {1620, 600}, {640, 360}};
+    for (const char* level : {"1-1", "1-4"})
+        for (const Screen& s : shapes) {
+            const std::string name = std::string(level) + "-" + std::to_string(s.w) + "x" + std::to_string(s.h);
+            SCOPED_TRACE(name);
+            std::string shots;
+            for (int at : {4, 6}) shots += " --shot " + std::to_string(at) + ":'" + Shot(name + "-" + std::to_string(at)) + "'";
+            const ProgramRun run =
+                Start("--offscreen" + Size(s) + " --seed 5 --level " + level + " --at 6.1" + shots, "prefs-" + name);
+            ASSERT_EQ(run.exitCode, 0) << run.log;
+            for (int at : {4, 6}) {
+                Picture p;
+                ASSERT_TRUE(p.Load(Shot(name + "-" + std::to_string(at))));
+                ExpectNoBlack(p);
+                const Fit& f = p.fit;
+                // The longest run of ball colour along a line one pixel in
+                // from the edge (gaps of two pixels bridged): a ball cut by
+                // the edge makes one as long as most of its width, the
+                // sea's light streaks and the art's sparkles only short ones.
+                auto longestRun = [&](bool column, int line, int from, int to) {
+                    int best = 0, length = 0, gap = 0;
+                    for (int i = std::max(0, from); i < std::min(column ? p.h : p.w, to); ++i) {
+                        if (BallColoured(column ? p.Pixel(line, i) : p.Pixel(i, line))) {
+                            length += 1 + gap;
+                            gap = 0;
+                            best = std::max(best, length);
+                        } else if (length > 0 && ++gap > 2) {
+                            length = gap = 0;
+                        }
+                    }
+                    return best / f.Scale();   // design units
+                };
+                const int below = static_cast<int>(f.Py(55)), palm = static_cast<int>(f.Py(140));
+                const int vx0 = static_cast<int>(f.vx), vx1 = static_cast<int>(f.vx + f.vw);
+                const int vy1 = static_cast<int>(f.vy + f.vh);
+                constexpr double kCut = 14;   // design units: less than half a ball's 36
+                EXPECT_LT(longestRun(true, vx0 + 1, below, vy1), kCut) << p.path << ": a ball cut at the left edge";
+                EXPECT_LT(longestRun(true, vx1 - 2, palm, vy1), kCut) << p.path << ": a ball cut at the right edge";
+                EXPECT_LT(longestRun(false, vy1 - 2, vx0, vx1), kCut) << p.path << ": a ball cut at the bottom edge";
+            }
+        }
+}
+
+// Score pop-ups keep below the header: through a replayed play of 1-4,
+// whose top track runs just below it, no pop-up's white digits show on the
+// header's beam between its frames (the displays inside the frames, with
+// white digits of their own, are left out; the beam, its gold rims and its
+// rope have no white, nor have the shards of a burst below it).
+TEST_F(ProgramTest, NoPopUpRisesIntoTheHeader) {
+    if (kSanitized) GTEST_SKIP() << "left to the plain build";
+    const std::string log = Data("level-1-4-seed3.txt").string();
+    std::vector<double> times;
+    for (double t = 3.0; t < 14.0; t += 0.25) times.push_back(t);
+    std::string shots = " --shot 2.6:'" + Shot("before") + "'";
+    for (double t : times) shots += " --shot " + std::to_string(t) + ":'" + Shot("at-" + std::to_string(int(t * 100))) + "'";
+    const ProgramRun run = Start("--offscreen --size 800x480 --level 1-4 --seed 3 --input '" + log + "' --at 14" + shots);
+    ASSERT_EQ(run.exitCode, 0) << run.log;
+    ASSERT_TRUE(run.TimeOf("boot: level 1-4 first points")) << run.log;
+    // The beam between the target bar and the best frame, between the best
+    // and the score frames, and between the score frame and the pause button.
+    const std::pair<double, double> gaps[] = {{285, 355}, {541, 553}, {736, 746}};
+    auto whites = [](const Picture& p, double x0, double x1) {
+        int n = 0;
+        for (int y = static_cast<int>(p.fit.Py(2)); y < static_cast<int>(p.fit.Py(49)); ++y)
+            for (int x = static_cast<int>(p.fit.Px(x0)); x < static_cast<int>(p.fit.Px(x1)); ++x) {
+                const Rgb c = p.Pixel(x, y);
+                if (std::min({c.r, c.g, c.b}) > 205) ++n;
+            }
+        return n;
+    };
+    Picture before;
+    ASSERT_TRUE(before.Load(Shot("before")));
+    for (auto [x0, x1] : gaps) ASSERT_EQ(whites(before, x0, x1), 0) << "the beam itself has white at x " << x0;
+    for (double t : times) {
+        Picture p;
+        ASSERT_TRUE(p.Load(Shot("at-" + std::to_string(int(t * 100)))));
+        for (auto [x0, x1] : gaps)
+            EXPECT_LE(whites(p, x0, x1), 2) << p.path << ": a pop-up's digits on the header between x " << x0 << " and " << x1;
     }
 }
 

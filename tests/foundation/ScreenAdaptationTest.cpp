@@ -37,7 +37,7 @@ struct Shape {
 
 }  // namespace
 
-// The camera takes the screen's own shape from 4:3 to 2.4:1 (no bars): the
+// The camera takes the screen's own shape from 5:4 to 2.7:1 (no bars): the
 // crop of a narrow screen stays as it was and the camera shows more above
 // and below; a screen wider than 5:3 shows more at the sides.
 TEST_F(FitTest, FitsEachScreenShape) {
@@ -46,9 +46,13 @@ TEST_F(FitTest, FitsEachScreenShape) {
         {800, 480, 800.0f / 480, 0, 1, 800, 800, 480},                                   // the design shape
         {1920, 1080, 1920.0f / 1080, 0, 1, 800, 480 * 1920.0f / 1080, 480},              // 16:9, wider: uncropped
         {1056, 480, 2.2f, 0, 1, 800, 1056, 480},                                         // a phone, 2.2:1
-        {1248, 480, 2.4f, 0, 1, 800, 1152, 480},                                         // past 2.4:1: kept at 2.4:1
+        {1152, 480, 2.4f, 0, 1, 800, 1152, 480},                                         // 2.4:1
+        {1296, 480, 2.7f, 0, 1, 800, 1296, 480},                                         // 2.7:1, the widest fitted
+        {1440, 480, 2.7f, 0, 1, 800, 1296, 480},                                         // past 2.7:1: kept at 2.7:1
         {1200, 800, 1.5f, 0.4f, 800.0f / 720, 720, 720, 480},                            // 3:2
         {1024, 768, 4.0f / 3, (800 - tallW) / 200, 800.0f / 705, 705, tallW, tallW * 0.75f},  // 4:3, past maxRatio
+        {1280, 1024, 1.25f, (800 - tallW) / 200, 800.0f / 705, 705, tallW, tallW * 0.8f},     // 5:4, the tallest fitted
+        {1024, 1024, 1.25f, (800 - tallW) / 200, 800.0f / 705, 705, tallW, tallW * 0.8f},     // square: kept at 5:4
     };
     for (const Shape& s : shapes) {
         SCOPED_TRACE(std::to_string(s.w) + "x" + std::to_string(s.h));
@@ -75,7 +79,7 @@ TEST_F(FitTest, FitsEachScreenShape) {
         // cropped screens, and the area stays centred on wide ones.
         EXPECT_NEAR(ScreenAdaptation::VisibleLeft(), s.clip > 0 ? 0 : (800 - s.visibleW) / 2, 1e-2);
         const platform::ViewInfo v = cam.View();
-        if (s.w * 10 <= s.h * 24) {
+        if (s.w * 10 <= s.h * 27 && s.w * 4 >= s.h * 5) {
             EXPECT_EQ(v.viewportW, s.w);  // no bars
             EXPECT_EQ(v.viewportH, s.h);
         }

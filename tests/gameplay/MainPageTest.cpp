@@ -404,3 +404,79 @@ TEST(MainPageSlide, SlidingInShowsTheLoadingScreenAndTheHeaderValues) {
     }
     EXPECT_TRUE(page.LoadingObj);   // the level's own loading screen now
 }
+
+namespace {
+
+// The design box (left, top, right, bottom) of what an object's tree draws.
+std::array<float, 4> DrawnBox(const platform::GameObject& o, const platform::GameObject& page) {
+    std::array<float, 4> box{1e9f, 1e9f, -1e9f, -1e9f};
+    auto walk = [&](auto&& self, const platform::GameObject& g) -> void {
+        if (!g.activeInHierarchy() || g.name() == "Veil") return;
+        if (const auto* r = g.GetComponent<platform::SpriteRenderer>(); r && r->visible) {
+            const platform::Vec3 w = g.position(), s = g.lossyScale(), at = page.position();
+            const float cx = (w.x - at.x) * 100 + 400, cy = 240 - (w.y - at.y) * 100;
+            const float hw = r->size.x * std::fabs(s.x) * 50, hh = r->size.y * std::fabs(s.y) * 50;
+            box = {std::min(box[0], cx - hw), std::min(box[1], cy - hh), std::max(box[2], cx + hw),
+                   std::max(box[3], cy + hh)};
+        }
+        for (const platform::GameObject* c : g.children()) self(self, *c);
+    };
+    walk(walk, o);
+    return box;
+}
+
+}  // namespace
+
+// A burst run along a track just below the header, another beside a window,
+// combos at the screen's edges: every pop-up stays below the header for its
+// whole rise, inside the screen, clear of the others and of the window.
+TEST(MainPagePopups, PopUpsKeepToThePlayAreaClearOfOneAnotherAndOfWindows) {
+    platform::HeadlessRunner run;
+    RegisterGameplayTemplates(run.engine());
+    RegisterUiTemplates(run.engine());
+    MainPage& page = MainPage::Create(run.engine(), "1-1", [](std::string_view) { return gameplay_test::StraightMap(); });
+    ASSERT_TRUE(run.RunUntil([&] { return page.level->levelLoaded; }, 5));
+    platform::GameObject& window = run.engine().templates().Instantiate("Pausewins", &page.gameObject());
+    window.SetLocalPosition({0, 0, 0});
+    const std::array<float, 4> win = DrawnBox(window, page.gameObject());
+    ASSERT_LT(win[0], win[2]);
+    for (int k = 0; k < 8; ++k) page.ShowPoints(40 + 36.0f * k, 58, 72, k == 3 ? "Combo" : "", k == 3 ? 2 : 0, 0);
+    for (int k = 0; k < 5; ++k) page.ShowPoints(380 + 20.0f * k, 240, 150, "", 0, 0);   // over the window
+    page.ShowPoints(795, 470, 999, "Chain", 3, 0);
+    page.ShowPoints(5, 475, 400, "Coin", 1, 0);
+    run.Step();
+    struct Placed {
+        std::array<float, 4> box;
+        std::string name;
+    };
+    std::vector<Placed> pops;
+    int numbers = 0;
+    for (platform::GameObject* o : page.gameObject().children())
+        if (o->name().rfind("PopScore_style", 0) == 0) {
+            // Its place, and the number's width (18 units a digit and the
+            // pop-in's overshoot: the first eight have two digits, the rest
+            // three) or a label's and its number's.
+            const platform::Vec3 p = o->position();
+            const float x = p.x * 100 + 400, y = 240 - p.y * 100;
+            const bool labelled = o->name() == "PopScore_style";
+            const float half = labelled ? 0 : (numbers++ < 8 ? 2 : 3) * 18 * 1.15f / 2;
+            const float left = labelled ? x - 54 : x - half, right = labelled ? x + 102 : x + half;
+            pops.push_back({{left, y - 14, right, y + 14}, o->name()});
+        }
+    ASSERT_EQ(pops.size(), 8u + 1 + 5 + 2 + 2);
+    for (size_t i = 0; i < pops.size(); ++i) {
+        const auto& b = pops[i].box;
+        SCOPED_TRACE(pops[i].name + " " + std::to_string(i));
+        EXPECT_GE(b[1] - 16, 50) << "rises into the header";
+        EXPECT_LE(b[3], 480);
+        EXPECT_GE(b[0], 0);
+        EXPECT_LE(b[2], 800);
+        const bool overWindow = b[2] > win[0] && b[0] < win[2] && b[3] > win[1] - 16 && b[1] < win[3];
+        EXPECT_FALSE(overWindow) << "over the window, at " << b[0] << "," << b[1] << " ... " << b[2] << "," << b[3];
+        for (size_t j = 0; j < i; ++j) {
+            const auto& o = pops[j].box;
+            const bool overlap = b[2] > o[0] + 4 && b[0] < o[2] - 4 && b[3] > o[1] + 2 && b[1] < o[3] - 2;
+            EXPECT_FALSE(overlap) << "overlaps " << pops[j].name << " " << j;
+        }
+    }
+}

@@ -429,3 +429,68 @@ TEST(EngineDeathTest, UnregisteredTemplateStopsTheCheckedBuild) {
         "programming error: template 'NoSuchTemplate' is not registered; add it to its subsystem's templates");
 #endif
 }
+
+// A clip box on an object cuts what it and everything under it draws: a
+// quad half over the box's edge keeps the half inside, with the matching
+// part of its texture (mirrored for a flipped quad); a quad outside is
+// dropped; a turned quad draws whole while its centre is inside. The box
+// moves with its object; the nearest box up the chain holds.
+TEST(Engine, ClipBoxesCutWhatTheirTreeDraws) {
+    HeadlessRunner run;
+    Engine& e = run.engine();
+    auto& page = e.scene().Create("page");
+    page.SetPosition({10, 0, 0});
+    page.SetClipBox({-1, -1, 1, 1});   // world x 9 ... 11
+    auto quad = [&](const char* name, GameObject* parent, Vec3 at, float rotation, bool flip) -> GameObject& {
+        auto& o = e.scene().Create(name, parent);
+        o.SetLocalPosition(at);
+        o.SetLocalRotation(rotation);
+        auto* r = o.AddComponent<SpriteRenderer>();
+        r->texture = name;
+        r->size = {2, 2, 0};
+        r->uv = {0, 0, 0.5f, 1};
+        r->flipX = flip;
+        return o;
+    };
+    quad("right-half", &page, {1, 0, 0}, 0, false);      // x 10 ... 12: keeps 10 ... 11
+    quad("flipped", &page, {1, 0, 0}, 0, true);
+    quad("outside", &page, {3, 0, 0}, 0, false);
+    quad("turned-in", &page, {0.9f, 0, 0}, 30, false);
+    quad("turned-out", &page, {1.2f, 0, 0}, 30, false);
+    GameObject& hidden = quad("own-box", &page, {0, 0, 0}, 0, false);
+    hidden.SetClipBox({1, 1, -1, -1});                   // empty: draws nothing
+    quad("free", nullptr, {30, 0, 0}, 0, false);
+    std::vector<DrawItem> items;
+    e.CollectDrawList(items);
+    auto find = [&](std::string_view name) -> const DrawItem* {
+        for (const DrawItem& d : items)
+            if (d.texture == name) return &d;
+        return nullptr;
+    };
+    ASSERT_NE(find("right-half"), nullptr);
+    const DrawItem& half = *find("right-half");
+    EXPECT_NEAR(half.center.x, 10.5f, 1e-5);
+    EXPECT_NEAR(half.width, 1, 1e-5);
+    EXPECT_NEAR(half.height, 2, 1e-5);
+    EXPECT_NEAR(half.uv.u, 0, 1e-6);
+    EXPECT_NEAR(half.uv.w, 0.25f, 1e-6);
+    ASSERT_NE(find("flipped"), nullptr);
+    EXPECT_NEAR(find("flipped")->uv.u, 0.25f, 1e-6) << "a mirrored quad keeps the other end of its texture";
+    EXPECT_NEAR(find("flipped")->uv.w, 0.25f, 1e-6);
+    EXPECT_EQ(find("outside"), nullptr);
+    ASSERT_NE(find("turned-in"), nullptr);
+    EXPECT_NEAR(find("turned-in")->width, 2, 1e-5);
+    EXPECT_EQ(find("turned-out"), nullptr);
+    EXPECT_EQ(find("own-box"), nullptr);
+    EXPECT_NE(find("free"), nullptr);
+
+    // The page moves on (a slide): its box goes with it.
+    page.SetPosition({11, 0, 0});
+    e.CollectDrawList(items);
+    ASSERT_NE(find("right-half"), nullptr);
+    EXPECT_NEAR(find("right-half")->center.x, 11.5f, 1e-5) << "cut to the box's new place, x 10 ... 12";
+    EXPECT_NEAR(find("right-half")->width, 1, 1e-5);
+    page.ClearClipBox();
+    e.CollectDrawList(items);
+    EXPECT_NEAR(find("right-half")->width, 2, 1e-5);
+}

@@ -853,52 +853,65 @@ void PaintBlastFire(cairo_t* cr, int w, int) {
     });
 }
 
-// Where a track comes in from beyond the screen: a stone culvert over the
-// groove, seen from above, its dark mouth facing the way the balls roll
-// (+x). Balls come out of it rather than out of nothing on wide screens.
-// 2 px per design unit; the picture is 72 x 64 units.
+// Where a track comes in: a stone culvert over the groove, seen from above,
+// its arched mouth facing the way the balls roll (+x). The balls roll out of
+// its dark mouth. 2 px per design unit; the picture is 60 x 46 units, a
+// ball's width and the walls across, so it fits under a track that runs
+// just below the header.
 void PaintTrackEntry(cairo_t* cr, int w, int h) {
-    const double s = w / 72.0;
+    const double s = w / 60.0;
     cairo_save(cr);
     cairo_scale(cr, s, s);
-    Shadow(cr, 34, 35, 34, 29, 0.45);
-    // The slab: rough stone with a moss edge.
-    RoundRect(cr, 2, 3, 58, 58, 10);
-    SetLinear(cr, 0, 3, 0, 61, {{0, {0.58, 0.55, 0.5}}, {0.5, {0.45, 0.42, 0.38}}, {1, {0.3, 0.28, 0.25}}});
+    Shadow(cr, 29, 25, 29, 20, 0.4);
+    // The barrel vault: a long block of dressed stone, rounded at the back.
+    RoundRect(cr, 1.5, 2, 50, 42, 9);
+    SetLinear(cr, 0, 2, 0, 44,
+              {{0, {0.66, 0.63, 0.57}}, {0.35, {0.56, 0.53, 0.48}}, {0.65, {0.47, 0.44, 0.4}}, {1, {0.33, 0.31, 0.28}}});
     cairo_fill_preserve(cr);
-    cairo_set_line_width(cr, 2);
-    SetRgb(cr, Hex(0x201a14));
+    cairo_set_line_width(cr, 1.6);
+    SetRgb(cr, Hex(0x241d16));
     cairo_stroke(cr);
-    // Stone joints.
-    cairo_set_line_width(cr, 1.2);
-    SetRgb(cr, Hex(0x2a241e), 0.6);
-    for (double y : {18.0, 33.0, 48.0}) {
-        cairo_move_to(cr, 5, y);
-        cairo_line_to(cr, 40, y);
+    // Courses of stone along the vault, their joints staggered.
+    cairo_set_line_width(cr, 0.9);
+    SetRgb(cr, Hex(0x2a241e), 0.55);
+    for (double y : {12.5, 23.0, 33.5}) {
+        cairo_move_to(cr, 4, y);
+        cairo_line_to(cr, 45, y);
     }
-    for (auto [x, y0, y1] : {std::tuple{20.0, 4.0, 18.0}, {30.0, 18.0, 33.0}, {16.0, 33.0, 48.0}, {28.0, 48.0, 60.0}}) {
+    for (auto [x, y0, y1] : {std::tuple{14.0, 3.0, 12.5}, {32.0, 3.0, 12.5}, {22.0, 12.5, 23.0}, {40.0, 12.5, 23.0},
+                             {12.0, 23.0, 33.5}, {30.0, 23.0, 33.5}, {20.0, 33.5, 43.0}, {38.0, 33.5, 43.0}}) {
         cairo_move_to(cr, x, y0);
         cairo_line_to(cr, x, y1);
     }
     cairo_stroke(cr);
-    // The mouth: a dark arch opening on the right-hand side.
-    cairo_move_to(cr, 60, 10);
-    cairo_curve_to(cr, 40, 10, 34, 22, 34, 32);
-    cairo_curve_to(cr, 34, 42, 40, 54, 60, 54);
-    cairo_close_path(cr);
-    SetLinear(cr, 34, 0, 62, 0, {{0, {0.02, 0.02, 0.03}}, {0.7, {0.08, 0.07, 0.06}}, {1, {0.22, 0.2, 0.17}}});
+    // Light on the crown, moss in the shade.
+    SetLinear(cr, 0, 4, 0, 14, {{0, {1, 0.97, 0.88}, 0.28}, {1, {1, 0.97, 0.88}, 0}});
+    RoundRect(cr, 4, 3.5, 44, 10, 5);
     cairo_fill(cr);
-    // The arch's keystones round the mouth.
+    SetRgb(cr, Hex(0x4f6b2a), 0.75);
+    for (auto [x, y, r] : {std::tuple{8.0, 41.0, 3.2}, {13.0, 42.2, 2.4}, {26.0, 41.8, 2.8}, {4.5, 35.0, 2.2}}) {
+        cairo_arc(cr, x, y, r, 0, 2 * M_PI);
+        cairo_fill(cr);
+    }
+    // The mouth: dark inside an arch of keystones on the front face.
+    cairo_move_to(cr, 58, 6);
+    cairo_curve_to(cr, 46, 6, 42, 14, 42, 23);
+    cairo_curve_to(cr, 42, 32, 46, 40, 58, 40);
+    cairo_close_path(cr);
+    SetLinear(cr, 42, 0, 59, 0, {{0, {0.01, 0.01, 0.02}}, {0.6, {0.05, 0.05, 0.05}}, {1, {0.2, 0.18, 0.15}}});
+    cairo_fill(cr);
     cairo_set_line_width(cr, 5);
-    SetRgb(cr, Hex(0x6e675c));
-    cairo_arc(cr, 60, 32, 23, M_PI * 0.5, M_PI * 1.5);
+    SetRgb(cr, Hex(0x7a7265));
+    cairo_arc(cr, 58, 23, 19.5, M_PI * 0.5, M_PI * 1.5);
     cairo_stroke(cr);
-    cairo_set_line_width(cr, 1.2);
-    SetRgb(cr, Hex(0x201a14));
+    cairo_set_line_width(cr, 1);
+    SetRgb(cr, Hex(0x241d16));
+    cairo_arc(cr, 58, 23, 22, M_PI * 0.5, M_PI * 1.5);
+    cairo_stroke(cr);
     for (int k = 0; k <= 6; ++k) {
         const double a = M_PI * 0.5 + k * M_PI / 6;
-        cairo_move_to(cr, 60 + 20.5 * std::cos(a), 32 + 20.5 * std::sin(a));
-        cairo_line_to(cr, 60 + 25.5 * std::cos(a), 32 + 25.5 * std::sin(a));
+        cairo_move_to(cr, 58 + 17 * std::cos(a), 23 + 17 * std::sin(a));
+        cairo_line_to(cr, 58 + 22 * std::cos(a), 23 + 22 * std::sin(a));
     }
     cairo_stroke(cr);
     cairo_restore(cr);
@@ -927,7 +940,7 @@ void AddGameplay(Pictures& out) {
     out.push_back({"cannon_active", 960, 480, PaintCannonActive});
     out.push_back({"hole_0", 200, 200, PaintWhirlpool});
     out.push_back({"hole_1", 200, 200, PaintSkullHole});
-    out.push_back({"track_entry", 144, 128, PaintTrackEntry});
+    out.push_back({"track_entry", 120, 92, PaintTrackEntry});
     out.push_back({"coin", 384, 192, PaintCoin});
     out.push_back({"coin_particle", 128, 32, PaintCoinParticle});
     out.push_back({"intro_arrow", 48, 48, PaintIntroArrow});

@@ -608,9 +608,10 @@ void PaintMapPage(cairo_t* cr, int w, int h, int page) {
         SetRgb(cr, Hex(0x3a5a5a), 0.5);
         cairo_stroke(cr);
     }
-    // The page's picture goes on the most open water of the lower right.
-    double px = w * 0.84, py = h * 0.84, best = 1e9;
-    for (double x = w * 0.62; x <= w * 0.88; x += 10)
+    // The page's picture goes on the most open water of the lower right,
+    // whole inside x 50 ... 750, which every screen shape shows.
+    double px = w * 0.8, py = h * 0.84, best = 1e9;
+    for (double x = w * 0.62; x <= w * 0.82; x += 10)
         for (double y = h * 0.6; y <= h * 0.86; y += 10) {
             double v = 0;
             for (int dx = -60; dx <= 60; dx += 30)
@@ -639,11 +640,11 @@ void PaintMapPage(cairo_t* cr, int w, int h, int page) {
     }
     case 2: SeaMonster(cr, std::min(px, w - 190.0), py + 20); break;
     case 3: Wreck(cr, px, py); break;
-    case 4: Volcano(cr, w * 0.86, h * 0.9); break;
-    default: Skull(cr, w * 0.87, h * 0.82, 1.2, Hex(0xe8dcc0), Hex(0x3a2a1a)); break;
+    case 4: Volcano(cr, w * 0.81, h * 0.9); break;
+    default: Skull(cr, w * 0.84, h * 0.82, 1.2, Hex(0xe8dcc0), Hex(0x3a2a1a)); break;
     }
     cairo_push_group(cr);
-    CompassRose(cr, 74, h - 74, 48);
+    CompassRose(cr, 108, h - 70, 44);
     cairo_pop_group_to_source(cr);
     cairo_paint_with_alpha(cr, 0.85);
     // Page name along the bottom edge, clear of the header buttons.

@@ -45,10 +45,10 @@ using Pictures = std::vector<Picture>;
 
 // Full-screen pictures (page backdrops) reach this far beyond the 800 x 480
 // page on every side, in design units, so that every screen shape from 4:3
-// to 2.4:1 is filled: 176 at each side covers 2.4:1 (1152 units across),
-// 32 above and below covers a 4:3 screen (about 530 units high).
-constexpr int kBleedX = 176;
-constexpr int kBleedY = 32;
+// to 2.7:1 is filled: 248 at each side covers 2.7:1 (1296 units across),
+// 44 above and below covers a 5:4 screen (about 565 units high).
+constexpr int kBleedX = 248;
+constexpr int kBleedY = 44;
 // A page backdrop of w x h pixels for the 800 x 480 page (`scale` pixels per
 // design unit), baked with the bleed: `paint` draws as for the page itself
 // (its 0, 0 is the page's top-left corner and it gets w, h), and whatever it
