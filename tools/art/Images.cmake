@@ -45,7 +45,7 @@ list(APPEND BROADSIDE_IMAGES
   popup_bg popup_bottom popup_icon_frame
   hint_bg hint_arrow
   focus_ring focus_ring_round btn_quit win_quit btn_yes btn_no btn_music slider_track slider_fill slider_knob
-  win_rank rank_glyphs
+  win_rank rank_glyphs rank_empty
   scene_font
 )
 # Helping the player: playing a level again, the stars of a win, the aim

@@ -3,6 +3,7 @@
 //
 // Sections: Panels, Buttons, Loading, Header, Labels and badge, Windows,
 // Digit sets, Popups, Hints, Registry.
+#include <algorithm>
 #include <cmath>
 
 #include "Paint.h"
@@ -277,10 +278,12 @@ void PaintLoadingBg(cairo_t* cr, int w, int h) {
     st.size = 40;
     st.top = Hex(0x7a4214);
     st.bottom = Hex(0x3a1e08);
-    Text(cr, "Loading\xE2\x80\xA6", w / 2.0, h / 2.0 + 78, st);
+    // The words keep clear of the wheel above and of the frame's inner line
+    // below (the parchment ends 121 below the middle).
+    Text(cr, "Loading\xE2\x80\xA6", w / 2.0, h / 2.0 + 56, st);
     st.size = 18;
     st.font = Font::Serif;
-    Text(cr, "Hoist the colours, ready the guns!", w / 2.0, h / 2.0 + 112, st);
+    Text(cr, "Hoist the colours, ready the guns!", w / 2.0, h / 2.0 + 92, st);
 }
 
 void PaintLoadingWheel(cairo_t* cr, int, int) {
@@ -344,7 +347,7 @@ void HeaderFrame(cairo_t* cr, int w, int h, const std::string& label, double lab
     SetRgb(cr, kGold);
     cairo_stroke(cr);
     TextStyle st;
-    st.font = Font::SansCondensedBold;
+    st.font = Font::SerifCondensedBold;
     st.size = (h - 8) * 0.42;
     st.top = Hex(0xfff0b0);
     st.bottom = kGold;
@@ -428,14 +431,17 @@ void PaintWinGameOver(cairo_t* cr, int w, int h) {
 
 void PaintWinComplete(cairo_t* cr, int w, int h) {
     Panel(cr, 8, 40, w - 16, h - 48, 30, 83);
-    Banner(cr, w / 2.0, 58, w * 0.7, 76, "Level Complete");
-    InkText(cr, "Score", w / 2.0 - 150, h / 2.0 - 80, 38);
-    NumberSlot(cr, w / 2.0 + 80, h / 2.0 - 80, 320, 88);
-    InkText(cr, "Best", w / 2.0 - 150, h / 2.0 + 30, 38);
-    NumberSlot(cr, w / 2.0 + 80, h / 2.0 + 30, 320, 88);
+    // A slimmer banner than the other windows': the won stars sit under it
+    // with a clear gap, then the two slots, then the buttons' row well inside
+    // the frame (the template's places, in pixels here: 2 a design unit).
+    Banner(cr, w / 2.0, 54, w * 0.7, 64, "Level Complete");
+    InkText(cr, "Score", w / 2.0 - 150, h / 2.0 - 76, 36);
+    NumberSlot(cr, w / 2.0 + 80, h / 2.0 - 76, 320, 80);
+    InkText(cr, "Best", w / 2.0 - 150, h / 2.0 + 26, 36);
+    NumberSlot(cr, w / 2.0 + 80, h / 2.0 + 26, 320, 80);
     // Three gold stars over the banner's ends.
     for (int i = -1; i <= 1; i += 2) {
-        Star(cr, w / 2.0 + i * 250, 56, 26, 11, 5);
+        Star(cr, w / 2.0 + i * 250, 54, 24, 10, 5);
         SetRgb(cr, kGold);
         cairo_fill_preserve(cr);
         cairo_set_line_width(cr, 2.5);
@@ -495,6 +501,30 @@ void AgainIcon(cairo_t* c, double r) {
     cairo_line_to(c, hx - tx * s * 0.35 - nx * s, hy - ty * s * 0.35 - ny * s);
     cairo_close_path(c);
     IconInk(c, r);
+}
+
+// The one look of "play this level again" (pause Restart, game-over Retry,
+// level-complete Replay): a blue plank with the again icon before its word.
+void AgainPlank(cairo_t* cr, int w, int h, const std::string& word) {
+    PlankButton(cr, w, h, Hex(0x2a6aa8), "");
+    const double bh = h - 14, r = bh * 0.34, cy = 6 + bh / 2;
+    TextStyle st;
+    st.font = Font::SerifBold;
+    st.size = bh * 0.46;
+    st.top = Hex(0xffffff);
+    st.bottom = Hex(0xffe6a0);
+    st.outline = Darker(Hex(0x2a6aa8), 0.75);
+    st.outlineWidth = bh * 0.1;
+    st.shadow = 2;
+    SelectFont(cr, st.font, st.size);
+    const double gap = r * 0.5, textW = std::min(TextWidth(cr, word), w - 36 - 2 * r - gap);
+    st.maxWidth = textW;
+    const double left = (w - (2 * r + gap + textW)) / 2;
+    cairo_save(cr);
+    cairo_translate(cr, left + r, cy);
+    AgainIcon(cr, r);
+    cairo_restore(cr);
+    Text(cr, word, left + 2 * r + gap + textW / 2, cy, st);
 }
 
 // --- Aim guide and progress bar
@@ -766,9 +796,9 @@ void AddInterface(Pictures& out) {
     out.push_back({"btn_next", 400, 112, [](cairo_t* cr, int w, int h) { PlankButton(cr, w, h, Hex(0x3a9a2a), "Next"); }});
     // Playing a level again: retry after a loss, restart from the pause
     // window, replay after a win.
-    out.push_back({"btn_retry", 120, 120, [](cairo_t* cr, int w, int) { RoundButton(cr, w, Hex(0x3a9a2a), AgainIcon); }});
-    out.push_back({"btn_replay", 120, 120, [](cairo_t* cr, int w, int) { RoundButton(cr, w, Hex(0x2a6aa8), AgainIcon); }});
-    out.push_back({"btn_restart", 224, 104, [](cairo_t* cr, int w, int h) { PlankButton(cr, w, h, Hex(0x2a6aa8), "Restart"); }});
+    out.push_back({"btn_retry", 300, 104, [](cairo_t* cr, int w, int h) { AgainPlank(cr, w, h, "Retry"); }});
+    out.push_back({"btn_replay", 300, 104, [](cairo_t* cr, int w, int h) { AgainPlank(cr, w, h, "Replay"); }});
+    out.push_back({"btn_restart", 256, 104, [](cairo_t* cr, int w, int h) { AgainPlank(cr, w, h, "Restart"); }});
     out.push_back({"btn_menu_short", 224, 104, [](cairo_t* cr, int w, int h) { PlankButton(cr, w, h, Hex(0xa0602a), "Menu"); }});
     out.push_back({"win_star", 192, 96, PaintWinStar});
     out.push_back({"guide_dot", 32, 32, PaintGuideDot});
@@ -777,15 +807,9 @@ void AddInterface(Pictures& out) {
     out.push_back({"bar_fill", 400, 40, PaintBarFill});
     out.push_back({"bar_mark", 64, 64, PaintBarMark});
     out.push_back({"btn_aimguide", 600, 88, PaintAimGuideSwitch});
-    out.push_back({"label_aimguide", 280, 64, [](cairo_t* cr, int w, int h) {
-                       TextStyle st;
-                       st.font = Font::SerifBold;
-                       st.size = h * 0.62;
-                       st.top = Hex(0x5a3414);
-                       st.bottom = Hex(0x3a1e08);
-                       st.maxWidth = w - 6;
-                       Text(cr, "Aim guide", w / 2.0, h / 2.0, st);
-                   }});
+    // The settings window's third row label, in the ink and size of the
+    // backdrop's "Music" and "Effects".
+    out.push_back({"label_aimguide", 280, 64, [](cairo_t* cr, int w, int h) { InkText(cr, "Aim guide", w / 2.0, h / 2.0, 36); }});
     out.push_back({"btn_close", 88, 88, PaintClose});
     out.push_back({"btn_sound", 112, 112, PaintSoundBox});
     out.push_back({"tick", 112, 112, PaintTick});
