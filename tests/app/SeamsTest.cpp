@@ -224,5 +224,25 @@ TEST_F(ProgramTest, FirstHintsGiveWayToWindowsAndComeBack) {
     EXPECT_GT(difference("7.5"), 2) << "the hint did not come back after the pause";
 }
 
+// A lost level: the last balls burst at the hole as the game-over window
+// pops up over them; the window's parchment stays whole (the bursts draw
+// under the windows, as every effect of play does).
+TEST_F(ProgramTest, GameOverWindowOpensOverTheLastBursts) {
+    if (kSanitized) GTEST_SKIP() << "left to the plain build";
+    // 1-1, seed 4, untouched: lost at 55.25 s, the window asked for at 57.5 s.
+    const ProgramRun run = Start("--offscreen --size 1280x800 --level 1-1 --seed 4 --at 58 --shot 57.75:'" + Shot("over") + "'");
+    ASSERT_EQ(run.exitCode, 0) << run.log;
+    ASSERT_TRUE(run.Has("window GameOver open")) << run.log;
+    Picture p;
+    ASSERT_TRUE(p.Load(Shot("over")));
+    const Fit& f = p.fit;
+    const double cx = f.left + f.visibleW / 2, cy = f.top + f.visibleH / 2;
+    int parchment = 0, n = 0;
+    for (double x = cx - 150; x <= cx + 150; x += 3)
+        for (double y = cy - 70; y <= cy - 30; y += 3, ++n)
+            if (Near(p.Screen(x, y, 0), {224, 198, 147}, 45)) ++parchment;
+    EXPECT_GT(parchment, n * 9 / 10) << "something is drawn over the window's parchment in " << p.path;
+}
+
 }  // namespace
 }  // namespace gamerun
