@@ -1,6 +1,7 @@
 #include "ui/LevelPage.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "flow/GameData.h"
 #include "flow/LevelConfig.h"
@@ -8,6 +9,7 @@
 #include "foundation/Events.h"
 #include "foundation/ScreenAdaptation.h"
 #include "platform/Engine.h"
+#include "platform/Render.h"
 #include "platform/Numbers.h"
 #include "ui/FocusMark.h"
 #include "ui/GameButton.h"
@@ -37,6 +39,26 @@ bool ParseNumber(std::string_view text, float& out) {
     while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
     while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
     return platform::ParseWhole(text, out);
+}
+
+// Whether a road point at (x, y) would lie on a thumb at (tx, ty): on its
+// ring (56 units across), one of its three stars above it or its score
+// below (the thumb template's places). A point 6 units across may touch.
+bool CrowdsThumb(float x, float y, float tx, float ty) {
+    const float dx = x - tx, dy = y - ty;
+    if (dx * dx + dy * dy < 31 * 31) return true;
+    constexpr float kStars[3][2] = {{-18, -30}, {0, -34}, {18, -30}};
+    for (const auto& st : kStars) {
+        const float sx = dx - st[0], sy = dy - st[1];
+        if (sx * sx + sy * sy < 15 * 15) return true;
+    }
+    return std::fabs(dx) < 26 && dy > 30 && dy < 46;
+}
+
+// The thumb's place of a map entry ("X|Y|..."), when it has one.
+bool ThumbPlace(std::string_view entry, float& x, float& y) {
+    const auto coords = Split(entry);
+    return coords.size() >= 2 && ParseNumber(coords[0], x) && ParseNumber(coords[1], y);
 }
 
 int ParseInt(std::string_view text, int fallback) {
@@ -237,6 +259,14 @@ void LevelPage::flipPage(const std::string& type) {
                 const int count = static_cast<int>(SelectObj_ary.size());
                 if (!thumb) {
                     item->init(L + 1);
+                    // A point under a thumb's ring, stars or score stays on
+                    // the road (the marker walks by it) but is not drawn.
+                    float tx = 0, ty = 0;
+                    bool crowded = ThumbPlace(entries[k], tx, ty) && CrowdsThumb(x, y, tx, ty);
+                    if (!crowded && k + 1 < entries.size() && ThumbPlace(entries[k + 1], tx, ty))
+                        crowded = CrowdsThumb(x, y, tx, ty);
+                    if (crowded)
+                        if (auto* r = o.GetComponent<platform::SpriteRenderer>()) r->visible = false;
                     continue;
                 }
                 o.SetName(L - 1 < static_cast<int>(levels.size()) ? levels[static_cast<size_t>(L - 1)] : std::to_string(L));
