@@ -309,6 +309,38 @@ TEST_F(PopupTest, RowsStackAndLiftByOneUnit) {
     EXPECT_FALSE(runner.log().Contains("row has no picture"));
 }
 
+// The thanks note's three rows (122 units) sit on the short backdrop,
+// centred on them, not in the top of the tall one; the tall stacks keep it.
+TEST_F(PopupTest, ShortStackGetsAShortBackdropRoundItsRows) {
+    struct Case {
+        const char* what;
+        std::function<void()> open;
+        const char* texture;
+    };
+    const Case cases[] = {{"thanks", [&] { page->ShowThanksPop(); }, "popup_bg_short"},
+                          {"rate", [&] { page->ShowPopUpRate(true); }, "popup_bg"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.open();
+        ASSERT_TRUE(page->PopupObj);
+        runner.RunFor(0.5);
+        const platform::GameObject& o = page->PopupObj->gameObject();
+        const auto* r = o.GetComponent<platform::SpriteRenderer>();
+        ASSERT_NE(r, nullptr);
+        EXPECT_EQ(r->texture, c.texture);
+        // Rows from the first row's top down the stack's height (scene units).
+        const float top = page->PopupObj->Rows()[0]->gameObject().position().y;
+        const float rowsMiddle = top - page->PopupObj->StackHeight() / 200;
+        const float backdropMiddle = o.position().y + (r->pivot.y - 0.5f) * r->size.y * o.lossyScale().y;
+        if (std::string(c.texture) == "popup_bg_short") {
+            EXPECT_NEAR(backdropMiddle, rowsMiddle, 0.01f);
+            EXPECT_GT(r->size.y * 100, page->PopupObj->StackHeight() + 50) << "room for the frame round the rows";
+        }
+        page->PopupObj->Dispose();
+        page->PopupObj = nullptr;
+    }
+}
+
 TEST_F(PopupTest, LaunchCountAndChanceGateUnforcedRequests) {
     GameData::logTime = 1;
     page->ShowPopUpRate(false);

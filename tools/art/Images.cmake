@@ -17,7 +17,7 @@ endforeach()
 foreach(i RANGE 0 11)
   list(APPEND BROADSIDE_IMAGES hint_${i})
 endforeach()
-list(APPEND BROADSIDE_IMAGES hint_0_keys hint_0_pad hint_4_keys hint_4_pad)
+list(APPEND BROADSIDE_IMAGES hint_0_keys hint_0_pad hint_4_keys hint_4_pad scene_hint_short scene_hint_long popup_bg_short)
 # The game's icon: the window, the desktop entry and the browser build's manifest.
 foreach(size 16 32 48 64 128 192 256 512)
   list(APPEND BROADSIDE_IMAGES icon_${size})

@@ -995,7 +995,36 @@ void AddInterface(Pictures& out) {
                            PlankButton(cr, w, h, i == 0 || i == 2 ? Hex(0x3a9a2a) : Hex(0xa0602a), kButtons[i]);
                        }});
     out.push_back({"popup_bottom", 320, 80, [](cairo_t* cr, int w, int h) { PlankButton(cr, w, h, Hex(0xa0602a), "Close"); }});
+    out.push_back({"popup_bg_short", 640, 380, PaintPopupBg});
     out.push_back({"popup_icon_frame", 160, 160, [](cairo_t* cr, int w, int h) {
+                       // A stand-in icon until (or unless) the real one arrives:
+                       // a little ship under sail on a round of sea.
+                       RoundRect(cr, 10, 10, w - 20, h - 20, 20);
+                       SetLinear(cr, 0, 10, 0, h - 10, {{0, Hex(0x8fd0f0)}, {0.6, Hex(0x2a7ab8)}, {1, Hex(0x12406a)}});
+                       cairo_fill(cr);
+                       cairo_save(cr);
+                       cairo_translate(cr, w / 2.0, h * 0.56);
+                       cairo_move_to(cr, -44, 10);
+                       cairo_line_to(cr, 44, 10);
+                       cairo_line_to(cr, 30, 30);
+                       cairo_line_to(cr, -32, 30);
+                       cairo_close_path(cr);
+                       SetRgb(cr, Hex(0x6a3a14));
+                       cairo_fill(cr);
+                       cairo_rectangle(cr, -3, -52, 6, 62);
+                       SetRgb(cr, Hex(0x3a2008));
+                       cairo_fill(cr);
+                       for (int k = 0; k < 2; ++k) {
+                           const double y0 = -48 + k * 30, half = 26 - k * 4;
+                           cairo_move_to(cr, -half, y0);
+                           cairo_curve_to(cr, -half + 6, y0 + 12, half - 6, y0 + 12, half, y0);
+                           cairo_line_to(cr, half - 4, y0 + 24);
+                           cairo_curve_to(cr, half - 10, y0 + 30, -half + 10, y0 + 30, -half + 4, y0 + 24);
+                           cairo_close_path(cr);
+                           SetRgb(cr, Hex(0xfff6e0));
+                           cairo_fill(cr);
+                       }
+                       cairo_restore(cr);
                        RoundRect(cr, 6, 6, w - 12, h - 12, 22);
                        cairo_set_line_width(cr, 8);
                        SetRgb(cr, kGoldDark);
@@ -1003,6 +1032,26 @@ void AddInterface(Pictures& out) {
                        cairo_set_line_width(cr, 3);
                        SetRgb(cr, kGold);
                        cairo_stroke(cr);
+                   }});
+    // The hints test scene's texts, one row and four rows, in the hints' ink.
+    out.push_back({"scene_hint_short", 480, 60, [](cairo_t* cr, int w, int h) {
+                       TextStyle st;
+                       st.font = Font::SerifBold;
+                       st.size = 34;
+                       st.top = Hex(0x5a3414);
+                       st.bottom = Hex(0x3a1e08);
+                       Text(cr, "Fire!", w / 2.0, h / 2.0, st);
+                   }});
+    out.push_back({"scene_hint_long", 480, 216, [](cairo_t* cr, int w, int) {
+                       static const char* kLines[4] = {"Match three of a colour", "to burst them; close a", "gap of one colour for",
+                                                       "a combo. Keep them out!"};
+                       TextStyle st;
+                       st.font = Font::SerifBold;
+                       st.size = 32;
+                       st.top = Hex(0x5a3414);
+                       st.bottom = Hex(0x3a1e08);
+                       st.maxWidth = w - 24;
+                       for (int i = 0; i < 4; ++i) Text(cr, kLines[i], w / 2.0, 30 + i * 52, st);
                    }});
     out.push_back({"hint_bg", 560, 320, [](cairo_t* cr, int w, int h) { Panel(cr, 6, 6, w - 12, h - 12, 24, 95); }});
     for (int i = 0; i < 12; ++i)
