@@ -14,7 +14,7 @@
 
 namespace {
 // Design units from the window's centre, y down.
-constexpr float kRowTop = -78, kRowStep = 18, kRowHeight = 15;
+constexpr float kRowTop = -78, kRowStep = 18, kRowHeight = 17;
 constexpr float kRankX = -165, kPointsX = -70, kLevelX = 30, kDateX = 125;
 constexpr float kBestX = 60, kBestY = 121, kBestHeight = 20;
 }  // namespace

@@ -184,8 +184,8 @@ platform::Ref<VolumeSlider> AddSlider(GameObject& o, const char* name, float dx,
 // The settings window's aim-guide row: its label and the switch, in the
 // window's lower part.
 void AddAimGuideRow(GameObject& o, SetWins& w) {
-    // Centred under "Music" and "Effects" (their words sit at -98 on the backdrop).
-    ui::AddPicture(o, "AimGuideLabel", "label_aimguide", 140, 32, -98, 76, "window", 1);
+    // Its word ends at x -62, where "Music" and "Effects" end on the backdrop.
+    ui::AddPicture(o, "AimGuideLabel", "label_aimguide", 140, 32, -132, 76, "window", 1);
     GameButton& b = ui::AddButton(o, "AimGuideSwitch", "btn_aimguide", 150, 44, 72, 76, "window", 1);
     b.gameObject().GetComponent<platform::SpriteRenderer>()->uv = {0, 0, 1.0f / 3.0f, 1};
     auto* aim = b.gameObject().AddComponent<AimGuideSwitch>();

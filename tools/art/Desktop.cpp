@@ -6,6 +6,7 @@
 // Sections: Focus, Quit, Settings, Leaderboard, Registry.
 #include <cmath>
 #include <string>
+#include <utility>
 
 #include "Paint.h"
 #include "Ui.h"
@@ -155,8 +156,11 @@ void PaintWinSettings(cairo_t* cr, int w, int h) {
     Banner(cr, w / 2.0, 58, w * 0.62, 76, "Settings");
     // Rows: label, switch box, volume slider (the switches and sliders are
     // sprites of their own).
-    InkText(cr, "Music", 164, h / 2.0 - 100, 36);
-    InkText(cr, "Effects", 164, h / 2.0 + 24, 36);
+    // The labels end 22 units before the switches (design x -62), like the
+    // "Aim guide" label below them (its own picture), all at one size.
+    SelectFont(cr, Font::SerifBold, 32);
+    for (auto [word, y] : {std::pair{"Music", h / 2.0 - 100}, std::pair{"Effects", h / 2.0 + 24}})
+        InkText(cr, word, w / 2.0 - 124 - TextWidth(cr, word) / 2, y, 32);
 }
 
 // --- Leaderboard
@@ -217,7 +221,7 @@ void PaintGlyphs(cairo_t* cr, int cw, int ch) {
     Sheet(cr, n, 1, cw, ch, [&](cairo_t* c, int k, int w, int hh) {
         TextStyle st;
         st.font = Font::SerifBold;
-        st.size = hh * 0.72;
+        st.size = hh * 0.84;
         st.top = Hex(0x5a3010);
         st.bottom = Hex(0x2a1404);
         st.outline = Hex(0xfff0c8);

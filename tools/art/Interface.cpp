@@ -507,10 +507,10 @@ void AgainIcon(cairo_t* c, double r) {
 // level-complete Replay): a blue plank with the again icon before its word.
 void AgainPlank(cairo_t* cr, int w, int h, const std::string& word) {
     PlankButton(cr, w, h, Hex(0x2a6aa8), "");
-    const double bh = h - 14, r = bh * 0.34, cy = 6 + bh / 2;
+    const double bh = h - 14, r = bh * 0.28, cy = 6 + bh / 2;
     TextStyle st;
     st.font = Font::SerifBold;
-    st.size = bh * 0.46;
+    st.size = bh * 0.5;   // the size of every plank's word
     st.top = Hex(0xffffff);
     st.bottom = Hex(0xffe6a0);
     st.outline = Darker(Hex(0x2a6aa8), 0.75);
@@ -974,7 +974,11 @@ void AddInterface(Pictures& out) {
     out.push_back({"btn_aimguide", 600, 88, PaintAimGuideSwitch});
     // The settings window's third row label, in the ink and size of the
     // backdrop's "Music" and "Effects".
-    out.push_back({"label_aimguide", 280, 64, [](cairo_t* cr, int w, int h) { InkText(cr, "Aim guide", w / 2.0, h / 2.0, 36); }});
+    out.push_back({"label_aimguide", 280, 64, [](cairo_t* cr, int w, int h) {
+                       // Ends at the picture's right edge (the window puts that at x -62).
+                       SelectFont(cr, Font::SerifBold, 32);
+                       InkText(cr, "Aim guide", w - 2 - TextWidth(cr, "Aim guide") / 2, h / 2.0, 32);
+                   }});
     out.push_back({"btn_close", 88, 88, PaintClose});
     out.push_back({"btn_sound", 112, 112, PaintSoundBox});
     out.push_back({"tick", 112, 112, PaintTick});
