@@ -183,7 +183,6 @@ TEST_F(ProgramTest, ResizeMidLevelLaysThePageOutForTheNewShape) {
 // no hint at all, and the same level, paused at the same moment, looks the
 // same under the pause window as with the hint put away.
 TEST_F(ProgramTest, FirstHintsGiveWayToWindowsAndComeBack) {
-    if (kSanitized) GTEST_SKIP() << "left to the plain build";
     {
         fs::create_directories(dir / "won");
         platform::MemoryLog log;
@@ -228,7 +227,7 @@ TEST_F(ProgramTest, FirstHintsGiveWayToWindowsAndComeBack) {
 // pops up over them; the window's parchment stays whole (the bursts draw
 // under the windows, as every effect of play does).
 TEST_F(ProgramTest, GameOverWindowOpensOverTheLastBursts) {
-    if (kSanitized) GTEST_SKIP() << "left to the plain build";
+    if (kSanitized) GTEST_SKIP() << "left to the plain build (a minute of play)";
     // 1-1, seed 4, untouched: lost at 55.25 s, the window asked for at 57.5 s.
     const ProgramRun run = Start("--offscreen --size 1280x800 --level 1-1 --seed 4 --at 58 --shot 57.75:'" + Shot("over") + "'");
     ASSERT_EQ(run.exitCode, 0) << run.log;
