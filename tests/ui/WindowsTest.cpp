@@ -11,7 +11,9 @@
 #include "ui/PageInterface.h"
 #include "ui/Pausewins.h"
 #include "ui/Popup.h"
+#include "ui/RankWins.h"
 #include "ui/SetWins.h"
+#include "ui/VolumeSlider.h"
 #include "flow/PlayerAids.h"
 #include "platform/Render.h"
 #include "ui/AimGuideSwitch.h"
@@ -200,6 +202,20 @@ TEST_F(WindowsTest, SettingsSoundToggledTwiceEndsAsItBegan) {
     ASSERT_EQ(runner.audio().plays.size(), 2u);
     EXPECT_EQ(runner.audio().playMuted, (std::vector<bool>{false, true}));
     EXPECT_TRUE(page->replies.empty());   // the sound button never closes the window
+    // A volume slider greys out while its switch is off, knob and fill too.
+    auto sliderAlphas = [&] {
+        std::vector<float> a;
+        platform::GameObject& track = w.SoundVolume->gameObject();
+        a.push_back(track.GetComponent<platform::SpriteRenderer>()->color.a);
+        for (platform::GameObject* child : track.children())
+            if (auto* r = child->GetComponent<platform::SpriteRenderer>()) a.push_back(r->color.a);
+        return a;
+    };
+    for (float alpha : sliderAlphas()) EXPECT_FLOAT_EQ(alpha, 1);
+    Tap(w.SoundSelect->gameObject());
+    for (float alpha : sliderAlphas()) EXPECT_LT(alpha, 0.8f);
+    Tap(w.SoundSelect->gameObject());
+    for (float alpha : sliderAlphas()) EXPECT_FLOAT_EQ(alpha, 1);
     Tap(w.Close->gameObject());
     runner.RunFor(0.5);
     EXPECT_EQ(page->replies, (std::vector<std::string>{"closeset"}));
@@ -240,6 +256,30 @@ TEST_F(WindowsTest, AgainButtonsReplyWithTheirOwnTypes) {
         w.Dispose();
     }
     EXPECT_EQ(page->replies, (std::vector<std::string>{"pause:Restart", "over:Retry", "completed:replay"}));
+}
+
+// Best Voyages with no run logged says so in words instead of a row of
+// dashes; with runs, the rows are set and the words are not shown.
+TEST_F(WindowsTest, BestVoyagesSaysWhenNoVoyageIsLogged) {
+    auto glyphs = [](const RankWins& w) {
+        int n = 0;
+        for (const platform::GameObject* c : w.gameObject().children()) n += c->name() == "Glyph";
+        return n;
+    };
+    RankWins& empty = Open<RankWins>("RankWins");
+    empty.SetList("0|");
+    empty.init();
+    EXPECT_NE(empty.gameObject().FindChild("Empty"), nullptr);
+    EXPECT_EQ(glyphs(empty), 1) << "only the high score's 0";
+    empty.Dispose();
+    RankWins& full = Open<RankWins>("RankWins");
+    full.SetList("6052|6052,1,2027-01-02;900,2,2027-01-03");
+    full.init();
+    EXPECT_EQ(full.gameObject().FindChild("Empty"), nullptr);
+    // The high score, then each row's rank, points, level (its number here:
+    // no controller names the levels) and date.
+    EXPECT_EQ(glyphs(full), 4 + (1 + 4 + 1 + 10) + (1 + 3 + 1 + 10));
+    full.Dispose();
 }
 
 TEST_F(WindowsTest, SettingsAimGuideSwitchCyclesAndStoresItsSetting) {
