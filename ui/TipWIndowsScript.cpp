@@ -1,5 +1,6 @@
 #include "ui/TipWIndowsScript.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "foundation/CoordinateSystem.h"
@@ -72,10 +73,12 @@ void TipWIndowsScript::AimArrow(float x, float y, float reach) {
     GameObject* arrow = Arrow_Obj.Get();
     GameObject* info = TipInfo.Get();
     if (!arrow || !info) return;
-    // Aim from the body's edge nearest the point, not its middle, so an
-    // arrow under or over a wide body stays nearly upright.
+    // Aim from the point of the body's middle line nearest the target (the
+    // body is 2.8 wide), not from its middle, so an arrow under or over a
+    // wide body stays upright when the target lies within its span.
     const Vec3 body = info->position();
-    const float dx = x - body.x, dy = y - body.y;
+    const float fromX = std::clamp(x, body.x - 1.1f, body.x + 1.1f);
+    const float dx = x - fromX, dy = y - body.y;
     const float len = std::sqrt(dx * dx + dy * dy);
     if (len < 1e-4f) return;
     const float ux = dx / len, uy = dy / len;
