@@ -73,9 +73,9 @@ void RegisterEffectsTemplates(platform::Engine& engine) {
     RegisterOnce(t, "RowBomb_BG", [](platform::GameObject& o) { Quad(o, "rowbomb_flash", 128, 32); });
     RegisterOnce(t, "Effect_RowBomb", [](platform::GameObject& o) { o.AddComponent<Effect_RowBomb>(); });
     RegisterOnce(t, "Effect_StarRadius", [](platform::GameObject& o) { o.AddComponent<Effect_StarRadius>(); });
-    RegisterOnce(t, "Label_Combo", [](platform::GameObject& o) { Quad(o, "label_combo", 80, 32, "Default"); });
-    RegisterOnce(t, "Label_Chain", [](platform::GameObject& o) { Quad(o, "label_chain", 80, 32, "Default"); });
-    RegisterOnce(t, "Label_Coin", [](platform::GameObject& o) { Quad(o, "label_coin", 80, 32, "Default"); });
+    RegisterOnce(t, "Label_Combo", [](platform::GameObject& o) { Quad(o, "label_combo", 80, 32); });
+    RegisterOnce(t, "Label_Chain", [](platform::GameObject& o) { Quad(o, "label_chain", 80, 32); });
+    RegisterOnce(t, "Label_Coin", [](platform::GameObject& o) { Quad(o, "label_coin", 80, 32); });
     RegisterOnce(t, "TrailHead", [](platform::GameObject& o) {
         Quad(o, "trail_head", 32, 32);
         // The glow it leaves behind: sparks shed in world space that fade

@@ -8,7 +8,12 @@
 //   3. "Tap another cannon to use it." pointing at a cannon that is not the
 //      active one (on a map with more than one), until the player switches.
 // Each closes when the player has done what it teaches, or after
-// kHintSeconds (the chains keep rolling meanwhile). The hints take no touch
+// kHintSeconds of play (the chains keep rolling meanwhile). A window over
+// the page (pause, an offer) puts the open hint away; it comes back, with
+// the time it had left, once the window has gone. The words follow the
+// input in use: touch (and mouse), keys, or a game pad. The arrow follows
+// what it names and ends at its rim. The hints show only on a real first
+// play: a saved game that has 1-1 won already knows them. The hints take no touch
 // (their close control is left out), so play goes on under them and a touch
 // log replays the same with or without them. A hint counts as shown as soon as it
 // opens: it is used up in the saved hint list ("HintString", the hint
@@ -16,10 +21,12 @@
 // it never opens again, also on a later play of 1-1 or after a restart. A
 // hint not yet shown (a level lost early) waits for the next play of 1-1.
 #include <array>
+#include <string>
 
 #include "platform/Handle.h"
 #include "platform/Scene.h"
 
+class Ball;
 class MainPage;
 class TipWIndowsScript;
 
@@ -36,7 +43,8 @@ public:
 
     // Whether hint picture `n` was shown before (in the saved hint list).
     static bool Shown(int n);
-    // Whether the hints run on this page at all (1-1 with hints still to show).
+    // Whether the hints run on this page at all (1-1 not yet won, with hints
+    // still to show).
     static bool Wanted(const MainPage& page);
 
     void Update() override;
@@ -49,8 +57,18 @@ public:
     TipWIndowsScript* OpenHint() const { return open_.Get(); }
     int OpenNumber() const { return openNumber_; }
 
+    // How the player plays now, for the hints' words.
+    enum class Input { Touch, Keys, Pad };
+    Input InputInUse() const;
+    // The picture of hint `n` for that input ("hint_0", "hint_0_keys", ...).
+    static std::string PictureFor(int n, Input input);
+
 private:
     bool Open(int n, float designX, float designY);
+    // Where the open hint points now (design units) and how far from that
+    // point its arrow stops; false when what it names has gone.
+    bool Target(int n, float& designX, float& designY, float& reach);
+    void PutAway();
     int step_ = 0;
     int openNumber_ = -1;
     double openedAt_ = 0;
@@ -58,4 +76,8 @@ private:
     int pointsAtOpen_ = 0;
     int cannonAtOpen_ = 0;
     platform::Ref<TipWIndowsScript> open_;
+    int awayNumber_ = -1;          // the hint put away under a window
+    double awayLeft_ = 0;          // ... and the seconds it had left
+    const Ball* pointedBall_ = nullptr;   // hint 2: the ball it names
+    Input pictureInput_ = Input::Touch;
 };

@@ -67,7 +67,9 @@ void CountUp(GameScoreScript* display, int from, int to) {
 // --- Creation and start
 
 MainPage::MainPage() {
-    windowLayer = "dialog_l_mc";
+    // Windows (and their veil) draw above every layer of play, the effects'
+    // and particles' too: a burst or a pop-up in flight stays under them.
+    windowLayer = "window";
     mapSource = [](std::string_view name) { return Utility::GetLevelDataClass(name); };
     savedScoreOf = [](int levelNumber) { return GameData::getScoreOflevel(levelNumber); };
 }

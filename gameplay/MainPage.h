@@ -118,6 +118,8 @@ public:
     int speedMultiplier = 1;
     int lives = 1;
     bool isPaused = false;
+    // A dialog window or popup is open over the page (pause, complete, over, offer).
+    bool WindowOpen() const { return KeyWindow() != nullptr; }
     bool AnimateBall = false;
     std::unique_ptr<Level> level;
     platform::ObjectRef background_l_mc, arrow_l_mc, activeCannonIndicator_l_mc, coin_l_mc, cannon_top_l_mc,

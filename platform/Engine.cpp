@@ -91,12 +91,15 @@ void Engine::HandleKey(const QueuedKey& k) {
     if (k.stick) {
         keys_.stickX = std::clamp(k.x, -1.0f, 1.0f);
         keys_.stickY = std::clamp(k.y, -1.0f, 1.0f);
-        if (k.x != 0 || k.y != 0) keysInUse_ = true;
+        if (k.x != 0 || k.y != 0) keysInUse_ = padInUse_ = true;
         return;
     }
     if (k.e.key == Key::None || k.e.key == Key::Count) return;
     keys_.held[static_cast<size_t>(k.e.key)] = k.e.down;
-    if (k.e.down) keysInUse_ = true;
+    if (k.e.down) {
+        keysInUse_ = true;
+        padInUse_ = IsPadKey(k.e.key);
+    }
     // Copy: a listener may register another or end its owner.
     auto listeners = keyListeners_;
     for (auto& [owner, fn] : listeners)

@@ -117,6 +117,8 @@ public:
     // True when the player's last input was a key or pad control rather than
     // a touch: focus marks show only then.
     bool keysInUse() const { return keysInUse_; }
+    // True when that last key input came from a game pad (its buttons or stick).
+    bool padInUse() const { return keysInUse_ && padInUse_; }
 
     // A tap on an object from a key or pad control: its components hear a
     // touch-down and a touch-up, as from a finger, if its touch area takes
@@ -201,6 +203,7 @@ private:
     std::vector<QueuedKey> keyQueue_;
     std::vector<std::pair<ObjectRef, std::function<void(const KeyEvent&)>>> keyListeners_;
     KeyState keys_;
+    bool padInUse_ = false;
     bool keysInUse_ = false;
     bool quitRequested_ = false;
     ObjectRef capture_;

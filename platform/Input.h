@@ -30,6 +30,8 @@ enum class Key : uint8_t {
 };
 
 constexpr size_t kKeyCount = static_cast<size_t>(Key::Count);
+// Whether the key is a game pad's control (its buttons, d-pad or stick).
+constexpr bool IsPadKey(Key key) { return key >= Key::PadA && key < Key::Count; }
 
 // A key's name for logs and tests ("Escape", "PadA", ...).
 std::string_view KeyName(Key key);

@@ -448,22 +448,12 @@ void BuildWindows(TestScene& s) {
 
 void RegisterHintTexts(platform::Templates& t) {
     if (t.Has("scene_hint_short")) return;
-    auto lines = [](std::vector<std::string> text) {
-        return [text](GameObject& o) {
-            const float rowH = 26;
-            const float top = -rowH * static_cast<float>(text.size() - 1) / 2;
-            for (size_t i = 0; i < text.size(); ++i) {
-                SceneText& line = AddText(o, "line", text[i], 17, 0, top + rowH * static_cast<float>(i),
-                                          SceneText::Align::Center, {0.45f, 0.24f, 0.08f, 1});
-                line.layer = "window";
-                line.order = 4;
-                line.Refresh();
-            }
-        };
+    // Baked in the game's hint ink and serif, like the game's own hints.
+    auto picture = [](const char* texture, float h) {
+        return [texture, h](GameObject& o) { Quad(o, texture, 240, h, "window", 4); };
     };
-    t.Register("scene_hint_short", lines({"Fire!"}));
-    t.Register("scene_hint_long", lines({"Match three of a colour", "to burst them; close a", "gap of one colour for",
-                                         "a combo. Keep them out!"}));
+    t.Register("scene_hint_short", picture("scene_hint_short", 30));
+    t.Register("scene_hint_long", picture("scene_hint_long", 108));
 }
 
 void BuildHints(TestScene& s) {
@@ -480,11 +470,14 @@ void BuildHints(TestScene& s) {
         float x, y;
         bool longText;
     };
-    static const Spot_ kSpots[] = {{"top", 400, 70, false},         {"top long", 400, 90, true},
-                                   {"bottom", 400, 420, false},     {"bottom long", 420, 400, true},
-                                   {"left", 30, 240, false},        {"left long", 40, 330, true},
-                                   {"right", 770, 240, false},      {"right long", 760, 330, true},
-                                   {"top-left", 40, 60, true},      {"bottom-right", 760, 430, false},
+    // The points keep clear of the caption and notes above (to y 110) and
+    // of the button rows below (from y 380 on a narrow screen), which are
+    // drawn over the windows.
+    static const Spot_ kSpots[] = {{"top", 400, 120, false},        {"top long", 400, 125, true},
+                                   {"bottom", 400, 340, false},     {"bottom long", 420, 330, true},
+                                   {"left", 30, 240, false},        {"left long", 40, 320, true},
+                                   {"right", 770, 240, false},      {"right long", 760, 320, true},
+                                   {"top-left", 40, 133, true},     {"bottom-right", 760, 345, false},
                                    {"y 200", 560, 200, false},      {"y 220", 240, 220, false}};
     for (const Spot_& sp : kSpots) {
         const std::string caption = std::string("TipWIndowsScript at design (") + Fmt("%.0f, %.0f", sp.x, sp.y) + "), " +
@@ -618,6 +611,8 @@ void BuildBalls(TestScene& s) {
 // --- maps
 
 void BuildMaps(TestScene& s) {
+    // Two buttons, not 26: the maps' holes and tracks reach the bottom edge.
+    s.itemButtons = false;
     GameObject& sea = s.scene().Create("Sea", &s.gameObject());
     Quad(sea, "", 1400, 700, "page_bg", -1, {0.05f, 0.12f, 0.2f, 1});
     const auto& names = content::MapClassNames();

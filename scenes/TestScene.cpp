@@ -33,12 +33,18 @@ constexpr float kCaptionHeight = 17;
 class SceneButton : public platform::Component {
     BROADSIDE_NO_HANDLERS(SceneButton, platform::Component)
 public:
+    static constexpr int kPrev = -2, kNext = -3;
     platform::Ref<TestScene> scene;
     int index = -1;
     void Pressed() {
         TestScene* s = scene.Get();
         if (!s) return;
-        if (index < 0)
+        const size_t n = s->items.size();
+        if (index == kPrev && n > 0)
+            s->Play((s->Current() + n - 1) % n);
+        else if (index == kNext && n > 0)
+            s->Play((s->Current() + 1) % n);
+        else if (index < 0)
             s->SendPing();
         else
             s->Play(static_cast<size_t>(index));
@@ -190,9 +196,19 @@ void TestScene::Build() {
     surface.AddComponent<platform::Collider2D>()->size = {40, 40, 0};
     surface.AddComponent<ReplaySurface>()->scene = SelfRef<TestScene>();
 
-    // Texts: title, caption, the event panel.
+    // Texts: title, caption, the event panel, on a dark band that keeps
+    // them readable over light art (sand, parchment).
     platform::GameObject& texts = scene().Create("Texts", &me);
     texts.SetPosition(CoordinateSystem::DesignToScene(0, 0));
+    {
+        platform::GameObject& band = scene().Create("TextBand", &texts);
+        band.SetLocalPosition({4, -0.22f, 0});
+        auto* quad = band.AddComponent<platform::SpriteRenderer>();
+        quad->size = {30, 0.44f, 0};
+        quad->color = {0.03f, 0.05f, 0.1f, 0.55f};
+        quad->sortingLayer = "scene_ui";
+        quad->sortingOrder = 0;
+    }
     title_ = AddText(texts, "Title", "", 13, kMargin, 12, SceneText::Align::Left, {1, 0.85f, 0.3f, 1})
                  .SelfRef<SceneText>();
     captionText_ = AddText(texts, "Caption", "", kCaptionHeight, kMargin, 32, SceneText::Align::Left).SelfRef<SceneText>();
@@ -218,7 +234,12 @@ void TestScene::BuildButtons() {
     // Buttons, flowed from the bottom-left across the visible width.
     const float right = 800 - 200 * ScreenAdaptation::clip_width - kMargin;
     std::vector<std::pair<std::string, int>> labels{{"event", -1}};
-    for (size_t k = 0; k < items.size(); ++k) labels.emplace_back(items[k].button, static_cast<int>(k));
+    if (itemButtons) {
+        for (size_t k = 0; k < items.size(); ++k) labels.emplace_back(items[k].button, static_cast<int>(k));
+    } else {
+        labels.emplace_back("prev", SceneButton::kPrev);
+        labels.emplace_back("next", SceneButton::kNext);
+    }
     std::vector<std::vector<std::pair<float, std::pair<std::string, int>>>> rows(1);
     float x = kMargin;
     for (auto& l : labels) {

@@ -48,6 +48,9 @@ public:
     std::string sceneName;
     std::vector<Item> items;
     bool loop = true;
+    // A button per item; without, the bar has "prev" and "next" (for a
+    // scene of many items whose pictures fill the screen).
+    bool itemButtons = true;
     // Replies of the windows opened over the scene (type text, "" for the settings window).
     std::function<void(TestScene&, const std::string& type)> onReply;
 

@@ -1,6 +1,7 @@
 #include "ui/LevelPage.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "flow/GameData.h"
 #include "flow/LevelConfig.h"
@@ -9,6 +10,7 @@
 #include "foundation/LayoutEntry.h"
 #include "foundation/ScreenAdaptation.h"
 #include "platform/Engine.h"
+#include "platform/Render.h"
 #include "platform/Text.h"
 #include "ui/FocusMark.h"
 #include "ui/GameButton.h"
@@ -21,6 +23,30 @@ using platform::ObjectRef;
 using platform::Vec3;
 
 namespace {
+
+// Whether a road point at (x, y) would lie on a thumb at (tx, ty): on its
+// ring (56 units across), one of its three stars above it or its score
+// below (the thumb template's places). A point 6 units across may touch.
+bool CrowdsThumb(float x, float y, float tx, float ty) {
+    const float dx = x - tx, dy = y - ty;
+    if (dx * dx + dy * dy < 31 * 31) return true;
+    constexpr float kStars[3][2] = {{-18, -30}, {0, -34}, {18, -30}};
+    for (const auto& st : kStars) {
+        const float sx = dx - st[0], sy = dy - st[1];
+        if (sx * sx + sy * sy < 15 * 15) return true;
+    }
+    return std::fabs(dx) < 26 && dy > 30 && dy < 46;
+}
+
+// The thumb's place of a map entry ("X|Y|..."), when it has one.
+bool ThumbPlace(std::string_view entry, float& x, float& y) {
+    std::vector<LayoutPoint> points;
+    ReadLayoutEntry(entry, points);
+    if (points.empty()) return false;
+    x = points[0].x;
+    y = points[0].y;
+    return true;
+}
 
 // A whole number field of the page info, or `fallback`.
 int ParseInt(std::string_view text, int fallback) {
@@ -238,6 +264,14 @@ void LevelPage::PlaceThumbs(GameObject& page) {
                 const int count = static_cast<int>(SelectObj_ary.size());
                 if (!thumb) {
                     item->init(L + 1);
+                    // A point under a thumb's ring, stars or score stays on
+                    // the road (the marker walks by it) but is not drawn.
+                    float tx = 0, ty = 0;
+                    bool crowded = ThumbPlace(entries[k], tx, ty) && CrowdsThumb(points[i].x, points[i].y, tx, ty);
+                    if (!crowded && k + 1 < entries.size() && ThumbPlace(entries[k + 1], tx, ty))
+                        crowded = CrowdsThumb(points[i].x, points[i].y, tx, ty);
+                    if (crowded)
+                        if (auto* r = o.GetComponent<platform::SpriteRenderer>()) r->visible = false;
                     continue;
                 }
                 o.SetName(L - 1 < static_cast<int>(levels.size()) ? levels[static_cast<size_t>(L - 1)] : std::to_string(L));

@@ -8,6 +8,7 @@
 #include "foundation/ScreenAdaptation.h"
 #include "foundation/Utility.h"
 #include "platform/Engine.h"
+#include "platform/Tween.h"
 #include "ui/KeyFocus.h"
 #include "ui/GameButton.h"
 #include "ui/GameControl.h"
@@ -82,12 +83,14 @@ void MenuPage::SetHandle() {
     }
     SetWinObj->Game = SelfRef<PageInterface>();
     SetWinObj->init();
+    ShowTitle(false);
     FocusMark::Move(scene(), focusMark_, nullptr);
 }
 
 void MenuPage::CloseSet() {
     if (SetWins* w = SetWinObj.Get()) w->Dispose();
     SetWinObj = nullptr;
+    ShowTitle(true);
     RestoreFocusMark();
 }
 
@@ -103,12 +106,14 @@ void MenuPage::QuitHandle() {
     }
     QuitWinObj->Game = SelfRef<PageInterface>();
     QuitWinObj->init();
+    ShowTitle(false);
     FocusMark::Move(scene(), focusMark_, nullptr);
 }
 
 void MenuPage::QuitWinCloseHandle(const std::string& type) {
     if (QuitWins* w = QuitWinObj.Get()) w->Dispose();
     QuitWinObj = nullptr;
+    ShowTitle(true);
     RestoreFocusMark();
     if (type == "quit") {
         engine().log().Note("MenuPage: leaving at the player's request; the progress is stored");
@@ -128,6 +133,7 @@ void MenuPage::ShowRankWindow(const std::string& list) {
     RankWinObj->Game = SelfRef<PageInterface>();
     o.SendMessage("SetList", list);
     RankWinObj->init();
+    ShowTitle(false);
     FocusMark::Move(scene(), focusMark_, nullptr);
 }
 
@@ -135,7 +141,17 @@ void MenuPage::RankWinCloseHandle(const std::string& type) {
     (void)type;
     if (WindowsBase* w = RankWinObj.Get()) w->Dispose();
     RankWinObj = nullptr;
+    ShowTitle(true);
     RestoreFocusMark();
+}
+
+void MenuPage::ShowTitle(bool shown) {
+    if (!PlayButton) return;
+    platform::TweenArgs fade;
+    fade.time = 0.2f;
+    fade.easeType = "linear";
+    fade.value = {shown ? 1.0f : 0.0f, 0, 0};
+    engine().tweens().FadeTo(PlayButton.Object(), fade);
 }
 
 void MenuPage::RestoreFocusMark() {

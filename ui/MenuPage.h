@@ -61,6 +61,9 @@ public:
 private:
     std::vector<platform::ObjectRef> KeyButtons() const;
     void RestoreFocusMark();
+    // The title, its skull and the play button stand taller than the menu's
+    // windows: they fade out while one is open and back when it has gone.
+    void ShowTitle(bool shown);
     size_t focus_ = 0;
     platform::ObjectRef focusMark_;
     bool adapted_ = false;

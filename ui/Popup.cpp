@@ -6,6 +6,7 @@
 #include "foundation/Events.h"
 #include "platform/Engine.h"
 #include "platform/Render.h"
+#include "platform/Touch.h"
 #include "ui/GameButton.h"
 #include "ui/PageInterface.h"
 
@@ -151,11 +152,29 @@ void Popup::init(const std::vector<poppara>& popAry) {
             const platform::Vec3 p = o.position();
             o.SetPosition({p.x - 1.1f, p.y + lift, p.z});
         }
+    FitBackdrop(lift);
     // Keys: the buttons top to bottom; Back taps the bottom one (close or later).
     std::vector<platform::ObjectRef> targets;
     for (auto& b : closeButtons_) targets.push_back(b.Object());
     SetKeyTargets(targets, targets.empty() ? platform::ObjectRef{} : targets.back());
     WindowsBase::init();
+}
+
+void Popup::FitBackdrop(float lift) {
+    // The backdrop is made for the tall stacks (the rate and recommend
+    // popups); a short one (the thanks note's three rows) gets the short
+    // backdrop, centred on its rows, so no empty third hangs below them.
+    constexpr float kShortStack = 160, kShortHeight = 190;   // design units
+    auto* r = gameObject().GetComponent<platform::SpriteRenderer>();
+    if (!r || r->texture != "popup_bg" || init_y <= 0 || init_y >= kShortStack) return;
+    const float middle = -lift * 100 + init_y / 2;            // design units below the popup's point
+    r->texture = "popup_bg_short";
+    r->size.y = kShortHeight / 100;
+    r->pivot.y = 0.5f - middle / kShortHeight;
+    if (auto* c = gameObject().GetComponent<platform::Collider2D>()) {
+        c->size.y = r->size.y;
+        c->offset.y = -middle / 100;
+    }
 }
 
 std::vector<platform::Ref<GameButton>> Popup::Buttons() const {

@@ -116,6 +116,8 @@ public:
 
 private:
     std::vector<platform::Ref<GameButton>> Buttons() const;
+    // Fits the backdrop to a short stack of rows lifted by `lift` scene units.
+    void FitBackdrop(float lift);
     float init_y = 0;
     std::vector<platform::Ref<PopupRow>> ObjAry;
 };

@@ -13,9 +13,9 @@
 
 namespace {
 // Design units from the window's centre, y down.
-constexpr float kRowTop = -80, kRowStep = 20, kRowHeight = 15;
+constexpr float kRowTop = -78, kRowStep = 18, kRowHeight = 17;
 constexpr float kRankX = -165, kPointsX = -70, kLevelX = 30, kDateX = 125;
-constexpr float kBestX = 60, kBestY = 144, kBestHeight = 22;
+constexpr float kBestX = 60, kBestY = 121, kBestHeight = 20;
 }  // namespace
 
 void RankWins::SetList(const std::string& list) {
@@ -59,16 +59,22 @@ void RankWins::init() {
             return control->levelList[static_cast<size_t>(level - 1)];
         return std::to_string(level);
     };
-    for (size_t i = 0; i < std::max<size_t>(rows.size(), 1); ++i) {
+    for (size_t i = 0; i < rows.size(); ++i) {
         const float y = kRowTop + kRowStep * static_cast<float>(i);
         Line(std::to_string(i + 1), kRankX, y, kRowHeight);
-        if (i < rows.size()) {
-            Line(std::to_string(rows[i].points), kPointsX, y, kRowHeight);
-            Line(levelName(rows[i].level), kLevelX, y, kRowHeight);
-            Line(rows[i].date, kDateX, y, kRowHeight);
-        } else {
-            for (float x : {kPointsX, kLevelX, kDateX}) Line("-", x, y, kRowHeight);
-        }
+        Line(std::to_string(rows[i].points), kPointsX, y, kRowHeight);
+        Line(levelName(rows[i].level), kLevelX, y, kRowHeight);
+        Line(rows[i].date, kDateX, y, kRowHeight);
+    }
+    if (rows.empty()) {
+        // No run yet: say so in words across the list.
+        platform::GameObject& note = scene().Create("Empty", &gameObject());
+        note.SetLocalPosition({0, -(kRowTop + kRowStep * 2.5f) / 100, 0});
+        auto* r = note.AddComponent<platform::SpriteRenderer>();
+        r->texture = "rank_empty";
+        r->size = {3.2f, 0.6f, 0};
+        r->sortingLayer = "window";
+        r->sortingOrder = 2;
     }
     Line(std::to_string(best), kBestX, kBestY, kBestHeight);
     SetKeyTargets({Close.Object()}, Close.Object());

@@ -9,10 +9,29 @@
 #include "ui/PageInterface.h"
 #include "ui/VolumeSlider.h"
 
+#include "platform/Render.h"
+
+namespace {
+// A volume slider whose switch is off shows greyed and faint (it still
+// sets the volume heard once the switch is on again).
+void ShowSliderLive(const platform::Ref<VolumeSlider>& slider, bool live) {
+    VolumeSlider* s = slider.Get();
+    if (!s) return;
+    const platform::Color c = live ? platform::Color{1, 1, 1, 1} : platform::Color{0.62f, 0.58f, 0.55f, 0.6f};
+    auto paint = [&](auto& self, platform::GameObject& o) -> void {
+        if (auto* r = o.GetComponent<platform::SpriteRenderer>()) r->color = c;
+        for (platform::GameObject* child : o.children()) self(self, *child);
+    };
+    paint(paint, s->gameObject());
+}
+}  // namespace
+
 void SetWins::init() {
     closeButtons_ = {Close, SoundSelect, MusicSelect};
     if (platform::GameObject* tick = SoundOk.Get()) tick->SetActive(GameData::sound);
     if (platform::GameObject* tick = MusicOk.Get()) tick->SetActive(GameData::music);
+    ShowSliderLive(SoundVolume, GameData::sound);
+    ShowSliderLive(MusicVolume, GameData::music);
     if (Close) Close->SetTouchEnabled(false);
     // They would do nothing before their listeners are added anyway; switched
     // off so that, scaled down during the pop-in, they cannot take other touches.
@@ -83,6 +102,7 @@ void SetWins::SoundHandle() {
     GameData::sound = !GameData::sound;
     GameData::SaveSoundSettings();
     if (platform::GameObject* tick = SoundOk.Get()) tick->SetActive(GameData::sound);
+    ShowSliderLive(SoundVolume, GameData::sound);
     if (PageInterface* page = Game.Get()) page->SoundSelectHandle();
 }
 
@@ -92,6 +112,7 @@ void SetWins::MusicHandle() {
     GameData::music = !GameData::music;
     GameData::SaveSoundSettings();
     if (platform::GameObject* tick = MusicOk.Get()) tick->SetActive(GameData::music);
+    ShowSliderLive(MusicVolume, GameData::music);
     if (PageInterface* page = Game.Get()) page->MusicSelectHandle();
 }
 

@@ -1,11 +1,13 @@
 #include "ui/TipWIndowsScript.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "foundation/CoordinateSystem.h"
 #include "foundation/Events.h"
 #include "foundation/IntervalTimer.h"
 #include "platform/Engine.h"
+#include "platform/Render.h"
 #include "ui/GameButton.h"
 
 using platform::GameObject;
@@ -65,6 +67,36 @@ void TipWIndowsScript::init(const platform::Params& Para) {
                                : y - (arrow_height + top_height + b / 2) / 100;
         info->SetPosition({info->position().x, q, 0});
     }
+}
+
+void TipWIndowsScript::AimArrow(float x, float y, float reach) {
+    GameObject* arrow = Arrow_Obj.Get();
+    GameObject* info = TipInfo.Get();
+    if (!arrow || !info) return;
+    // Aim from the point of the body's middle line nearest the target (the
+    // body is 2.8 wide), not from its middle, so an arrow under or over a
+    // wide body stays upright when the target lies within its span.
+    const Vec3 body = info->position();
+    const float fromX = std::clamp(x, body.x - 1.1f, body.x + 1.1f);
+    const float dx = x - fromX, dy = y - body.y;
+    const float len = std::sqrt(dx * dx + dy * dy);
+    if (len < 1e-4f) return;
+    const float ux = dx / len, uy = dy / len;
+    // The picture's tip lies 0.23 scene units beyond its middle.
+    const float back = 0.23f + reach;
+    arrow->SetPosition({x - ux * back, y - uy * back, 0});
+    arrow->SetRotation(std::atan2(uy, ux) * 57.29578f + 90);
+}
+
+void TipWIndowsScript::ShowPicture(const std::string& texture) {
+    GameObject* info = TipInfo.Get();
+    if (!info) return;
+    for (GameObject* child : info->children())
+        if (auto* r = child->GetComponent<platform::SpriteRenderer>(); r && r->texture.rfind("hint_", 0) == 0 &&
+                                                                       r->texture != "hint_bg") {
+            r->texture = texture;
+            return;
+        }
 }
 
 void TipWIndowsScript::CloseHandle() {

@@ -45,6 +45,14 @@ public:
     void Dispose() override;
 
     platform::ObjectRef Arrow() const { return Arrow_Obj; }
+    // Turns the arrow along the line from the body, where it stands now, to
+    // the scene point (x, y) and sets it back along that line so that its
+    // tip ends `reach` scene units short of the point (the rim of what it
+    // names). For hints whose body has its final place; init leaves the
+    // arrow as its own steps put it.
+    void AimArrow(float x, float y, float reach);
+    // Shows `texture` as the hint's picture (another wording of the same hint).
+    void ShowPicture(const std::string& texture);
     // The body goes above the point (after init).
     bool Above() const { return above_; }
 

@@ -184,7 +184,8 @@ platform::Ref<VolumeSlider> AddSlider(GameObject& o, const char* name, float dx,
 // The settings window's aim-guide row: its label and the switch, in the
 // window's lower part.
 void AddAimGuideRow(GameObject& o, SetWins& w) {
-    ui::AddPicture(o, "AimGuideLabel", "label_aimguide", 140, 32, -88, 76, "window", 1);
+    // Its word ends at x -62, where "Music" and "Effects" end on the backdrop.
+    ui::AddPicture(o, "AimGuideLabel", "label_aimguide", 140, 32, -132, 76, "window", 1);
     GameButton& b = ui::AddButton(o, "AimGuideSwitch", "btn_aimguide", 150, 44, 72, 76, "window", 1);
     b.gameObject().GetComponent<platform::SpriteRenderer>()->uv = {0, 0, 1.0f / 3.0f, 1};
     auto* aim = b.gameObject().AddComponent<AimGuideSwitch>();
@@ -198,35 +199,37 @@ void RegisterWindows(platform::Templates& t) {
         auto* w = o.AddComponent<Pausewins>();
         w->Resume = ui::AddButton(o, "Resume", "btn_resume", 200, 56, 0, -10, "window", 1).SelfRef<GameButton>();
         // Restart and Menu share the lower row.
-        w->Restart = ui::AddButton(o, "Restart", "btn_restart", 112, 52, -60, 70, "window", 1).SelfRef<GameButton>();
-        w->Menu = ui::AddButton(o, "Menu", "btn_menu_short", 112, 52, 60, 70, "window", 1).SelfRef<GameButton>();
+        w->Restart = ui::AddButton(o, "Restart", "btn_restart", 128, 52, -68, 70, "window", 1).SelfRef<GameButton>();
+        w->Menu = ui::AddButton(o, "Menu", "btn_menu_short", 112, 52, 68, 70, "window", 1).SelfRef<GameButton>();
     });
     t.Register("GameOver", [](GameObject& o) {
         WindowBackdrop(o, "win_gameover", 400, 300);
         auto* w = o.AddComponent<GameOver>();
         w->ScoreNum = ui::AddNumberDisplay(o, "ScoreNum", "WinNum", 7, "center", 40, -10, "ChangeTweenNum")
                           .SelfRef<GameScoreScript>();
-        w->Back = ui::AddButton(o, "Back", "btn_back", 200, 56, 0, 95, "window", 1).SelfRef<GameButton>();
-        // Retry: the round "again" button beside Back.
-        w->Retry = ui::AddButton(o, "Retry", "btn_retry", 60, 60, -142, 95, "window", 1).SelfRef<GameButton>();
+        // One row well inside the frame: Retry (the game's one "again" plank)
+        // and Back, which still covers the window's middle line.
+        w->Back = ui::AddButton(o, "Back", "btn_back", 160, 45, 68, 90, "window", 1).SelfRef<GameButton>();
+        w->Retry = ui::AddButton(o, "Retry", "btn_retry", 130, 45, -90, 90, "window", 1).SelfRef<GameButton>();
     });
     t.Register("LevelCompleted", [](GameObject& o) {
         WindowBackdrop(o, "win_complete", 440, 320);
         auto* w = o.AddComponent<LevelCompleted>();
-        w->levelscore = ui::AddNumberDisplay(o, "levelscore", "WinNum", 7, "center", 40, -40, "ChangeTweenNum")
+        w->levelscore = ui::AddNumberDisplay(o, "levelscore", "WinNum", 7, "center", 40, -38, "ChangeTweenNum")
                             .SelfRef<GameScoreScript>();
-        w->levelbest = ui::AddNumberDisplay(o, "levelbest", "WinNum", 7, "center", 40, 15, "ChangeTweenNum")
+        w->levelbest = ui::AddNumberDisplay(o, "levelbest", "WinNum", 7, "center", 40, 13, "ChangeTweenNum")
                            .SelfRef<GameScoreScript>();
-        w->Next = ui::AddButton(o, "Next", "btn_next", 200, 56, 0, 105, "window", 1).SelfRef<GameButton>();
-        // Replay: the round "again" button beside Next.
-        w->Replay = ui::AddButton(o, "Replay", "btn_replay", 60, 60, -150, 105, "window", 1).SelfRef<GameButton>();
-        // Three stars under the banner: the empty socket, and the lit face
-        // over it that grows in as a star is won.
+        // One row well inside the frame: Replay (the game's one "again"
+        // plank) and Next, which still covers the window's middle line.
+        w->Next = ui::AddButton(o, "Next", "btn_next", 160, 45, 62, 100, "window", 1).SelfRef<GameButton>();
+        w->Replay = ui::AddButton(o, "Replay", "btn_replay", 130, 45, -96, 100, "window", 1).SelfRef<GameButton>();
+        // Three stars under the banner, clear of its tails: the empty socket,
+        // and the lit face over it that grows in as a star is won.
         for (int k = 0; k < 3; ++k) {
-            const float x = static_cast<float>(k - 1) * 50, y = k == 1 ? -89 : -84;
-            ui::AddPicture(o, "StarSocket" + std::to_string(k + 1), "win_star", 42, 42, x, y, "window", 2)
+            const float x = static_cast<float>(k - 1) * 46, y = k == 1 ? -85 : -82;
+            ui::AddPicture(o, "StarSocket" + std::to_string(k + 1), "win_star", 36, 36, x, y, "window", 2)
                 .GetComponent<platform::SpriteRenderer>()->uv = {0, 0, 0.5f, 1};
-            GameObject& lit = ui::AddPicture(o, "Star" + std::to_string(k + 1), "win_star", 42, 42, x, y, "window", 3);
+            GameObject& lit = ui::AddPicture(o, "Star" + std::to_string(k + 1), "win_star", 36, 36, x, y, "window", 3);
             lit.GetComponent<platform::SpriteRenderer>()->uv = {0.5f, 0, 0.5f, 1};
             w->StarLit[static_cast<size_t>(k)] = lit.ref();
         }

@@ -138,7 +138,7 @@ TEST_P(GameFlow, MenuToMapToLevelOneWonAndTheMarkerWalksToLevelTwo) {
     {
         SCOPED_TRACE(p[3].path);   // the level-complete window, its Next button
         EXPECT_TRUE(Near(p[3].Map(400, 290), {224, 198, 147}, 35)) << p[3].Map(400, 290);
-        EXPECT_TRUE(Greenish(p[3].Map(330, 345))) << p[3].Map(330, 345);
+        EXPECT_TRUE(Greenish(p[3].Map(420, 340))) << p[3].Map(420, 340);
     }
     {
         SCOPED_TRACE(p[4].path);   // back on the map: level 2 open, the marker still at level 1

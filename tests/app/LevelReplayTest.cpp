@@ -162,13 +162,13 @@ TEST_P(LevelReplay, RecordedWinShowsHeaderChainsAndTheCompleteWindow) {
     EXPECT_GT(bestChange, 8) << "the best display did not follow the first score";
 
     // --- The level-complete window: centred in the visible area, parchment
-    // round its middle, the green Next button at (0, 105) from its centre.
+    // round its middle, the green Next button at (62, 100) from its centre.
     const double cx = fit.left + fit.visibleW / 2, cy = fit.top + fit.visibleH / 2;
     for (auto [dx, dy] : {std::pair{0.0, 50.0}, {-150.0, 60.0}, {150.0, -90.0}})
         EXPECT_TRUE(Near(e.Screen(cx + dx, cy + dy), {224, 198, 147}, 35))
             << "parchment at (" << dx << "," << dy << ") from the centre: " << e.Screen(cx + dx, cy + dy);
-    EXPECT_TRUE(Greenish(e.Screen(cx - 70, cy + 105))) << e.Screen(cx - 70, cy + 105);
-    EXPECT_TRUE(Greenish(e.Screen(cx + 70, cy + 105))) << e.Screen(cx + 70, cy + 105);
+    EXPECT_TRUE(Greenish(e.Screen(cx + 10, cy + 100))) << e.Screen(cx + 10, cy + 100);
+    EXPECT_TRUE(Greenish(e.Screen(cx + 115, cy + 100))) << e.Screen(cx + 115, cy + 100);
     // Beyond the window's edge the page shows again (no parchment there).
     EXPECT_FALSE(Near(e.Screen(cx - 240, cy), {224, 198, 147}, 35)) << e.Screen(cx - 240, cy);
     for (const Box& box : c.clearAtEnd)

@@ -85,6 +85,34 @@ TEST_P(Scenes, EveryItemPlaysWhereItsCaptionSays) {
 
 INSTANTIATE_TEST_SUITE_P(All, Scenes, ::testing::ValuesIn(kScenes));
 
+// A labelled pop-up shows its word: the "Combo", "Chain" and "Coin" labels
+// sit left of their numbers (the number moves 48 units right of the label's
+// middle), so the box left of the number changes when one pops up.
+TEST_F(ProgramTest, LabelledPopUpsShowTheirWordBesideTheNumber) {
+    std::string args = "--scene scores --offscreen --at 8";
+    for (int i = 1; i < 32; ++i) args += " --shot " + std::to_string(i * kStep) + ":'" + Shot("s" + std::to_string(i)) + "'";
+    const ProgramRun run = Start(args);
+    ASSERT_EQ(run.exitCode, 0) << run.log;
+    const std::regex play("scene scores: plays '(combo|chain|coin)' at \\((-?[0-9]+), (-?[0-9]+)\\), ([0-9.]+) s");
+    int labels = 0;
+    for (std::sregex_iterator it(run.log.begin(), run.log.end(), play), end; it != end; ++it) {
+        const double x = std::stod((*it)[2]), y = std::stod((*it)[3]), t = std::stod((*it)[4]);
+        const int before = static_cast<int>(std::floor((t - 1e-6) / kStep));
+        const int after = static_cast<int>(std::ceil((t + 0.3) / kStep));
+        if (before < 1 || after > 31) continue;
+        SCOPED_TRACE(std::string((*it)[1]) + " at " + std::to_string(t) + " s");
+        Picture a, b;
+        ASSERT_TRUE(a.Load(Shot("s" + std::to_string(before))));
+        ASSERT_TRUE(b.Load(Shot("s" + std::to_string(after))));
+        // The label's middle third (the number starts some 38 units right of
+        // the point), and the number itself.
+        EXPECT_GE(ChangedPixels(a, b, x - 14, y, 12), 60) << "no label left of the number in " << b.path;
+        EXPECT_GE(ChangedPixels(a, b, x + 48, y, 10), 30) << "no number right of the label in " << b.path;
+        ++labels;
+    }
+    EXPECT_GE(labels, 2);
+}
+
 class SceneList : public ProgramTest {};
 
 TEST_F(SceneList, ListNamesEveryScene) {

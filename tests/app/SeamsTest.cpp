@@ -4,6 +4,7 @@
 // is probed for black (bars, a page not yet made, a page destroyed too
 // soon); open windows for sitting in the middle of the screen; a level
 // resized mid-play against the same level started on that shape.
+#include "platform/sdl/FilePreferences.h"
 #include "tests/app/GameRun.h"
 
 namespace gamerun {
@@ -364,6 +365,71 @@ TEST_F(ProgramTest, NoPopUpRisesIntoTheHeader) {
         for (auto [x0, x1] : gaps)
             EXPECT_LE(whites(p, x0, x1), 2) << p.path << ": a pop-up's digits on the header between x " << x0 << " and " << x1;
     }
+}
+
+// The first hints never sit over a window: pausing puts the open hint away
+// and resuming brings it back. A player whose saved game has 1-1 won sees
+// no hint at all, and the same level, paused at the same moment, looks the
+// same under the pause window as with the hint put away.
+TEST_F(ProgramTest, FirstHintsGiveWayToWindowsAndComeBack) {
+    {
+        fs::create_directories(dir / "won");
+        platform::MemoryLog log;
+        platform::desktop::FilePreferences prefs((dir / "won" / "prefs.txt").string(), log);
+        std::string scores = "3000", stars = "1";
+        for (int i = 1; i < 78; ++i) {
+            scores += "|0";
+            stars += "|0";
+        }
+        prefs.SetString("levelScoreString", scores);
+        prefs.SetString("levelStarString", stars);
+    }
+    const fs::path events = dir / "pause.txt";
+    std::ofstream(events) << "240 key Escape\n360 key Escape\n";   // pause at 4 s, resume at 6 s
+    auto run = [&](const std::string& prefs) {
+        std::string args = "--offscreen --size 1280x800 --level 1-1 --seed 4 --at 8 --events '" + events.string() + "'";
+        for (const char* at : {"3.5", "5", "7.5"}) args += std::string(" --shot ") + at + ":'" + Shot(prefs + at) + "'";
+        return Start(args, prefs);
+    };
+    const ProgramRun first = run("first"), won = run("won");
+    ASSERT_EQ(first.exitCode, 0) << first.log;
+    ASSERT_EQ(won.exitCode, 0) << won.log;
+    EXPECT_FALSE(won.Has("FirstHints: hint")) << "hints shown to a player who has won 1-1";
+    EXPECT_TRUE(first.Has("FirstHints: hint 0 put away under a window")) << first.log;
+    const size_t once = first.log.find("FirstHints: hint 0 open");
+    ASSERT_NE(once, std::string::npos) << first.log;
+    EXPECT_NE(first.log.find("FirstHints: hint 0 open", once + 1), std::string::npos) << "the hint did not come back";
+    // The play area below the header (the best score there differs).
+    auto difference = [&](const char* at) {
+        Picture a, b;
+        EXPECT_TRUE(a.Load(Shot(std::string("first") + at)));
+        EXPECT_TRUE(b.Load(Shot(std::string("won") + at)));
+        const Fit& f = a.fit;
+        return a.DifferenceInScreenBox(b, f.left + 2, 60, f.left + f.visibleW - 2, f.top + f.visibleH - 2);
+    };
+    EXPECT_GT(difference("3.5"), 2) << "no hint before the pause";
+    EXPECT_LT(difference("5"), 0.5) << "something of the hint shows with the pause window open";
+    EXPECT_GT(difference("7.5"), 2) << "the hint did not come back after the pause";
+}
+
+// A lost level: the last balls burst at the hole as the game-over window
+// pops up over them; the window's parchment stays whole (the bursts draw
+// under the windows, as every effect of play does).
+TEST_F(ProgramTest, GameOverWindowOpensOverTheLastBursts) {
+    if (kSanitized) GTEST_SKIP() << "left to the plain build (a minute of play)";
+    // 1-1, seed 4, untouched: lost at 55.25 s, the window asked for at 57.5 s.
+    const ProgramRun run = Start("--offscreen --size 1280x800 --level 1-1 --seed 4 --at 58 --shot 57.75:'" + Shot("over") + "'");
+    ASSERT_EQ(run.exitCode, 0) << run.log;
+    ASSERT_TRUE(run.Has("window GameOver open")) << run.log;
+    Picture p;
+    ASSERT_TRUE(p.Load(Shot("over")));
+    const Fit& f = p.fit;
+    const double cx = f.left + f.visibleW / 2, cy = f.top + f.visibleH / 2;
+    int parchment = 0, n = 0;
+    for (double x = cx - 150; x <= cx + 150; x += 3)
+        for (double y = cy - 70; y <= cy - 30; y += 3, ++n)
+            if (Near(p.Screen(x, y, 0), {224, 198, 147}, 45)) ++parchment;
+    EXPECT_GT(parchment, n * 9 / 10) << "something is drawn over the window's parchment in " << p.path;
 }
 
 }  // namespace

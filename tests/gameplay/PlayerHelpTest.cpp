@@ -3,6 +3,7 @@
 // its setting, and the first hints on 1-1.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -12,14 +13,17 @@
 #include "flow/GameData.h"
 #include "flow/LevelConfig.h"
 #include "flow/PlayerAids.h"
+#include "foundation/CoordinateSystem.h"
 #include "foundation/ScreenAdaptation.h"
 #include "gameplay/AimGuide.h"
+#include "gameplay/Connon.h"
 #include "gameplay/FirstHints.h"
 #include "gameplay/GameplayTemplates.h"
 #include "gameplay/LevelStars.h"
 #include "gameplay/Levels.h"
 #include "gameplay/TargetBar.h"
 #include "platform/Camera.h"
+#include "platform/Render.h"
 #include "ui/GameButton.h"
 #include "ui/GameControl.h"
 #include "ui/GameOver.h"
@@ -343,6 +347,62 @@ TEST_F(FirstPlay, ThreeHintsOnceEachAndNeverAgain) {
     EXPECT_EQ(again.firstHints.Get(), nullptr);
     later.RunFor(8);
     EXPECT_EQ(later.engine().scene().Find("MainPage/TipWindows"), nullptr);
+}
+
+// The hint's picture: the one child of its body that is not a strip.
+std::string HintPicture(const FirstHints& hints) {
+    const TipWIndowsScript* w = hints.OpenHint();
+    if (!w || !w->TipInfo) return "";
+    for (const platform::GameObject* child : w->TipInfo->children())
+        if (const auto* r = child->GetComponent<platform::SpriteRenderer>(); r && r->texture.rfind("hint_", 0) == 0 && r->texture != "hint_bg")
+            return r->texture;
+    return "";
+}
+
+TEST_F(FirstPlay, TheWordsFollowTheInputInUse) {
+    MainPage& page = MainPage::Create(run.engine(), "1-1");
+    FirstHints* hints = page.firstHints.Get();
+    ASSERT_NE(hints, nullptr);
+    ASSERT_TRUE(run.RunUntil([&] { return hints->OpenNumber() == 0; }, 30));
+    EXPECT_EQ(HintPicture(*hints), "hint_0");
+    const struct {
+        platform::Key key;
+        const char* picture;
+    } cases[] = {{platform::Key::Left, "hint_0_keys"}, {platform::Key::PadLeft, "hint_0_pad"}, {platform::Key::Right, "hint_0_keys"}};
+    for (const auto& c : cases) {
+        run.engine().KeyDown(c.key);
+        run.Step();
+        run.engine().KeyUp(c.key);
+        run.Step();
+        EXPECT_EQ(HintPicture(*hints), c.picture) << platform::KeyName(c.key);
+    }
+    // The arrow ends short of the cannon it names, pointing at it.
+    Connon* cannon = page.level->activeCannon.Get();
+    const TipWIndowsScript* w = hints->OpenHint();
+    ASSERT_TRUE(w && cannon && w->Arrow());
+    const platform::Vec3 a = w->Arrow()->position();
+    const float cx = CoordinateSystem::FlashXToSceneX(cannon->x()) / 100, cy = CoordinateSystem::FlashYToSceneY(cannon->y()) / 100;
+    EXPECT_NEAR(std::hypot(a.x - cx, a.y - cy), 0.23f + 0.34f, 0.02f)
+        << "the arrow's middle lies its half length and the ring's reach from the cannon";
+    // A touch brings the touch words back.
+    run.engine().TouchDown(10, 10);
+    run.engine().TouchUp(10, 10);
+    run.Step();
+    ASSERT_EQ(hints->OpenNumber(), 0);
+    EXPECT_EQ(HintPicture(*hints), "hint_0");
+}
+
+TEST_F(FirstPlay, NotForAPlayerWhoHasWonOneOne) {
+    // Saved data from before the hints were kept: 1-1 won, the hint list fresh.
+    platform::HeadlessRunner won(6);
+    std::string stars = "2";
+    for (int i = 1; i < 78; ++i) stars += "|0";
+    won.engine().prefs().SetString("levelStarString", stars);
+    LoadSavedData(won.engine());
+    MainPage& page = MainPage::Create(won.engine(), "1-1");
+    EXPECT_EQ(page.firstHints.Get(), nullptr);
+    won.RunFor(6);
+    EXPECT_EQ(won.engine().scene().Find("MainPage/TipWindows"), nullptr);
 }
 
 TEST_F(FirstPlay, OnlyLevelOneOneHasThem) {

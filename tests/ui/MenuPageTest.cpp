@@ -5,6 +5,7 @@
 #include "effects/BaseSpriteAnim.h"
 
 #include "ControlFixture.h"
+#include "platform/Render.h"
 #include "ui/SetWins.h"
 
 namespace {
@@ -35,6 +36,27 @@ TEST_F(MenuPageTest, SettingsTappedTwiceClicksTwiceAndOpensOneWindow) {
     runner.RunFor(0.5);
     EXPECT_FALSE(menu->SetWinObj);
     EXPECT_FALSE(first);
+}
+
+// The title, its skull and the play button stand taller than the settings
+// window: they fade out while it is open and come back when it has gone.
+TEST_F(MenuPageTest, TitleFadesWhileSettingsAreOpen) {
+    StartGame();
+    MenuPage* menu = Current<MenuPage>();
+    platform::GameObject* title = menu->PlayButton->gameObject().FindChild("menu_title");
+    ASSERT_NE(title, nullptr);
+    auto alpha = [&] { return title->GetComponent<platform::SpriteRenderer>()->color.a; };
+    auto playAlpha = [&] { return menu->PlayButton->gameObject().GetComponent<platform::SpriteRenderer>()->color.a; };
+    EXPECT_FLOAT_EQ(alpha(), 1);
+    Tap(menu->SetButton->gameObject());
+    runner.RunFor(0.5);
+    EXPECT_LT(alpha(), 0.01f);
+    EXPECT_LT(playAlpha(), 0.01f);
+    Tap(menu->SetWinObj->Close->gameObject());
+    runner.RunFor(0.8);
+    EXPECT_FALSE(menu->SetWinObj);
+    EXPECT_FLOAT_EQ(alpha(), 1);
+    EXPECT_FLOAT_EQ(playAlpha(), 1);
 }
 
 TEST_F(MenuPageTest, RankingAsksTheHostUnlessSettingsAreOpen) {

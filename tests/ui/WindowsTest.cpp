@@ -14,6 +14,7 @@
 #include "ui/Popup.h"
 #include "ui/RankWins.h"
 #include "ui/SetWins.h"
+#include "ui/VolumeSlider.h"
 #include "flow/PlayerAids.h"
 #include "platform/Render.h"
 #include "ui/AimGuideSwitch.h"
@@ -259,6 +260,20 @@ TEST_F(WindowsTest, SettingsSoundToggledTwiceEndsAsItBegan) {
     ASSERT_EQ(runner.audio().plays.size(), 2u);
     EXPECT_EQ(runner.audio().playMuted, (std::vector<bool>{false, true}));
     EXPECT_TRUE(page->replies.empty());   // the sound button never closes the window
+    // A volume slider greys out while its switch is off, knob and fill too.
+    auto sliderAlphas = [&] {
+        std::vector<float> a;
+        platform::GameObject& track = w.SoundVolume->gameObject();
+        a.push_back(track.GetComponent<platform::SpriteRenderer>()->color.a);
+        for (platform::GameObject* child : track.children())
+            if (auto* r = child->GetComponent<platform::SpriteRenderer>()) a.push_back(r->color.a);
+        return a;
+    };
+    for (float alpha : sliderAlphas()) EXPECT_FLOAT_EQ(alpha, 1);
+    Tap(w.SoundSelect->gameObject());
+    for (float alpha : sliderAlphas()) EXPECT_LT(alpha, 0.8f);
+    Tap(w.SoundSelect->gameObject());
+    for (float alpha : sliderAlphas()) EXPECT_FLOAT_EQ(alpha, 1);
     Tap(w.Close->gameObject());
     runner.RunFor(0.5);
     EXPECT_EQ(page->replies, (std::vector<std::string>{"closeset"}));
@@ -299,6 +314,30 @@ TEST_F(WindowsTest, AgainButtonsReplyWithTheirOwnTypes) {
         w.Dispose();
     }
     EXPECT_EQ(page->replies, (std::vector<std::string>{"pause:Restart", "over:Retry", "completed:replay"}));
+}
+
+// Best Voyages with no run logged says so in words instead of a row of
+// dashes; with runs, the rows are set and the words are not shown.
+TEST_F(WindowsTest, BestVoyagesSaysWhenNoVoyageIsLogged) {
+    auto glyphs = [](const RankWins& w) {
+        int n = 0;
+        for (const platform::GameObject* c : w.gameObject().children()) n += c->name() == "Glyph";
+        return n;
+    };
+    RankWins& empty = Open<RankWins>("RankWins");
+    empty.SetList("0|");
+    empty.init();
+    EXPECT_NE(empty.gameObject().FindChild("Empty"), nullptr);
+    EXPECT_EQ(glyphs(empty), 1) << "only the high score's 0";
+    empty.Dispose();
+    RankWins& full = Open<RankWins>("RankWins");
+    full.SetList("6052|6052,1,2027-01-02;900,2,2027-01-03");
+    full.init();
+    EXPECT_EQ(full.gameObject().FindChild("Empty"), nullptr);
+    // The high score, then each row's rank, points, level (its number here:
+    // no controller names the levels) and date.
+    EXPECT_EQ(glyphs(full), 4 + (1 + 4 + 1 + 10) + (1 + 3 + 1 + 10));
+    full.Dispose();
 }
 
 TEST_F(WindowsTest, SettingsAimGuideSwitchCyclesAndStoresItsSetting) {
@@ -366,6 +405,38 @@ TEST_F(PopupTest, RowsStackAndLiftByOneUnit) {
     ASSERT_TRUE(page->PopupObj);
     // Every row of the three popups found its picture.
     EXPECT_FALSE(runner.log().Contains("row has no picture"));
+}
+
+// The thanks note's three rows (122 units) sit on the short backdrop,
+// centred on them, not in the top of the tall one; the tall stacks keep it.
+TEST_F(PopupTest, ShortStackGetsAShortBackdropRoundItsRows) {
+    struct Case {
+        const char* what;
+        std::function<void()> open;
+        const char* texture;
+    };
+    const Case cases[] = {{"thanks", [&] { page->ShowThanksPop(); }, "popup_bg_short"},
+                          {"rate", [&] { page->ShowPopUpRate(true); }, "popup_bg"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.open();
+        ASSERT_TRUE(page->PopupObj);
+        runner.RunFor(0.5);
+        const platform::GameObject& o = page->PopupObj->gameObject();
+        const auto* r = o.GetComponent<platform::SpriteRenderer>();
+        ASSERT_NE(r, nullptr);
+        EXPECT_EQ(r->texture, c.texture);
+        // Rows from the first row's top down the stack's height (scene units).
+        const float top = page->PopupObj->Rows()[0]->gameObject().position().y;
+        const float rowsMiddle = top - page->PopupObj->StackHeight() / 200;
+        const float backdropMiddle = o.position().y + (r->pivot.y - 0.5f) * r->size.y * o.lossyScale().y;
+        if (std::string(c.texture) == "popup_bg_short") {
+            EXPECT_NEAR(backdropMiddle, rowsMiddle, 0.01f);
+            EXPECT_GT(r->size.y * 100, page->PopupObj->StackHeight() + 50) << "room for the frame round the rows";
+        }
+        page->PopupObj->Dispose();
+        page->PopupObj = nullptr;
+    }
 }
 
 TEST_F(PopupTest, LaunchCountAndChanceGateUnforcedRequests) {

@@ -6,6 +6,7 @@
 // Sections: Focus, Quit, Settings, Leaderboard, Registry.
 #include <cmath>
 #include <string>
+#include <utility>
 
 #include "Paint.h"
 #include "Ui.h"
@@ -155,8 +156,11 @@ void PaintWinSettings(cairo_t* cr, int w, int h) {
     Banner(cr, w / 2.0, 58, w * 0.62, 76, "Settings");
     // Rows: label, switch box, volume slider (the switches and sliders are
     // sprites of their own).
-    InkText(cr, "Music", 150, h / 2.0 - 100, 36);
-    InkText(cr, "Effects", 150, h / 2.0 + 24, 36);
+    // The labels end 22 units before the switches (design x -62), like the
+    // "Aim guide" label below them (its own picture), all at one size.
+    SelectFont(cr, Font::SerifBold, 32);
+    for (auto [word, y] : {std::pair{"Music", h / 2.0 - 100}, std::pair{"Effects", h / 2.0 + 24}})
+        InkText(cr, word, w / 2.0 - 124 - TextWidth(cr, word) / 2, y, 32);
 }
 
 // --- Leaderboard
@@ -173,19 +177,40 @@ void PaintWinRank(cairo_t* cr, int w, int h) {
     cairo_set_line_width(cr, 2);
     SetRgb(cr, Hex(0x6a3a14), 0.6);
     cairo_stroke(cr);
-    // Faint stripes behind every other row.
+    // Faint stripes behind every other row (rows 36 pixels apart, the first
+    // centred 204 down), and below them the high score, well inside the frame.
     for (int i = 0; i < 10; i += 2) {
-        cairo_rectangle(cr, 70, top + 30 + i * 40, w - 140, 40);
+        cairo_rectangle(cr, 70, 186 + i * 36, w - 140, 36);
         SetRgb(cr, Hex(0x8a5a2a), 0.1);
         cairo_fill(cr);
     }
-    cairo_move_to(cr, 70, h - 112);
-    cairo_line_to(cr, w - 70, h - 112);
+    cairo_move_to(cr, 70, h - 160);
+    cairo_line_to(cr, w - 70, h - 160);
     cairo_set_line_width(cr, 2);
     SetRgb(cr, Hex(0x6a3a14), 0.6);
     cairo_stroke(cr);
-    InkText(cr, "High Score", 250, h - 72, 32);
-    NumberSlot(cr, 560, h - 72, 300, 60);
+    InkText(cr, "High Score", 270, h - 118, 30);
+    // A pale inset: the dark ink of the rows' characters reads on it.
+    RoundRect(cr, 420, h - 144, 280, 52, 16);
+    SetRgb(cr, Hex(0xfff4d6), 0.55);
+    cairo_fill_preserve(cr);
+    cairo_set_line_width(cr, 2);
+    SetRgb(cr, kGoldDark);
+    cairo_stroke(cr);
+}
+
+// What the list shows before the first voyage is logged.
+void PaintRankEmpty(cairo_t* cr, int w, int h) {
+    TextStyle st;
+    st.font = Font::SerifBold;
+    st.size = h * 0.42;
+    st.top = Hex(0x6a3a14);
+    st.bottom = Hex(0x3a1e08);
+    st.maxWidth = w - 8;
+    Text(cr, "No voyage is logged yet.", w / 2.0, h * 0.3, st);
+    st.font = Font::Serif;
+    st.size = h * 0.28;
+    Text(cr, "Finish a level and it is written here.", w / 2.0, h * 0.76, st);
 }
 
 // The rows' characters: 0 ... 9, "-", "." and "#", dark ink on parchment.
@@ -195,8 +220,8 @@ void PaintGlyphs(cairo_t* cr, int cw, int ch) {
     const int n = static_cast<int>(std::string(kGlyphs).size());
     Sheet(cr, n, 1, cw, ch, [&](cairo_t* c, int k, int w, int hh) {
         TextStyle st;
-        st.font = Font::SansBold;
-        st.size = hh * 0.72;
+        st.font = Font::SerifBold;
+        st.size = hh * 0.84;
         st.top = Hex(0x5a3010);
         st.bottom = Hex(0x2a1404);
         st.outline = Hex(0xfff0c8);
@@ -222,6 +247,7 @@ void AddDesktop(Pictures& out) {
     out.push_back({"slider_fill", 320, 48, PaintSliderFill});
     out.push_back({"slider_knob", 72, 72, PaintSliderKnob});
     out.push_back({"win_rank", 880, 720, PaintWinRank});
+    out.push_back({"rank_empty", 640, 120, PaintRankEmpty});
     out.push_back({"rank_glyphs", 13 * 32, 44, [](cairo_t* cr, int, int) { PaintGlyphs(cr, 32, 44); }});
 }
 

@@ -17,6 +17,7 @@ endforeach()
 foreach(i RANGE 0 11)
   list(APPEND BROADSIDE_IMAGES hint_${i})
 endforeach()
+list(APPEND BROADSIDE_IMAGES hint_0_keys hint_0_pad hint_4_keys hint_4_pad scene_hint_short scene_hint_long popup_bg_short)
 # The game's icon: the window, the desktop entry and the browser build's manifest.
 foreach(size 16 32 48 64 128 192 256 512)
   list(APPEND BROADSIDE_IMAGES icon_${size})
@@ -45,7 +46,7 @@ list(APPEND BROADSIDE_IMAGES
   popup_bg popup_bottom popup_icon_frame
   hint_bg hint_arrow
   focus_ring focus_ring_round btn_quit win_quit btn_yes btn_no btn_music slider_track slider_fill slider_knob
-  win_rank rank_glyphs
+  win_rank rank_glyphs rank_empty
   scene_font
 )
 # Helping the player: playing a level again, the stars of a win, the aim

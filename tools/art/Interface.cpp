@@ -3,6 +3,7 @@
 //
 // Sections: Panels, Buttons, Loading, Header, Labels and badge, Windows,
 // Digit sets, Popups, Hints, Registry.
+#include <algorithm>
 #include <cmath>
 
 #include "Paint.h"
@@ -277,10 +278,12 @@ void PaintLoadingBg(cairo_t* cr, int w, int h) {
     st.size = 40;
     st.top = Hex(0x7a4214);
     st.bottom = Hex(0x3a1e08);
-    Text(cr, "Loading\xE2\x80\xA6", w / 2.0, h / 2.0 + 78, st);
+    // The words keep clear of the wheel above and of the frame's inner line
+    // below (the parchment ends 121 below the middle).
+    Text(cr, "Loading\xE2\x80\xA6", w / 2.0, h / 2.0 + 56, st);
     st.size = 18;
     st.font = Font::Serif;
-    Text(cr, "Hoist the colours, ready the guns!", w / 2.0, h / 2.0 + 112, st);
+    Text(cr, "Hoist the colours, ready the guns!", w / 2.0, h / 2.0 + 92, st);
 }
 
 void PaintLoadingWheel(cairo_t* cr, int, int) {
@@ -344,7 +347,7 @@ void HeaderFrame(cairo_t* cr, int w, int h, const std::string& label, double lab
     SetRgb(cr, kGold);
     cairo_stroke(cr);
     TextStyle st;
-    st.font = Font::SansCondensedBold;
+    st.font = Font::SerifCondensedBold;
     st.size = (h - 8) * 0.42;
     st.top = Hex(0xfff0b0);
     st.bottom = kGold;
@@ -428,14 +431,17 @@ void PaintWinGameOver(cairo_t* cr, int w, int h) {
 
 void PaintWinComplete(cairo_t* cr, int w, int h) {
     Panel(cr, 8, 40, w - 16, h - 48, 30, 83);
-    Banner(cr, w / 2.0, 58, w * 0.7, 76, "Level Complete");
-    InkText(cr, "Score", w / 2.0 - 150, h / 2.0 - 80, 38);
-    NumberSlot(cr, w / 2.0 + 80, h / 2.0 - 80, 320, 88);
-    InkText(cr, "Best", w / 2.0 - 150, h / 2.0 + 30, 38);
-    NumberSlot(cr, w / 2.0 + 80, h / 2.0 + 30, 320, 88);
+    // A slimmer banner than the other windows': the won stars sit under it
+    // with a clear gap, then the two slots, then the buttons' row well inside
+    // the frame (the template's places, in pixels here: 2 a design unit).
+    Banner(cr, w / 2.0, 54, w * 0.7, 64, "Level Complete");
+    InkText(cr, "Score", w / 2.0 - 150, h / 2.0 - 76, 36);
+    NumberSlot(cr, w / 2.0 + 80, h / 2.0 - 76, 320, 80);
+    InkText(cr, "Best", w / 2.0 - 150, h / 2.0 + 26, 36);
+    NumberSlot(cr, w / 2.0 + 80, h / 2.0 + 26, 320, 80);
     // Three gold stars over the banner's ends.
     for (int i = -1; i <= 1; i += 2) {
-        Star(cr, w / 2.0 + i * 250, 56, 26, 11, 5);
+        Star(cr, w / 2.0 + i * 250, 54, 24, 10, 5);
         SetRgb(cr, kGold);
         cairo_fill_preserve(cr);
         cairo_set_line_width(cr, 2.5);
@@ -495,6 +501,30 @@ void AgainIcon(cairo_t* c, double r) {
     cairo_line_to(c, hx - tx * s * 0.35 - nx * s, hy - ty * s * 0.35 - ny * s);
     cairo_close_path(c);
     IconInk(c, r);
+}
+
+// The one look of "play this level again" (pause Restart, game-over Retry,
+// level-complete Replay): a blue plank with the again icon before its word.
+void AgainPlank(cairo_t* cr, int w, int h, const std::string& word) {
+    PlankButton(cr, w, h, Hex(0x2a6aa8), "");
+    const double bh = h - 14, r = bh * 0.28, cy = 6 + bh / 2;
+    TextStyle st;
+    st.font = Font::SerifBold;
+    st.size = bh * 0.5;   // the size of every plank's word
+    st.top = Hex(0xffffff);
+    st.bottom = Hex(0xffe6a0);
+    st.outline = Darker(Hex(0x2a6aa8), 0.75);
+    st.outlineWidth = bh * 0.1;
+    st.shadow = 2;
+    SelectFont(cr, st.font, st.size);
+    const double gap = r * 0.5, textW = std::min(TextWidth(cr, word), w - 36 - 2 * r - gap);
+    st.maxWidth = textW;
+    const double left = (w - (2 * r + gap + textW)) / 2;
+    cairo_save(cr);
+    cairo_translate(cr, left + r, cy);
+    AgainIcon(cr, r);
+    cairo_restore(cr);
+    Text(cr, word, left + 2 * r + gap + textW / 2, cy, st);
 }
 
 // --- Aim guide and progress bar
@@ -690,14 +720,114 @@ void HintBall(cairo_t* cr, double x, double y, double r, Rgb c) {
     cairo_fill(cr);
 }
 
-void PaintHint(cairo_t* cr, int w, int h, int n) {
-    static const char* kTips[12] = {
-        "Drag to aim, lift to fire!",      "Match three of a colour to burst them.",
-        "Close a gap of one colour: combo!", "Burst every shot in a row: chain bonus!",
-        "Tap another cannon to use it.",   "Hit the coin for 400 points.",
-        "Backwards ball: the chain rolls back.", "Bomb ball: blasts all balls near it.",
-        "Clock ball: the chain stops for 5 s.", "Keep the balls out of the hole!",
-        "Reach the target: no new balls come.", "Clear the track to win the level!"};
+// The input a hint's words speak to.
+enum class HintInput { Touch, Keys, Pad };
+
+// A cannon seen from above, turned `deg` from up, its ring radius r.
+void HintCannon(cairo_t* cr, double x, double y, double r, double deg, bool lit) {
+    if (lit) Glow(cr, x, y, r * 1.7, Hex(0xfff0a0), 0.8);
+    Shadow(cr, x + 2, y + 4, r, r * 0.9, 0.35);
+    cairo_save(cr);
+    cairo_translate(cr, x, y);
+    cairo_rotate(cr, deg * M_PI / 180);
+    RoundRect(cr, -r * 0.22, -r * 1.75, r * 0.44, r * 1.5, r * 0.1);
+    SetLinear(cr, -r * 0.22, 0, r * 0.22, 0, {{0, Hex(0x2a2e34)}, {0.5, Hex(0x7a8290)}, {1, Hex(0x2a2e34)}});
+    cairo_fill_preserve(cr);
+    cairo_set_line_width(cr, 2);
+    SetRgb(cr, Hex(0x14161a));
+    cairo_stroke(cr);
+    cairo_restore(cr);
+    Circle(cr, x, y, r);
+    SetRadial(cr, x - r * 0.3, y - r * 0.3, r * 0.1, x, y, r, {{0, Hex(0xb07a3a)}, {1, Hex(0x5a3414)}});
+    cairo_fill_preserve(cr);
+    cairo_set_line_width(cr, 3);
+    SetRgb(cr, kGold);
+    cairo_stroke(cr);
+    Circle(cr, x, y, r * 0.5);
+    SetRgb(cr, Hex(0x2a1606));
+    cairo_fill(cr);
+}
+
+// A key cap with its word.
+void HintKey(cairo_t* cr, double cx, double cy, double w, double h, const std::string& word) {
+    RoundRect(cr, cx - w / 2 + 1, cy - h / 2 + 3, w, h, 7);
+    SetRgb(cr, {0, 0, 0}, 0.35);
+    cairo_fill(cr);
+    RoundRect(cr, cx - w / 2, cy - h / 2, w, h, 7);
+    SetLinear(cr, 0, cy - h / 2, 0, cy + h / 2, {{0, Hex(0xfffaf0)}, {1, Hex(0xcfc2a6)}});
+    cairo_fill_preserve(cr);
+    cairo_set_line_width(cr, 2.5);
+    SetRgb(cr, Hex(0x3a2a18));
+    cairo_stroke(cr);
+    TextStyle st;
+    st.font = Font::SerifBold;
+    st.size = h * 0.5;
+    st.top = Hex(0x3a2a18);
+    st.bottom = Hex(0x1a1008);
+    st.maxWidth = w - 8;
+    Text(cr, word, cx, cy, st);
+}
+
+// A round pad button with its letter.
+void HintPadButton(cairo_t* cr, double cx, double cy, double r, Rgb face, const std::string& letter) {
+    Circle(cr, cx + 1, cy + 3, r);
+    SetRgb(cr, {0, 0, 0}, 0.35);
+    cairo_fill(cr);
+    Circle(cr, cx, cy, r);
+    SetRadial(cr, cx - r * 0.3, cy - r * 0.3, r * 0.1, cx, cy, r, {{0, Lighter(face, 0.5)}, {1, Darker(face, 0.3)}});
+    cairo_fill_preserve(cr);
+    cairo_set_line_width(cr, 2.5);
+    SetRgb(cr, Darker(face, 0.6));
+    cairo_stroke(cr);
+    TextStyle st;
+    st.font = Font::SerifBold;
+    st.size = r * 1.1;
+    st.outline = Darker(face, 0.7);
+    st.outlineWidth = 2;
+    Text(cr, letter, cx, cy, st);
+}
+
+// A fingertip touching (cx, cy), with the ripple of the touch.
+void HintFinger(cairo_t* cr, double cx, double cy, double s) {
+    for (int k = 1; k <= 2; ++k) {
+        Circle(cr, cx, cy, s * 0.35 * k);
+        cairo_set_line_width(cr, 2);
+        SetRgb(cr, {1, 1, 1}, 0.8 / k);
+        cairo_stroke(cr);
+    }
+    cairo_save(cr);
+    cairo_translate(cr, cx, cy);
+    cairo_rotate(cr, -0.35);
+    RoundRect(cr, -s * 0.18, -s * 0.05, s * 0.36, s * 0.9, s * 0.18);
+    RoundRect(cr, -s * 0.2, s * 0.45, s * 0.85, s * 0.7, s * 0.25);
+    SetLinear(cr, -s * 0.2, 0, s * 0.6, 0, {{0, Hex(0xf6d2b0)}, {1, Hex(0xd8a880)}});
+    cairo_fill_preserve(cr);
+    cairo_set_line_width(cr, 2.5);
+    SetRgb(cr, Hex(0x5a3414));
+    cairo_stroke(cr);
+    cairo_restore(cr);
+}
+
+// Two lines of words, dark ink, each kept inside the picture.
+void HintWords(cairo_t* cr, int w, const std::string& a, const std::string& b) {
+    TextStyle st;
+    st.font = Font::SerifBold;
+    st.size = 34;
+    st.top = Hex(0x5a3414);
+    st.bottom = Hex(0x3a1e08);
+    st.maxWidth = w - 36;
+    Text(cr, a, w / 2.0, b.empty() ? 150 : 128, st);
+    if (!b.empty()) Text(cr, b, w / 2.0, 170, st);
+}
+
+void PaintHint(cairo_t* cr, int w, int h, int n, HintInput input = HintInput::Touch) {
+    static const char* kTips[12][2] = {
+        {"Drag to aim,", "let go to fire!"},         {"Match three of a colour", "to burst them!"},
+        {"Close a gap of one colour:", "combo!"},     {"Burst with every shot:", "chain bonus!"},
+        {"Tap another cannon", "to fire from it."},  {"Hit the coin", "for 400 points."},
+        {"Backwards ball:", "the chain rolls back."}, {"Bomb ball: it blasts", "every ball near it."},
+        {"Clock ball: the chain", "stops for 5 s."},  {"Keep the balls", "out of the hole!"},
+        {"Reach the target:", "no new balls come."},  {"Clear the track", "to win the level!"}};
     static const Rgb kCol[4] = {Hex(0xe3262b), Hex(0x2c62e6), Hex(0x2fb33a), Hex(0xf6cf1c)};
     RoundRect(cr, 4, 4, w - 8, h - 8, 20);
     SetRgb(cr, Hex(0xf4e4bc), 0.92);
@@ -705,15 +835,80 @@ void PaintHint(cairo_t* cr, int w, int h, int n) {
     cairo_set_line_width(cr, 3);
     SetRgb(cr, kGoldDark);
     cairo_stroke(cr);
-    // A small row of balls as illustration; the tip's own colour leads.
-    for (int i = 0; i < 5; ++i) HintBall(cr, w / 2.0 - 88 + i * 44, 64, 20, kCol[(n + (i < 3 ? 0 : i)) % 4]);
-    TextStyle st;
-    st.font = Font::SerifBold;
-    st.size = 30;
-    st.top = Hex(0x5a3414);
-    st.bottom = Hex(0x3a1e08);
-    st.maxWidth = w - 30;
-    Text(cr, kTips[n], w / 2.0, 150, st);
+    const double cx = w / 2.0;
+    std::string a = kTips[n][0], b = kTips[n][1];
+    // The picture above the words, a quarter larger than drawn below.
+    cairo_save(cr);
+    cairo_translate(cr, cx, 58);
+    cairo_scale(cr, 1.25, 1.25);
+    cairo_translate(cr, -cx, -58);
+    if (n == 0) {
+        // The cannon, its dotted aim and the ball on its way; then the input.
+        HintCannon(cr, cx - 130, 62, 24, 65, false);
+        for (int i = 0; i < 6; ++i) {
+            Circle(cr, cx - 90 + i * 22, 66 - i * 5, 3.5);
+            SetRgb(cr, Hex(0x5a3414), 0.7);
+            cairo_fill(cr);
+        }
+        HintBall(cr, cx + 50, 36, 15, kCol[0]);
+        if (input == HintInput::Touch) {
+            HintFinger(cr, cx + 130, 52, 44);
+        } else if (input == HintInput::Keys) {
+            HintKey(cr, cx + 105, 44, 34, 30, "\xE2\x97\x80");
+            HintKey(cr, cx + 145, 44, 34, 30, "\xE2\x96\xB6");
+            HintKey(cr, cx + 125, 80, 92, 24, "Space");
+            a = "Arrow keys aim,";
+            b = "Space fires!";
+        } else {
+            Circle(cr, cx + 108, 60, 22);
+            SetRgb(cr, Hex(0x2a2e34));
+            cairo_fill(cr);
+            Circle(cr, cx + 108, 60, 13);
+            SetRgb(cr, Hex(0x6a7280));
+            cairo_fill(cr);
+            HintPadButton(cr, cx + 160, 60, 18, Hex(0x3a9a2a), "A");
+            a = "The stick aims,";
+            b = "A fires!";
+        }
+    } else if (n == 1) {
+        // Three of a colour meet and burst: a spark behind them, a shot
+        // arriving at the end of the run.
+        Glow(cr, cx + 10, 58, 70, Hex(0xfff0a0), 0.9);
+        Star(cr, cx + 10, 58, 44, 20, 8);
+        SetRgb(cr, Hex(0xffe070), 0.55);
+        cairo_fill(cr);
+        HintBall(cr, cx - 110, 58, 20, kCol[1]);
+        for (int i = 0; i < 2; ++i) HintBall(cr, cx - 30 + i * 40, 58, 20, kCol[0]);
+        HintBall(cr, cx + 110, 58, 20, kCol[3]);
+        HintBall(cr, cx + 52, 40, 20, kCol[0]);
+        cairo_move_to(cr, cx + 88, 14);
+        cairo_line_to(cr, cx + 66, 28);
+        cairo_set_line_width(cr, 4);
+        cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+        SetRgb(cr, Hex(0x5a3414), 0.6);
+        cairo_stroke(cr);
+    } else if (n == 4) {
+        // Two cannons, the other one lit, and the way to pick it.
+        HintCannon(cr, cx - 120, 62, 24, 20, false);
+        HintCannon(cr, cx + 10, 62, 24, -20, true);
+        if (input == HintInput::Touch) {
+            HintFinger(cr, cx + 22, 66, 40);
+        } else if (input == HintInput::Keys) {
+            HintKey(cr, cx + 130, 58, 70, 34, "Tab");
+            a = "Tab picks";
+            b = "another cannon.";
+        } else {
+            HintKey(cr, cx + 95, 58, 48, 28, "LB");
+            HintKey(cr, cx + 150, 58, 48, 28, "RB");
+            a = "The shoulder buttons";
+            b = "switch the cannon.";
+        }
+    } else {
+        // A small row of balls as illustration; the tip's own colour leads.
+        for (int i = 0; i < 5; ++i) HintBall(cr, cx - 88 + i * 44, 58, 20, kCol[(n + (i < 3 ? 0 : i)) % 4]);
+    }
+    cairo_restore(cr);
+    HintWords(cr, w, a, b);
 }
 
 void PaintHintArrow(cairo_t* cr, int, int) {
@@ -766,9 +961,9 @@ void AddInterface(Pictures& out) {
     out.push_back({"btn_next", 400, 112, [](cairo_t* cr, int w, int h) { PlankButton(cr, w, h, Hex(0x3a9a2a), "Next"); }});
     // Playing a level again: retry after a loss, restart from the pause
     // window, replay after a win.
-    out.push_back({"btn_retry", 120, 120, [](cairo_t* cr, int w, int) { RoundButton(cr, w, Hex(0x3a9a2a), AgainIcon); }});
-    out.push_back({"btn_replay", 120, 120, [](cairo_t* cr, int w, int) { RoundButton(cr, w, Hex(0x2a6aa8), AgainIcon); }});
-    out.push_back({"btn_restart", 224, 104, [](cairo_t* cr, int w, int h) { PlankButton(cr, w, h, Hex(0x2a6aa8), "Restart"); }});
+    out.push_back({"btn_retry", 300, 104, [](cairo_t* cr, int w, int h) { AgainPlank(cr, w, h, "Retry"); }});
+    out.push_back({"btn_replay", 300, 104, [](cairo_t* cr, int w, int h) { AgainPlank(cr, w, h, "Replay"); }});
+    out.push_back({"btn_restart", 256, 104, [](cairo_t* cr, int w, int h) { AgainPlank(cr, w, h, "Restart"); }});
     out.push_back({"btn_menu_short", 224, 104, [](cairo_t* cr, int w, int h) { PlankButton(cr, w, h, Hex(0xa0602a), "Menu"); }});
     out.push_back({"win_star", 192, 96, PaintWinStar});
     out.push_back({"guide_dot", 32, 32, PaintGuideDot});
@@ -777,14 +972,12 @@ void AddInterface(Pictures& out) {
     out.push_back({"bar_fill", 400, 40, PaintBarFill});
     out.push_back({"bar_mark", 64, 64, PaintBarMark});
     out.push_back({"btn_aimguide", 600, 88, PaintAimGuideSwitch});
+    // The settings window's third row label, in the ink and size of the
+    // backdrop's "Music" and "Effects".
     out.push_back({"label_aimguide", 280, 64, [](cairo_t* cr, int w, int h) {
-                       TextStyle st;
-                       st.font = Font::SerifBold;
-                       st.size = h * 0.62;
-                       st.top = Hex(0x5a3414);
-                       st.bottom = Hex(0x3a1e08);
-                       st.maxWidth = w - 6;
-                       Text(cr, "Aim guide", w / 2.0, h / 2.0, st);
+                       // Ends at the picture's right edge (the window puts that at x -62).
+                       SelectFont(cr, Font::SerifBold, 32);
+                       InkText(cr, "Aim guide", w - 2 - TextWidth(cr, "Aim guide") / 2, h / 2.0, 32);
                    }});
     out.push_back({"btn_close", 88, 88, PaintClose});
     out.push_back({"btn_sound", 112, 112, PaintSoundBox});
@@ -806,7 +999,36 @@ void AddInterface(Pictures& out) {
                            PlankButton(cr, w, h, i == 0 || i == 2 ? Hex(0x3a9a2a) : Hex(0xa0602a), kButtons[i]);
                        }});
     out.push_back({"popup_bottom", 320, 80, [](cairo_t* cr, int w, int h) { PlankButton(cr, w, h, Hex(0xa0602a), "Close"); }});
+    out.push_back({"popup_bg_short", 640, 380, PaintPopupBg});
     out.push_back({"popup_icon_frame", 160, 160, [](cairo_t* cr, int w, int h) {
+                       // A stand-in icon until (or unless) the real one arrives:
+                       // a little ship under sail on a round of sea.
+                       RoundRect(cr, 10, 10, w - 20, h - 20, 20);
+                       SetLinear(cr, 0, 10, 0, h - 10, {{0, Hex(0x8fd0f0)}, {0.6, Hex(0x2a7ab8)}, {1, Hex(0x12406a)}});
+                       cairo_fill(cr);
+                       cairo_save(cr);
+                       cairo_translate(cr, w / 2.0, h * 0.56);
+                       cairo_move_to(cr, -44, 10);
+                       cairo_line_to(cr, 44, 10);
+                       cairo_line_to(cr, 30, 30);
+                       cairo_line_to(cr, -32, 30);
+                       cairo_close_path(cr);
+                       SetRgb(cr, Hex(0x6a3a14));
+                       cairo_fill(cr);
+                       cairo_rectangle(cr, -3, -52, 6, 62);
+                       SetRgb(cr, Hex(0x3a2008));
+                       cairo_fill(cr);
+                       for (int k = 0; k < 2; ++k) {
+                           const double y0 = -48 + k * 30, half = 26 - k * 4;
+                           cairo_move_to(cr, -half, y0);
+                           cairo_curve_to(cr, -half + 6, y0 + 12, half - 6, y0 + 12, half, y0);
+                           cairo_line_to(cr, half - 4, y0 + 24);
+                           cairo_curve_to(cr, half - 10, y0 + 30, -half + 10, y0 + 30, -half + 4, y0 + 24);
+                           cairo_close_path(cr);
+                           SetRgb(cr, Hex(0xfff6e0));
+                           cairo_fill(cr);
+                       }
+                       cairo_restore(cr);
                        RoundRect(cr, 6, 6, w - 12, h - 12, 22);
                        cairo_set_line_width(cr, 8);
                        SetRgb(cr, kGoldDark);
@@ -815,9 +1037,36 @@ void AddInterface(Pictures& out) {
                        SetRgb(cr, kGold);
                        cairo_stroke(cr);
                    }});
+    // The hints test scene's texts, one row and four rows, in the hints' ink.
+    out.push_back({"scene_hint_short", 480, 60, [](cairo_t* cr, int w, int h) {
+                       TextStyle st;
+                       st.font = Font::SerifBold;
+                       st.size = 34;
+                       st.top = Hex(0x5a3414);
+                       st.bottom = Hex(0x3a1e08);
+                       Text(cr, "Fire!", w / 2.0, h / 2.0, st);
+                   }});
+    out.push_back({"scene_hint_long", 480, 216, [](cairo_t* cr, int w, int) {
+                       static const char* kLines[4] = {"Match three of a colour", "to burst them; close a", "gap of one colour for",
+                                                       "a combo. Keep them out!"};
+                       TextStyle st;
+                       st.font = Font::SerifBold;
+                       st.size = 32;
+                       st.top = Hex(0x5a3414);
+                       st.bottom = Hex(0x3a1e08);
+                       st.maxWidth = w - 24;
+                       for (int i = 0; i < 4; ++i) Text(cr, kLines[i], w / 2.0, 30 + i * 52, st);
+                   }});
     out.push_back({"hint_bg", 560, 320, [](cairo_t* cr, int w, int h) { Panel(cr, 6, 6, w - 12, h - 12, 24, 95); }});
     for (int i = 0; i < 12; ++i)
         out.push_back({"hint_" + std::to_string(i), 480, 200, [i](cairo_t* cr, int w, int h) { PaintHint(cr, w, h, i); }});
+    // The first hints that name a control, worded for the keys and for a pad.
+    for (int i : {0, 4}) {
+        out.push_back({"hint_" + std::to_string(i) + "_keys", 480, 200,
+                       [i](cairo_t* cr, int w, int h) { PaintHint(cr, w, h, i, HintInput::Keys); }});
+        out.push_back({"hint_" + std::to_string(i) + "_pad", 480, 200,
+                       [i](cairo_t* cr, int w, int h) { PaintHint(cr, w, h, i, HintInput::Pad); }});
+    }
     out.push_back({"hint_arrow", 512, 128, PaintHintArrow});
 }
 

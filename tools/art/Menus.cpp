@@ -852,7 +852,7 @@ void PaintHighscoreFrame(cairo_t* cr, int w, int h) {
     SetRgb(cr, kGold);
     cairo_stroke(cr);
     TextStyle st;
-    st.font = Font::SansCondensedBold;
+    st.font = Font::SerifCondensedBold;
     st.size = 26;
     st.top = Hex(0xfff0b0);
     st.bottom = kGold;

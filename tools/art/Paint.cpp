@@ -146,8 +146,13 @@ void Text(cairo_t* cr, const std::string& text, double cx, double cy, const Text
     SelectFont(cr, st.font, size);
     cairo_text_extents_t e;
     cairo_text_extents(cr, text.c_str(), &e);
+    double outlineWidth = st.outlineWidth;
     if (st.maxWidth > 0 && e.width + st.outlineWidth > st.maxWidth) {
-        size *= st.maxWidth / (e.width + st.outlineWidth);
+        // Shrunk to fit: the outline shrinks with the letters, so a long
+        // label keeps the look of its font instead of turning into a blot.
+        const double k = st.maxWidth / (e.width + st.outlineWidth);
+        size *= k;
+        outlineWidth *= k;
         SelectFont(cr, st.font, size);
         cairo_text_extents(cr, text.c_str(), &e);
     }
@@ -162,8 +167,8 @@ void Text(cairo_t* cr, const std::string& text, double cx, double cy, const Text
         cairo_move_to(cr, x + st.shadow * 0.6, y + st.shadow);
         cairo_text_path(cr, text.c_str());
         cairo_set_source_rgba(cr, 0, 0, 0, st.shadowAlpha);
-        if (st.outlineWidth > 0) {
-            cairo_set_line_width(cr, st.outlineWidth);
+        if (outlineWidth > 0) {
+            cairo_set_line_width(cr, outlineWidth);
             cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
             cairo_stroke_preserve(cr);
         }
@@ -171,9 +176,9 @@ void Text(cairo_t* cr, const std::string& text, double cx, double cy, const Text
     }
     cairo_move_to(cr, x, y);
     cairo_text_path(cr, text.c_str());
-    if (st.outlineWidth > 0) {
+    if (outlineWidth > 0) {
         SetRgb(cr, st.outline);
-        cairo_set_line_width(cr, st.outlineWidth);
+        cairo_set_line_width(cr, outlineWidth);
         cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
         cairo_stroke_preserve(cr);
     }
