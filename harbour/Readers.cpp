@@ -68,6 +68,47 @@ bool Whole(const json& j, const char* key, long long lo, long long hi, long long
 
 }  // namespace
 
+namespace {
+int HexDigit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+// "/a%20b/c.js" -> "a b/c.js"; false for anything that could leave the site.
+}  // namespace
+
+bool ReadSitePath(const std::string& target, std::string& out) {
+    std::string decoded;
+    for (size_t i = 0; i < target.size(); ++i) {
+        if (target[i] == '%') {
+            if (i + 2 >= target.size() || HexDigit(target[i + 1]) < 0 || HexDigit(target[i + 2]) < 0) return false;
+            decoded += static_cast<char>(HexDigit(target[i + 1]) * 16 + HexDigit(target[i + 2]));
+            i += 2;
+        } else {
+            decoded += target[i];
+        }
+    }
+    if (decoded.empty() || decoded[0] != '/') return false;
+    if (decoded.back() == '/') decoded += "index.html";
+    std::string rel;
+    size_t start = 1;
+    while (start <= decoded.size()) {
+        size_t slash = decoded.find('/', start);
+        if (slash == std::string::npos) slash = decoded.size();
+        const std::string part = decoded.substr(start, slash - start);
+        if (part == ".." || part == "." || part.find('\0') != std::string::npos || part.find('\\') != std::string::npos)
+            return false;
+        if (!part.empty()) rel += (rel.empty() ? "" : "/") + part;
+        start = slash + 1;
+    }
+    if (rel.empty()) return false;
+    out = rel;
+    return true;
+}
+
+
 bool ValidName(std::string_view name) {
     if (name.empty() || name.size() > kMaxNameLength || name.front() == ' ' || name.back() == ' ') return false;
     for (char c : name) {

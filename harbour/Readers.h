@@ -45,6 +45,10 @@ bool ReadSubmit(std::string_view body, SubmitRequest& out, std::string& error);
 bool ReadTouches(std::string_view text, std::vector<touchlog::TouchEvent>& out, std::string& error);
 bool ReadSave(std::string_view body, SaveRequest& out, std::string& error);
 
+// A site address ("/a%20b/c.js") as a path inside the site ("a b/c.js"; "/"
+// gives "index.html"); false for anything that could leave it.
+bool ReadSitePath(const std::string& target, std::string& out);
+
 // "a|b|c" lists of the saved data; at most `maxEntries` whole numbers in
 // 0 ... maxValue. Empty text is an empty list.
 bool ReadList(std::string_view text, size_t maxEntries, long long maxValue, std::vector<long long>& out);

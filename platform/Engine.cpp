@@ -26,7 +26,7 @@ GameObject& Templates::Instantiate(std::string_view name, GameObject* parent) {
 
 // --- Engine
 
-Engine::Engine(const EngineServices& services, uint64_t seed) : services_(services), random_(seed) {
+Engine::Engine(const EngineServices& services, uint64_t seed) : services_(services), random_(seed), decor_(seed) {
     assert(services_.clock && services_.log && services_.prefs && services_.audio && "engine services missing");
     scene_ = std::make_unique<Scene>(*this);
     templates_ = std::unique_ptr<Templates>(new Templates(*this));
