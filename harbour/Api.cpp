@@ -4,7 +4,7 @@
 #include <chrono>
 #include <nlohmann/json.hpp>
 
-#include "gameplay/RulesVersion.h"
+#include "foundation/RulesVersion.h"
 #include "harbour/Readers.h"
 #include "harbour/Secrets.h"
 

@@ -90,12 +90,13 @@ int SchemaVersion() { return static_cast<int>(Migrations().size()); }
 
 void Migrate(Db& db) {
     const bool pg = std::string(db.Engine()) == "postgresql";
-    db.Script("CREATE TABLE IF NOT EXISTS harbour_schema (version INTEGER NOT NULL)");
     db.Begin();
     try {
         // Two processes starting together on one database: one migrates, the
-        // other waits and then finds nothing left to do.
+        // other waits (even to make the version table) and then finds
+        // nothing left to do.
         if (pg) db.Script("SELECT pg_advisory_xact_lock(27270001)");
+        db.Script("CREATE TABLE IF NOT EXISTS harbour_schema (version INTEGER NOT NULL)");
         db.Prepare("schema_get", "SELECT MAX(version) FROM harbour_schema");
         db.Prepare("schema_set", "INSERT INTO harbour_schema (version) VALUES ($1)");
         const long long have = AsInt(db.Run("schema_get", {}).rows.at(0).at(0), 0);

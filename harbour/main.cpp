@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "gameplay/RulesVersion.h"
+#include "foundation/RulesVersion.h"
 #include "harbour/Api.h"
 #include "harbour/Server.h"
 

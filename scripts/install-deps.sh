@@ -15,6 +15,7 @@ packages_play=(
   build-essential cmake pkg-config
   libsdl2-dev libsdl2-mixer-dev libsdl2-image-dev
   libcairo2-dev libcurl4-openssl-dev
+  nlohmann-json3-dev   # the harbour client's JSON (flow/HarbourClient)
   fonts-dejavu-core fontconfig
 )
 # The tests and the figures: GoogleTest, Google Benchmark, a virtual display

@@ -7,10 +7,11 @@
 #include <fstream>
 #include <functional>
 #include <nlohmann/json.hpp>
+#include <atomic>
 #include <thread>
 
 #include "HarbourFixture.h"
-#include "gameplay/RulesVersion.h"
+#include "foundation/RulesVersion.h"
 
 namespace harbour_test {
 namespace {
@@ -327,6 +328,24 @@ INSTANTIATE_TEST_SUITE_P(Api, SqliteHarbour, ::testing::Range<size_t>(0, kScenar
 TEST(PostgresHarbour, EveryScenario) {
     PostgresServer pg;
     if (!pg.ok()) GTEST_SKIP() << "PostgreSQL not available: " << pg.skipReason();
+    // Two harbours starting at once on a fresh database: one migrates, the
+    // other waits for it.
+    {
+        const std::string url = pg.NewDatabase("harbour_twice");
+        std::vector<std::thread> starts;
+        std::atomic<int> opened{0};
+        for (int i = 0; i < 3; ++i)
+            starts.emplace_back([&] {
+                try {
+                    harbour::Store store(url, 1);
+                    ++opened;
+                } catch (const std::exception& e) {
+                    ADD_FAILURE() << e.what();
+                }
+            });
+        for (auto& t : starts) t.join();
+        EXPECT_EQ(opened, 3);
+    }
     int n = 0;
     for (const auto& [name, scenario] : kScenarios) {
         SCOPED_TRACE(name);

@@ -4,9 +4,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <boost/asio.hpp>
-#include <boost/beast/core.hpp>
-#include <boost/beast/http.hpp>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -14,43 +11,17 @@
 #include <pqxx/pqxx>
 #include <sstream>
 
-#include "gameplay/RulesVersion.h"
+#include "foundation/RulesVersion.h"
+#include "harbour/HttpClient.h"
 #include "tools/sim/Simulator.h"
 
 namespace harbour_test {
 
-namespace asio = boost::asio;
-namespace beast = boost::beast;
-namespace http = beast::http;
 
 Reply Http(unsigned short port, const std::string& method, const std::string& target, const std::string& body,
            const std::map<std::string, std::string>& headers) {
-    asio::io_context ioc;
-    beast::tcp_stream stream(ioc);
-    stream.connect(asio::ip::tcp::endpoint(asio::ip::make_address("127.0.0.1"), port));
-    http::request<http::string_body> req(http::string_to_verb(method), target, 11);
-    req.set(http::field::host, "127.0.0.1:" + std::to_string(port));
-    for (const auto& [k, v] : headers) req.set(k, v);
-    req.body() = body;
-    req.prepare_payload();
-    beast::error_code ec;
-    http::write(stream, req, ec);   // a refused body may be cut short: its answer still comes
-    beast::flat_buffer buffer;
-    http::response_parser<http::string_body> parser;
-    parser.body_limit(64 * 1024 * 1024);
-    http::read(stream, buffer, parser, ec);
-    Reply r;
-    if (ec) return r;
-    auto& res = parser.get();
-    r.status = static_cast<int>(res.result_int());
-    r.body = res.body();
-    for (const auto& f : res) {
-        std::string name(f.name_string());
-        for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        r.headers[name] = std::string(f.value());
-    }
-    stream.socket().shutdown(asio::ip::tcp::socket::shutdown_both, ec);
-    return r;
+    const harbour::HttpReply h = harbour::HttpCall("127.0.0.1", port, method, target, body, headers);
+    return {h.status, h.body, h.headers};
 }
 
 std::string TempPath(const std::string& stem) {
