@@ -266,6 +266,14 @@ RunContext DesktopContext(platform::desktop::DesktopApp& app) {
 
 GameBoot::GameBoot(platform::desktop::DesktopApp& app, GameArgs args) : GameBoot(DesktopContext(app), std::move(args)) {}
 
+GameBoot::GameBoot(platform::desktop::DesktopApp& app, GameArgs args, decltype(RunContext::wrapHost) wrapHost)
+    : GameBoot([&] {
+          RunContext c = DesktopContext(app);
+          c.wrapHost = std::move(wrapHost);
+          return c;
+      }(),
+               std::move(args)) {}
+
 GameBoot::GameBoot(RunContext context, GameArgs args)
     : context_(std::move(context)), engine_(*context_.engine), args_(std::move(args)) {}
 
@@ -326,6 +334,7 @@ bool GameBoot::Start(std::string& error) {
         host_ = std::make_unique<platform::DesktopHost>(engine_,
                                                         (std::filesystem::path(context_.dataDir) / "host-cloud.txt").string());
     }
+    if (context_.wrapHost && !args_.hostPipe) host_ = context_.wrapHost(engine_, std::move(host_));
     engine_.SetHost(host_.get());
 
     // The platform decides which bridge the controller makes: before it starts.
