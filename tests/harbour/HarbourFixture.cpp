@@ -132,13 +132,14 @@ std::string SubmitBody(const std::string& level, unsigned long long seed, const 
 
 // --- The harbour
 
-Harbour::Harbour(const std::string& db, harbour::ApiConfig config, size_t connections) {
+Harbour::Harbour(const std::string& db, harbour::ApiConfig config, size_t connections, std::string site) {
     config.nowMs = [this] { return now.load(); };
     store = std::make_unique<harbour::Store>(db, static_cast<int>(connections));
     api = std::make_unique<harbour::Api>(*store, config);
     harbour::ServerConfig s;
     s.port = 0;
     s.threads = 2;
+    s.site = std::move(site);
     s.corsOrigins = {"https://game.example"};
     accessLogPath = TempPath("harbour-access");
     accessLog = std::fopen(accessLogPath.c_str(), "w");

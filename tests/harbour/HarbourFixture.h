@@ -53,7 +53,7 @@ BotRun PlayBot(const std::string& level, unsigned long long seed);
 
 class Harbour {
 public:
-    Harbour(const std::string& db, harbour::ApiConfig config = {}, size_t connections = 3);
+    Harbour(const std::string& db, harbour::ApiConfig config = {}, size_t connections = 3, std::string site = "");
     ~Harbour();
     unsigned short port() const { return server->port(); }
     void Advance(double seconds) { now += static_cast<long long>(seconds * 1000); }
