@@ -197,6 +197,9 @@ void Api::Handle(const Request& req, Done done) {
 }
 
 Response Api::CreatePlayer(const Request& req) {
+    // New players cost a row each: a tighter limit per address.
+    int retry = 0;
+    if (!submits_.Take("new:" + req.address, config_.nowMs(), retry)) return TooMany(retry, "making players");
     std::string name, error;
     if (!req.body.empty() && req.body != "{}") {
         if (!ReadName(req.body, name, error)) return Error(400, "bad-name", error);

@@ -35,7 +35,7 @@ struct ApiConfig {
     size_t queue = 64;                 // runs waiting for the verifier
     double addressRate = 50, addressBurst = 100;   // requests/s per client address (0: off)
     double tokenRate = 10, tokenBurst = 30;       // requests/s per player token (0: off)
-    double submitsPerMinute = 30;                 // run starts and submissions per player
+    double submitsPerMinute = 30;                 // run starts and submissions per player, new players per address
     int topCacheMs = 1000;             // how long a top list may be served from memory
     double slackSeconds = 3;           // allowance for clocks and the network
     int retryAfterSeconds = 5;         // what a full queue asks clients to wait

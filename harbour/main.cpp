@@ -18,7 +18,8 @@ namespace {
 const char* kUsage =
     "usage: broadside-harbour --port PORT [--db FILE | --db postgresql://...] [--site DIR]\n"
     "         [--address ADDR] [--threads N] [--connections N] [--queue N]\n"
-    "         [--rate-address R] [--rate-token R] [--cors-origin ORIGIN]... [--top-cache-ms MS]\n"
+    "         [--rate-address R] [--rate-token R] [--rate-runs N] [--cors-origin ORIGIN]...\n"
+    "         [--top-cache-ms MS]\n"
     "         [--access-log FILE|-|none]\n"
     "Without --db the harbour keeps harbour.sqlite in the current folder.\n"
     "--address defaults to 127.0.0.1: put a TLS reverse proxy in front (see harbour/README.md).\n";
@@ -94,6 +95,9 @@ int main(int argc, char** argv) {
             if (!num(0, 1e9)) return 2;
             api.tokenRate = n;
             api.tokenBurst = n * 3;
+        } else if (a == "--rate-runs") {
+            if (!num(0, 1e9)) return 2;
+            api.submitsPerMinute = n;
         } else if (a == "--cors-origin") {
             if (!value(v)) return 2;
             server.corsOrigins.push_back(v);
