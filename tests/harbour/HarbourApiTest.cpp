@@ -327,7 +327,8 @@ INSTANTIATE_TEST_SUITE_P(Api, SqliteHarbour, ::testing::Range<size_t>(0, kScenar
 // One PostgreSQL server for every scenario, a fresh database for each.
 TEST(PostgresHarbour, EveryScenario) {
     PostgresServer pg;
-    if (!pg.ok()) GTEST_SKIP() << "PostgreSQL not available: " << pg.skipReason();
+    if (pg.absent()) GTEST_SKIP() << "PostgreSQL not available: " << pg.skipReason();
+    ASSERT_TRUE(pg.ok()) << pg.skipReason();
     // Two harbours starting at once on a fresh database: one migrates, the
     // other waits for it.
     {

@@ -33,6 +33,8 @@ public:
     PostgresServer();
     ~PostgresServer();
     bool ok() const { return !url_.empty(); }
+    // PostgreSQL's programs are not installed at all (the only reason to skip).
+    bool absent() const { return bin_.empty(); }
     const std::string& skipReason() const { return reason_; }
     // A fresh, empty database on the server.
     std::string NewDatabase(const std::string& name);
