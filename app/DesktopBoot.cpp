@@ -27,5 +27,13 @@ RunContext DesktopContext(platform::desktop::DesktopApp& app) {
 
 GameBoot::GameBoot(platform::desktop::DesktopApp& app, GameArgs args) : GameBoot(DesktopContext(app), std::move(args)) {}
 
+GameBoot::GameBoot(platform::desktop::DesktopApp& app, GameArgs args, decltype(RunContext::wrapHost) wrapHost)
+    : GameBoot(
+          [&] {
+              RunContext c = DesktopContext(app);
+              c.wrapHost = std::move(wrapHost);
+              return c;
+          }(),
+          std::move(args)) {}
 
 }  // namespace boot

@@ -332,6 +332,7 @@ bool GameBoot::Start(std::string& error) {
         host_ = std::make_unique<platform::DesktopHost>(engine_,
                                                         (std::filesystem::path(context_.dataDir) / "host-cloud.txt").string());
     }
+    if (context_.wrapHost && !args_.hostPipe) host_ = context_.wrapHost(engine_, std::move(host_));
     engine_.SetHost(host_.get());
 
     // The platform decides which bridge the controller makes: before it starts.

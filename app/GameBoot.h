@@ -141,11 +141,17 @@ struct RunContext {
     // The host the bridge talks to, when not the desktop host or the pipe host.
     std::function<std::unique_ptr<platform::HostActivity>(platform::Engine&)> makeHost;
     std::string hostName = "desktop host";
+    // Wraps the host once it is made (the desktop program puts a harbour
+    // behind it when the setting "HarbourHost" names one).
+    std::function<std::unique_ptr<platform::HostActivity>(platform::Engine&, std::unique_ptr<platform::HostActivity>)>
+        wrapHost;
 };
 
 class GameBoot {
 public:
-    GameBoot(platform::desktop::DesktopApp& app, GameArgs args);   // app/DesktopBoot.cpp
+    GameBoot(platform::desktop::DesktopApp& app, GameArgs args);
+    // The same with a wrapper for its host (RunContext::wrapHost).
+    GameBoot(platform::desktop::DesktopApp& app, GameArgs args, decltype(RunContext::wrapHost) wrapHost);
     GameBoot(RunContext context, GameArgs args);
     ~GameBoot();
     GameBoot(const GameBoot&) = delete;

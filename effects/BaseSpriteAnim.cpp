@@ -93,7 +93,7 @@ void BaseSpriteAnim::EndOfCycle(bool bob) {
     }
     StartDelay = CenterPaused;
     if (bob && RanPos == 1) {
-        platform::Random& rnd = engine().random();
+        platform::Random& rnd = engine().decorRandom();
         UpDis = S_UpDis + rnd.Range(-S_UpDis / 2, S_UpDis / 2);
         DownDis = S_DownDis + rnd.Range(-S_DownDis / 2, S_DownDis / 2);
     }
@@ -161,5 +161,5 @@ void BaseSpriteAnim::TickShake() {
     shake.value = {0.25f, 0.25f, 0};
     engine().tweens().ShakeScale(objectRef(), shake);
     const float c = CenterPaused / 2;
-    StartDelay = c > 0 ? c + engine().random().Range(0.0f, c) : 0.3f;
+    StartDelay = c > 0 ? c + engine().decorRandom().Range(0.0f, c) : 0.3f;
 }

@@ -32,7 +32,7 @@ void Effect_RowBomb::OnMoveFonting(const platform::Params& Para) {
     if (flash && p > 0.6f) alphaTo(flash, (1 - p) / 0.6f);
 
     const float e = easeOutBack(0, 1, p);
-    platform::Random& rnd = engine().random();
+    platform::Random& rnd = engine().decorRandom();
     const platform::Vec3 at = gameObject().position();
     const float along = rnd.Range(-3 * e, 3 * e);
     const float across = rnd.Range(-0.25f, 0.05f);

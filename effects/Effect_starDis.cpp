@@ -7,7 +7,7 @@
 #include "platform/Engine.h"
 
 void Effect_starDis::init(const platform::Params& Para) {
-    platform::Random& rnd = engine().random();
+    platform::Random& rnd = engine().decorRandom();
     const float scaleBegin = Para.GetFloat("Scale_begin", 0.25f);
     Scale = scaleBegin + rnd.Range(-scaleBegin / 2, scaleBegin / 2);
 

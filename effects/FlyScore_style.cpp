@@ -18,7 +18,7 @@ void FlyScore_style::init(int score, platform::Vec3 b_pos, platform::Vec3 e_pos,
     flightTime_ = T;
     end_ = {e_pos.x, e_pos.y, 0};
 
-    platform::Random& rnd = engine().random();
+    platform::Random& rnd = engine().decorRandom();
     flight_.Init(b_pos, e_pos, 1.02f, 0.2f, rnd);
 
     if (!moving2) {

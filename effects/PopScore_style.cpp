@@ -63,7 +63,7 @@ void PopScore_style::updateFrame() {
 
     ++frame;
     if (frame >= 9 && frame <= 11) {
-        platform::Random& rnd = engine().random();
+        platform::Random& rnd = engine().decorRandom();
         const float s = 0.95f + rnd.Range(-0.05f, 0.1f);
         gameObject().SetLocalScale({s, s, s});
         alpha(0.95f + rnd.Range(-0.05f, 0.05f));

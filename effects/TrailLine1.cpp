@@ -56,7 +56,7 @@ void TrailLine1::init(platform::Vec3 b_pos, platform::Vec3 e_pos) {
     const float T = effects_detail::FlightTime(b_pos, e_pos, 1);
     flightTime_ = T;
 
-    platform::Random& rnd = engine().random();
+    platform::Random& rnd = engine().decorRandom();
     flight_.Init(b_pos, e_pos, 1.05f, 0.5f, rnd);
 
     // The end in design units, for the complete call.

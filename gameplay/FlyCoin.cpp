@@ -18,7 +18,7 @@ void FlyCoin::init(float init_x, float init_y, const std::string& posType) {
 }
 
 void FlyCoin::ShowCoin() {
-    if (Utility::randRange(engine().random(), 0, 6) > 3) return;
+    if (Utility::randRange(engine().decorRandom(), 0, 6) > 3) return;
     if (CurrCoin >= maxCoin) return;
     CurrCoin += 1;
     platform::GameObject& obj = Coin.empty() || !engine().templates().Has(Coin)
@@ -57,7 +57,7 @@ void CoinBase::init(float init_x, float init_y, const std::string& posType) {
     b_y = y;
     SetFlashPostion(x, y);
     DalayTime = 0.01f;
-    platform::Random& random = engine().random();
+    platform::Random& random = engine().decorRandom();
     r_y = -6;
     a_y = random.Range(0.0f, 0.12f) + 0.12f;
     if (Utility::randRange(random, 0, 1) == 1) r_x = random.Range(-0.6f, -0.4f) - 0.2f;
@@ -70,7 +70,7 @@ void CoinBase::UpdatePostion() {
     const float x = _x + r_x;
     const float y = _y + r_y;
     SetFlashPostion(x, y);
-    if (y > b_y + static_cast<float>(Utility::randRange(engine().random(), 10, 99))) {
+    if (y > b_y + static_cast<float>(Utility::randRange(engine().decorRandom(), 10, 99))) {
         RemoveEnterFrame();
         FlyCoin* home = Home.Get();
         Dispose();

@@ -4,7 +4,7 @@
 #include "platform/Engine.h"
 
 void Hole::init() {
-    const int variant = Utility::randRange(engine().random(), 0, 1);
+    const int variant = Utility::randRange(engine().decorRandom(), 0, 1);
     const std::string& link = Hole_link[static_cast<size_t>(variant)];
     if (bg) scene().Destroy(bg);
     bg = {};

@@ -573,7 +573,7 @@ void MainPage::ShowPoints(float xx, float yy, int Score, const std::string& poin
     if (ComboNum != 0 && !pointsDisplay.empty()) {
         pop.textShown = true;
         pop.textX = std::clamp(xx, 100.0f, 700.0f);
-        pop.textY = yy + static_cast<float>(Utility::randRange(engine().random(), 10, 19));
+        pop.textY = yy + static_cast<float>(Utility::randRange(engine().decorRandom(), 10, 19));
     }
     // The pop-ups themselves, when the game has their templates. Each finds
     // a clear place near where its points were won (ClearPopUpPlace).

@@ -30,7 +30,7 @@ GameObject& Templates::Instantiate(std::string_view name, GameObject* parent) {
 
 // --- Engine
 
-Engine::Engine(const EngineServices& services, uint64_t seed) : services_(services), random_(seed) {
+Engine::Engine(const EngineServices& services, uint64_t seed) : services_(services), random_(seed), decor_(seed) {
     BROADSIDE_ASSERT(services_.clock && services_.log && services_.prefs && services_.audio,
                      "engine services missing: give the engine a clock, a log, a preference store and audio");
     scene_ = std::make_unique<Scene>(*this);

@@ -75,7 +75,13 @@ public:
     Templates& templates() { return *templates_; }
     Tweens& tweens() { return *tweens_; }
     SortingLayers& sortingLayers() { return sortingLayers_; }
+    // The run's random source: everything that decides how the level plays.
     Random& random() { return random_; }
+    // Decoration's own stream (particles, shakes, pop-up placement, idle
+    // animations): a generator of its own started from the same seed, so a
+    // scene of decoration alone looks as it always did, and drawing from it
+    // never changes how a recorded run plays out.
+    Random& decorRandom() { return decor_; }
     Log& log() { return *services_.log; }
     PreferenceStore& prefs() { return *services_.prefs; }
     Audio& audio() { return *services_.audio; }
@@ -188,6 +194,7 @@ private:
 
     EngineServices services_;
     Random random_;
+    Random decor_;
     SortingLayers sortingLayers_;
     std::unique_ptr<Scene> scene_;
     std::unique_ptr<Templates> templates_;

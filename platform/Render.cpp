@@ -124,7 +124,7 @@ bool ParticleEmitter::Finished() const {
 
 void ParticleEmitter::Start() {
     startTime_ = lastTime_ = engine().Now();
-    Random& rnd = engine().random();
+    Random& rnd = engine().decorRandom();
     auto spawn = [&]() {
         Particle p;
         p.position = gameObject().position();

@@ -216,7 +216,7 @@ void Tweens::Apply(Running& r, GameObject& o, float t, bool finished) {
             // The shake dies down over the tween's time and ends on the start value.
             Vec3 p = r.from;
             if (!finished) {
-                Random& rnd = engine_.random();
+                Random& rnd = engine_.decorRandom();
                 const float k = 1 - t;
                 p = {r.from.x + rnd.Range(-a.value.x, a.value.x) * k, r.from.y + rnd.Range(-a.value.y, a.value.y) * k,
                      r.from.z + rnd.Range(-a.value.z, a.value.z) * k};

@@ -3,6 +3,7 @@
 #   install-deps.sh play   build the game and play it
 #   install-deps.sh test   everything the test command needs (play's too)
 #   install-deps.sh web    and the browser build's toolchain (scripts/web.sh)
+#   install-deps.sh harbour  build and run broadside-harbour (scripts/harbour.sh)
 # With no argument: test. Does nothing when everything is already present.
 #
 # Adding a group: a packages_NAME list below and a line in the case.
@@ -13,7 +14,8 @@ set -euo pipefail
 packages_play=(
   build-essential cmake pkg-config
   libsdl2-dev libsdl2-mixer-dev libsdl2-image-dev
-  libcairo2-dev libcurl4-openssl-dev nlohmann-json3-dev
+  libcairo2-dev libcurl4-openssl-dev
+  nlohmann-json3-dev   # the harbour client's JSON (flow/HarbourClient)
   fonts-dejavu-core fontconfig
 )
 # The tests and the figures: GoogleTest, Google Benchmark, a virtual display
@@ -25,6 +27,14 @@ packages_test=(
   openbox                       # test: a window manager for the window-place check
   clang-14 libclang-rt-14-dev   # test: the libFuzzer targets of tests/fuzz (scripts/fuzz.sh)
 )
+# The server, broadside-harbour (harbour/): HTTP and JSON from Boost.Beast and
+# nlohmann-json, SQLite and PostgreSQL (libpqxx; the server itself for the
+# tests), OpenSSL for token hashes, zlib for the site's gzip; wrk for figures.
+packages_harbour=(
+  libboost-dev libboost-system-dev nlohmann-json3-dev libsqlite3-dev libpqxx-dev postgresql
+  libssl-dev zlib1g-dev
+)
+packages_test+=(wrk)
 
 # The browser build (scripts/web.sh): the emscripten toolchain, node and
 # Chromium for its tests, stb and vorbis for the web's JPEG and Ogg assets,
@@ -34,10 +44,11 @@ packages_web=(emscripten binaryen nodejs chromium libstb-dev libvorbis-dev ninja
 mode="${1:-test}"
 case "$mode" in
   play) packages=("${packages_play[@]}") ;;
-  test) packages=("${packages_play[@]}" "${packages_test[@]}") ;;
-  web) packages=("${packages_play[@]}" "${packages_test[@]}" "${packages_web[@]}") ;;
+  test) packages=("${packages_play[@]}" "${packages_test[@]}" "${packages_harbour[@]}") ;;
+  web) packages=("${packages_play[@]}" "${packages_test[@]}" "${packages_harbour[@]}" "${packages_web[@]}") ;;
+  harbour) packages=("${packages_play[@]}" "${packages_harbour[@]}") ;;
   *)
-    echo "usage: install-deps.sh [play|test|web]" >&2
+    echo "usage: install-deps.sh [play|test|web|harbour]" >&2
     exit 2
     ;;
 esac

@@ -14,14 +14,22 @@ constexpr double kThumb1X = 190, kThumb1Y = 254, kThumb2X = 235, kThumb2Y = 198;
 const Rgb kThumbFace{244, 228, 188};   // the face of an unlocked thumb, round its number
 
 // The marker stands above its thumb: its red body shows at these offsets.
+// The marker bobs (an idle animation, whose phase is decoration's): it is
+// looked for within a few units of its rest height.
 bool MarkerAt(const Picture& p, double thumbX, double thumbY) {
-    return Reddish(p.Map(thumbX, thumbY - 49)) && Reddish(p.Map(thumbX - 7, thumbY - 59));
+    for (int dy = -10; dy <= 10; dy += 2)
+        if (Reddish(p.Map(thumbX, thumbY - 49 + dy)) && Reddish(p.Map(thumbX - 7, thumbY - 59 + dy))) return true;
+    return false;
 }
 // An unlocked thumb shows its face left and right of the number; a locked one
 // the grey lock.
+// A thumb that was just opened pulses in width (an idle animation whose
+// phase is decoration's), so the face is looked for nearer the middle too.
 bool Unlocked(const Picture& p, double thumbX, double thumbY) {
-    return Near(p.Map(thumbX - 13, thumbY, 1), kThumbFace, 30) &&
-           Near(p.Map(thumbX + 13, thumbY + 7, 1), kThumbFace, 30);
+    for (double dx : {13.0, 9.0})
+        if (Near(p.Map(thumbX - dx, thumbY, 1), kThumbFace, 30) && Near(p.Map(thumbX + dx, thumbY + 7, 1), kThumbFace, 30))
+            return true;
+    return false;
 }
 
 struct Screen {

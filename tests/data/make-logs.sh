@@ -29,6 +29,10 @@ play() {
     local err=$1 level=$2
     shift 2
     "$game" --offscreen "$@" 2>"$err" >/dev/null
+    # The game writes its detail lines to the log file in its preferences
+    # folder (the last argument of every run here), not to the terminal.
+    local prefs="${*: -1}"
+    if [ -f "$prefs/broadside.log" ]; then cat "$prefs/broadside.log" >>"$err"; fi
     grep -q "boot: level $level won" "$err" || { echo "level $level not won: $*" >&2; tail -5 "$err" >&2; exit 1; }
 }
 

@@ -494,3 +494,24 @@ TEST(Engine, ClipBoxesCutWhatTheirTreeDraws) {
     e.CollectDrawList(items);
     EXPECT_NEAR(find("right-half")->width, 2, 1e-5);
 }
+
+// Particles and shakes draw from decoration's own stream: a new emitter or a
+// shake in the art never moves the run's random source, so it never changes
+// how a recorded run plays out.
+TEST(Engine, DecorationLeavesTheRunsRandomSourceAlone) {
+    HeadlessRunner run;
+    Engine& e = run.engine();
+    const uint64_t before = Random(e.random()).Next();
+    auto& fire = e.scene().Create("fire");
+    auto* emitter = fire.AddComponent<ParticleEmitter>();
+    emitter->settings.burstCount = 30;
+    emitter->settings.ratePerSecond = 40;
+    auto& boat = e.scene().Create("boat");
+    TweenArgs shake;
+    shake.value = {0.2f, 0.2f, 0};
+    shake.time = 0.5f;
+    e.tweens().ShakePosition(boat.ref(), shake);
+    run.RunFor(0.5);
+    EXPECT_FALSE(emitter->particles().empty());
+    EXPECT_EQ(Random(e.random()).Next(), before);
+}
