@@ -60,6 +60,7 @@ public:
     virtual void OnTouchDown() {}           // this object's collider took a touch-down
     virtual void OnTouchDrag() {}           // the touch that went down here moved
     virtual void OnTouchUp() {}             // the touch that went down here was lifted
+    virtual void OnTouchCancel() {}         // ... became a swipe instead: no press, no release
     virtual void OnApplicationPause(bool paused) { (void)paused; }
 
     GameObject& gameObject() const { return *object_; }

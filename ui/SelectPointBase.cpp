@@ -65,7 +65,9 @@ void LevelSelectThume::UpdateAnim() {
     engine().tweens().ShakeScale(objectRef(), a);
 }
 
-void LevelSelectThume::OnTouchDown() {
+// The level is chosen when the finger lifts, so a swipe that starts on a
+// thumb flips the map instead (the engine cancels the touch).
+void LevelSelectThume::OnTouchUp() {
     if (auto* col = gameObject().GetComponent<platform::Collider2D>()) col->SetEnabled(false);
     platform::TweenArgs a;
     a.time = 0.3f;

@@ -38,7 +38,7 @@ public:
     void init(int levelid) override;
     // The current level's thumb shakes its scale every 1.5 s.
     void UpdateAnim();
-    void OnTouchDown() override;
+    void OnTouchUp() override;
     void ShakeComplete();
     void Dispose() override;
 };

@@ -41,6 +41,7 @@
 #include "platform/desktop/DesktopLog.h"
 #include "platform/desktop/FilePreferences.h"
 #include "platform/desktop/SdlAudio.h"
+#include "platform/desktop/SdlPads.h"
 #include "platform/desktop/SdlPointer.h"
 #include "platform/desktop/SdlRenderer.h"
 
@@ -122,7 +123,6 @@ private:
     void HandleEvent(const SDL_Event& e);
     void SetPaused(bool focusLost, bool minimised);
     void HandleKey(const SDL_Event& e);
-    void HandlePad(const SDL_Event& e);
     void SetFullScreen(bool on);
     void NoteWindowPlace();
     void RememberWindow();
@@ -156,10 +156,7 @@ private:
     bool fullScreen_ = false;
     int windowX_ = 0, windowY_ = 0, windowW_ = 0, windowH_ = 0;   // the windowed place, last seen
     bool windowPlaceKnown_ = false;
-    // Game controllers by joystick instance id (opened on plugging in).
-    std::vector<std::pair<int32_t, void*>> pads_;
-    bool stickKeys_[4] = {};                 // StickLeft, StickRight, StickUp, StickDown held
-    float stickX_ = 0, stickY_ = 0;
+    SdlPads pads_;   // game controllers (opened on plugging in)
     void* handCursor_ = nullptr;
     bool handShown_ = false;
     bool handNoted_ = false;

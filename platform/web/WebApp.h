@@ -28,6 +28,7 @@
 #include "platform/Engine.h"
 #include "platform/desktop/FilePreferences.h"
 #include "platform/desktop/SdlAudio.h"
+#include "platform/desktop/SdlPads.h"
 #include "platform/desktop/SdlPointer.h"
 #include "platform/desktop/SdlRenderer.h"
 #include "platform/web/FetchPictureDownloader.h"
@@ -72,6 +73,7 @@ public:
 
     Engine& engine() { return *engine_; }
     Log& log() { return log_; }
+    const std::string& lastLogLine() const { return log_.lastLine(); }
     desktop::SdlRenderer& renderer() { return *renderer_; }
     desktop::SdlAudio& audio() { return *audio_; }
     const WebConfig& config() const { return config_; }
@@ -93,6 +95,14 @@ public:
     // A picture that was not there at start (loaded later) is now in the
     // file system: draw it from now on.
     void AssetArrived(const std::string& name);
+    // The page's safe area (notch, rounded corners), CSS pixels from each edge.
+    void SetSafeArea(float left, float top, float right, float bottom);
+    // The controls taking touches now (JSON, CSS pixels) and what a touch at
+    // a CSS pixel would go to (tests measure the finger sizes with them).
+    std::string TouchTargets() const;
+    std::string TargetAt(float cssX, float cssY);
+    // The first touch: the sound may start now.
+    void UnlockSound();
     // The page's counters, one JSON object.
     std::string Stats() const;
     // When the first frame was drawn, milliseconds since the page opened (-1: not yet).
@@ -104,6 +114,7 @@ private:
     void HandleEvent(const SDL_Event& e);
     void UpdatePaused();
     void RefitCanvas();
+    void ApplySafeArea();
 
     static WebApp* current_;
     WebConfig config_;
@@ -120,6 +131,8 @@ private:
     bool sdlStarted_ = false;
     bool hidden_ = false, portrait_ = false, paused_ = false, stopped_ = false;
     int cssWidth_ = 0, cssHeight_ = 0;
+    float safeCss_[4] = {0, 0, 0, 0};   // left, top, right, bottom
+    desktop::SdlPads pads_;         // game controllers (the page's Gamepad API)
     desktop::SdlPointer pointer_;   // the first finger down (or the mouse) owns the aim
     // Frame figures: wall time between frames, milliseconds (the last 600).
     double firstFrameMs_ = -1, lastFrameAt_ = -1;
