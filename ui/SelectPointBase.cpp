@@ -65,9 +65,8 @@ void LevelSelectThume::UpdateAnim() {
     engine().tweens().ShakeScale(objectRef(), a);
 }
 
-// The level is chosen when the finger lifts, so a swipe that starts on a
-// thumb flips the map instead (the engine cancels the touch).
-void LevelSelectThume::OnTouchUp() {
+void LevelSelectThume::OnTouchDown() {
+    cancelled_ = false;
     if (auto* col = gameObject().GetComponent<platform::Collider2D>()) col->SetEnabled(false);
     platform::TweenArgs a;
     a.time = 0.3f;
@@ -76,7 +75,19 @@ void LevelSelectThume::OnTouchUp() {
     engine().tweens().ShakePosition(objectRef(), a);
 }
 
+// A swipe that starts on a thumb flips the map instead: the engine cancels
+// the touch, usually well within the shake, and the level is not chosen.
+void LevelSelectThume::OnTouchCancel() {
+    if (cancelled_) return;
+    cancelled_ = true;
+    if (auto* col = gameObject().GetComponent<platform::Collider2D>()) col->SetEnabled(true);
+}
+
 void LevelSelectThume::ShakeComplete() {
+    if (cancelled_) {
+        cancelled_ = false;
+        return;
+    }
     if (Game) Game->LevelSelectHandle(gameObject().name());
 }
 

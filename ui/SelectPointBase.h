@@ -38,9 +38,13 @@ public:
     void init(int levelid) override;
     // The current level's thumb shakes its scale every 1.5 s.
     void UpdateAnim();
-    void OnTouchUp() override;
+    void OnTouchDown() override;
+    void OnTouchCancel() override;
     void ShakeComplete();
     void Dispose() override;
+
+private:
+    bool cancelled_ = false;   // the touch became a swipe before the shake ended
 };
 
 class LevelIcon : public Sprite {
