@@ -169,6 +169,8 @@
     },
     // The game could not start (a bad ?input=, no WebGL, ...): its reason.
     broadsideOnStartFailed: function (why) {
+      // The touch log by the address it was asked for, not the page's copy.
+      if (input) why = why.split("/input/touches.txt").join(input);
       runAground("The game could not start: " + why);
     },
     // The ratio the canvas is drawn at (SDL asks through
