@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <map>
 
 #include "platform/Touch.h"
 #include "platform/desktop/SdlKeys.h"
@@ -109,6 +110,7 @@ bool WebApp::Init() {
     renderer_ = desktop::SdlRenderer::ForWindow(window_, false, config_.assetsDir, log_);
     if (!renderer_) return false;
     downloader_ = std::make_unique<FetchPictureDownloader>(log_);
+    ChooseTextSize();
 
     const uint64_t seed = config_.seed.value_or(
         static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count()));
@@ -272,7 +274,18 @@ void WebApp::Resize(int cssWidth, int cssHeight) {
     cssWidth_ = cssWidth;
     cssHeight_ = cssHeight;
     SDL_SetWindowSize(window_, cssWidth, cssHeight);
+    ChooseTextSize();
     RefitCanvas();
+}
+
+void WebApp::ChooseTextSize() {
+    // A phone-sized screen (less than kPhoneTextBelow CSS pixels high) draws
+    // the pictures with words as their twins with larger letters.
+    const bool phone = cssHeight_ > 0 && cssHeight_ < kPhoneTextBelow;
+    const std::string variant = phone ? "_phone" : "";
+    if (renderer_->textureVariant() == variant) return;
+    renderer_->SetTextureVariant(variant);
+    log_.Write(phone ? "web: phone-sized screen: the larger words" : "web: the words at their own size");
 }
 
 void WebApp::RefitCanvas() {
@@ -340,6 +353,55 @@ std::string WebApp::TouchTargets() const {
         if (out.size() > 1) out += ", ";
         out += "{\"name\": \"" + name + "\", \"art\": " + box(hw, hh) + ", \"touch\": " + box(phw, phh) + "}";
     });
+    return out + "]";
+}
+
+std::string WebApp::DrawnText() {
+    if (!engine_ || !renderer_ || cssHeight_ <= 0) return "[]";
+    if (!textCapsRead_) {
+        // "text NAME CAP" lines of the art baker: the smallest letters of
+        // each picture with words, in the picture's pixels.
+        textCapsRead_ = true;
+        if (FILE* f = std::fopen((config_.assetsDir + "/text.txt").c_str(), "r")) {
+            char name[128];
+            double cap = 0;
+            char line[256];
+            while (std::fgets(line, sizeof line, f))
+                if (std::sscanf(line, "text %127s %lf", name, &cap) == 2 && cap > 0) textCaps_[name] = cap;
+            std::fclose(f);
+        }
+    }
+    std::vector<platform::DrawItem> items;
+    engine_->CollectDrawList(items);
+    // World units to CSS pixels, up the screen.
+    const platform::Vec3 a = engine_->camera().WorldToScreen({0, 0, 0}), b = engine_->camera().WorldToScreen({0, 1, 0});
+    const float cssPerWorld = std::fabs(a.y - b.y) * static_cast<float>(cssHeight_) /
+                              static_cast<float>(std::max(1, engine_->ScreenHeight()));
+    std::map<std::string, double> smallest;
+    const std::string& variant = renderer_->textureVariant();
+    for (const platform::DrawItem& item : items) {
+        std::string key(item.texture);
+        if (!variant.empty() && textCaps_.count(key + variant)) key += variant;
+        auto cap = textCaps_.find(key);
+        if (cap == textCaps_.end() || item.color.a <= 0.05f) continue;
+        int tw = 0, th = 0;
+        if (!renderer_->TextureSize(item.texture, tw, th) || th <= 0) continue;
+        const double shownPixels = static_cast<double>(th) * std::fabs(item.uv.h);
+        if (shownPixels <= 0) continue;
+        const double css = cap->second * static_cast<double>(std::fabs(item.height) * cssPerWorld) / shownPixels;
+        auto [it, fresh] = smallest.emplace(std::string(item.texture) + (key.size() > item.texture.size() ? "*" : ""), css);
+        if (!fresh) it->second = std::min(it->second, css);
+    }
+    std::string out = "[";
+    for (const auto& [marked, css] : smallest) {
+        // "*": drawn as its twin with larger words.
+        const bool twin = !marked.empty() && marked.back() == '*';
+        const std::string name = twin ? marked.substr(0, marked.size() - 1) : marked;
+        char buf[240];
+        std::snprintf(buf, sizeof buf, "%s{\"texture\": \"%s\", \"twin\": %s, \"capCss\": %.2f}", out.size() > 1 ? ", " : "",
+                      name.c_str(), twin ? "true" : "false", css);
+        out += buf;
+    }
     return out + "]";
 }
 
@@ -454,6 +516,15 @@ EMSCRIPTEN_KEEPALIVE const char* broadside_touch_targets() {
     static std::string text;
     auto* app = platform::web::WebApp::Current();
     text = app ? app->TouchTargets() : "[]";
+    return text.c_str();
+}
+
+// The pictures with words drawn now and the cap height of their smallest
+// letters in CSS pixels, as JSON text (valid until the next call).
+EMSCRIPTEN_KEEPALIVE const char* broadside_drawn_text() {
+    static std::string text;
+    auto* app = platform::web::WebApp::Current();
+    text = app ? app->DrawnText() : "[]";
     return text.c_str();
 }
 

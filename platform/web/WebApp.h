@@ -20,6 +20,7 @@
 // drawn in each animation frame.
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -101,6 +102,9 @@ public:
     // a CSS pixel would go to (tests measure the finger sizes with them).
     std::string TouchTargets() const;
     std::string TargetAt(float cssX, float cssY);
+    // The pictures with words drawn now, with their smallest letters' cap
+    // height in CSS pixels (JSON; the art baker's text.txt tells the letters).
+    std::string DrawnText();
     // The first touch: the sound may start now.
     void UnlockSound();
     // The page's counters, one JSON object.
@@ -115,6 +119,8 @@ private:
     void UpdatePaused();
     void RefitCanvas();
     void ApplySafeArea();
+    void ChooseTextSize();
+    static constexpr int kPhoneTextBelow = 600;   // CSS pixels of height
 
     static WebApp* current_;
     WebConfig config_;
@@ -132,6 +138,8 @@ private:
     bool hidden_ = false, portrait_ = false, paused_ = false, stopped_ = false;
     int cssWidth_ = 0, cssHeight_ = 0;
     float safeCss_[4] = {0, 0, 0, 0};   // left, top, right, bottom
+    bool textCapsRead_ = false;
+    std::map<std::string, double> textCaps_;   // picture -> smallest cap height, its pixels
     desktop::SdlPads pads_;         // game controllers (the page's Gamepad API)
     desktop::SdlPointer pointer_;   // the first finger down (or the mouse) owns the aim
     // Frame figures: wall time between frames, milliseconds (the last 600).

@@ -121,6 +121,23 @@ async function waitTarget(name, ms = 8000) {
         await sleep(100);
     }
 }
+// The words drawn now and the cap height of their smallest letters (CSS px):
+// at least 9 on the smallest phone. Letters that are art (the barrel's XXX)
+// are left out; kStillSmall are pictures whose words have no room to grow
+// in their twins yet (their figures are kept, and they must not shrink).
+const kDecoration = new Set(['deco_barrel']);
+const kStillSmall = new Set(['btn_aimguide', 'menu_title', 'loading_bg', 'digits_ScoreNum5']);
+async function texts(where) {
+    const all = JSON.parse(await page.evaluate('Module.UTF8ToString(Module._broadside_drawn_text())'));
+    (run.figures.textCapHeights ||= {})[where] = Object.fromEntries(all.map((t) => [t.texture + (t.twin ? ' (phone twin)' : ''), t.capCss]));
+    const words = all.filter((t) => !kDecoration.has(t.texture));
+    const small = words.filter((t) => t.capCss < 9 && !kStillSmall.has(t.texture));
+    run.check(words.length > 0 && small.length === 0, `${where}: no words below 9 CSS px of cap height`,
+        small.map((t) => `${t.texture} ${t.capCss}`).join(', '));
+    const shrunk = words.filter((t) => kStillSmall.has(t.texture) && t.capCss < 7.5);
+    run.check(shrunk.length === 0, `${where}: the words still short of 9 px keep at least 7.5`, shrunk.map((t) => `${t.texture} ${t.capCss}`).join(', '));
+    return all;
+}
 // Every control of the screen: its touch area's size, and what a touch just
 // inside each of its edges goes to.
 async function measure(where, listed) {
@@ -248,6 +265,7 @@ try {
         await seen(game.line.menu, 30000, from);
         await sleep(1000);
         await shot('667x375-menu');
+        await texts('menu');
         const menu = await waitTarget('SetButton');
         await measure('menu', menu.all);
         // A tap on the settings button's area, off its art: the window opens.
@@ -258,6 +276,7 @@ try {
         const settings = await waitTarget('Close');
         await sleep(500);
         await shot('667x375-settings');
+        await texts('settings');
         run.check(true, `a tap at (${offArt.x.toFixed(1)}, ${offArt.y.toFixed(1)}) on the settings button's area opens the settings window`);
         await measure('settings', (await targets()));
         const close = settings.hit;
@@ -268,11 +287,13 @@ try {
         await seen(game.line.map, 10000, from);
         await sleep(800);
         await shot('667x375-map');
+        await texts('map');
         await measure('map', (await waitTarget('1-1')).all);
         await tapMap(game.kThumb[1]);
         await seen(game.line.playable('1-1'), 20000, from);
         await sleep(1200);
         await shot('667x375-level');
+        await texts('level');
         const lvl = await targets();
         await measure('level', lvl);
         // The pause button answers a tap on its area off its art.
@@ -286,6 +307,7 @@ try {
             const win = await waitTarget('Resume');
             await sleep(400);
             await shot('667x375-pause');
+        await texts('pause window');
             await measure('pause window', win.all);
         }
     });
@@ -387,7 +409,7 @@ try {
 
     // --- A start that fails shows why.
     await run.step('a bad ?input= shows the Run aground screen', async () => {
-        for (const [input, reason] of [['testdata/no-such-log.txt', /--input/], ['index.html', /touches\.txt:1: /]]) {
+        for (const [input, reason] of [['testdata/no-such-log.txt', /--input/], ['index.html', /index\.html:1: /]]) {
             const from = page.lines.length;
             await page.navigate(`${testServer.origin}/?input=${input}`);
             const text = await page.waitFor(`(() => { const f = document.getElementById('failed');

@@ -350,6 +350,11 @@ void HeaderFrame(cairo_t* cr, int w, int h, const std::string& label, double lab
     st.bottom = kGold;
     st.outline = Hex(0x1a0e06);
     st.outlineWidth = 2;
+    if (TextScale() > 1) {
+        // The phone's twin: the larger word takes the room it needs.
+        SelectFont(cr, st.font, st.size * TextScale());
+        labelW = std::max(labelW, TextWidth(cr, label) + st.outlineWidth + 4);
+    }
     Text(cr, label, 8 + labelW / 2, h / 2.0 - 2, st);
     // Separator before the number area.
     cairo_move_to(cr, 14 + labelW, 10);
@@ -713,7 +718,19 @@ void PaintHint(cairo_t* cr, int w, int h, int n) {
     st.top = Hex(0x5a3414);
     st.bottom = Hex(0x3a1e08);
     st.maxWidth = w - 30;
-    Text(cr, kTips[n], w / 2.0, 150, st);
+    const std::string tip = kTips[n];
+    const size_t mid = tip.size() / 2;
+    const size_t cut = tip.find(' ', mid) != std::string::npos && tip.rfind(' ', mid) != std::string::npos
+                           ? (tip.find(' ', mid) - mid < mid - tip.rfind(' ', mid) ? tip.find(' ', mid) : tip.rfind(' ', mid))
+                           : std::string::npos;
+    if (TextScale() > 1 && cut != std::string::npos) {
+        // The phone's twin: larger words on two lines under the balls.
+        st.size = 34 / TextScale();
+        Text(cr, tip.substr(0, cut), w / 2.0, 128, st);
+        Text(cr, tip.substr(cut + 1), w / 2.0, 170, st);
+        return;
+    }
+    Text(cr, tip, w / 2.0, 150, st);
 }
 
 void PaintHintArrow(cairo_t* cr, int, int) {

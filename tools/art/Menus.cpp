@@ -857,7 +857,13 @@ void PaintHighscoreFrame(cairo_t* cr, int w, int h) {
     st.bottom = kGold;
     st.outline = Hex(0x1a0e06);
     st.outlineWidth = 2;
-    Text(cr, "HIGH SCORE", 100, h / 2.0 - 2, st);
+    double cx = 100;
+    if (TextScale() > 1) {
+        // The phone's twin: the larger words keep clear of the left end.
+        SelectFont(cr, st.font, st.size * TextScale());
+        cx = std::max(cx, 14 + TextWidth(cr, "HIGH SCORE") / 2);
+    }
+    Text(cr, "HIGH SCORE", cx, h / 2.0 - 2, st);
 }
 
 }  // namespace
