@@ -139,36 +139,34 @@ async function texts(where) {
     return all;
 }
 // Every control of the screen: its touch area's size, and what a touch just
-// inside each of its edges goes to.
-async function measure(where, listed) {
-    const rows = [];
-    // Only what a finger can reach: a window covers the page's controls.
-    const all = [];
-    for (const c of listed)
-        if ((await targetAt((c.art[0] + c.art[2]) / 2, (c.art[1] + c.art[3]) / 2)) === c.name) all.push(c);
-    run.check(all.length > 0, `${where}: controls to measure`, listed.map((c) => c.name).join(', '));
-    for (const c of all) {
-        const [l, t, r, b] = c.touch, [al, at, ar, ab] = c.art;
-        const w = r - l, h = b - t;
-        const cx = (l + r) / 2, cy = (t + b) / 2;
-        const edges = [[l + 1, cy], [r - 1, cy], [cx, t + 1], [cx, b - 1]];
-        const answers = [];
-        for (const [x, y] of edges) {
-            const got = await targetAt(x, y);
-            let fair = got === c.name;
-            if (!fair && got) {
+// inside each of its edges goes to. Measured in one turn of the page, so no
+// frame (a thumb's pulse, a pop-in) comes between the boxes and the touches.
+async function measure(where) {
+    const rows = await page.evaluate(`(() => {
+        const list = JSON.parse(Module.UTF8ToString(Module._broadside_touch_targets()));
+        const at = (x, y) => Module.UTF8ToString(Module._broadside_target_at(x, y));
+        const dist = (box, x, y) => Math.hypot(Math.max(box[0] - x, 0, x - box[2]), Math.max(box[1] - y, 0, y - box[3]));
+        // Only what a finger can reach: a window covers the page's controls.
+        const all = list.filter((c) => at((c.art[0] + c.art[2]) / 2, (c.art[1] + c.art[3]) / 2) === c.name);
+        return all.map((c) => {
+            const [l, t, r, b] = c.touch;
+            const cx = (l + r) / 2, cy = (t + b) / 2;
+            const answers = [[l + 1, cy], [r - 1, cy], [cx, t + 1], [cx, b - 1]].map(([x, y]) => {
+                const got = at(x, y);
                 // A neighbour may take it only when its own art is nearer.
                 const n = all.find((o) => o.name === got);
-                const dist = (box) => Math.hypot(Math.max(box[0] - x, 0, x - box[2]), Math.max(box[1] - y, 0, y - box[3]));
-                fair = !!n && dist(n.art) <= dist(c.art) + 0.5;
-            }
-            answers.push({ x: Number(x.toFixed(1)), y: Number(y.toFixed(1)), got, fair });
-        }
-        rows.push({ name: c.name, touchW: Number(w.toFixed(1)), touchH: Number(h.toFixed(1)),
-            artW: Number((ar - al).toFixed(1)), artH: Number((ab - at).toFixed(1)), answers });
-        run.check(w >= 43.5 && h >= 43.5, `${where}: ${c.name}'s touch area is at least 44 x 44 CSS px`, `${w.toFixed(1)} x ${h.toFixed(1)}`);
-        run.check(answers.every((a) => a.fair), `${where}: a touch at each edge of ${c.name}'s area goes to it`,
-            JSON.stringify(answers.filter((a) => !a.fair)));
+                const fair = got === c.name || (!!n && dist(n.art, x, y) <= dist(c.art, x, y) + 0.5);
+                return { x: Number(x.toFixed(1)), y: Number(y.toFixed(1)), got, fair };
+            });
+            return { name: c.name, touchW: Number((r - l).toFixed(1)), touchH: Number((b - t).toFixed(1)),
+                artW: Number((c.art[2] - c.art[0]).toFixed(1)), artH: Number((c.art[3] - c.art[1]).toFixed(1)), answers };
+        });
+    })()`);
+    run.check(rows.length > 0, `${where}: controls to measure`);
+    for (const c of rows) {
+        run.check(c.touchW >= 43.5 && c.touchH >= 43.5, `${where}: ${c.name}'s touch area is at least 44 x 44 CSS px`, `${c.touchW} x ${c.touchH}`);
+        run.check(c.answers.every((a) => a.fair), `${where}: a touch at each edge of ${c.name}'s area goes to it`,
+            JSON.stringify(c.answers.filter((a) => !a.fair)));
     }
     (run.figures.touchAreas ||= {})[where] = rows;
     return rows;
@@ -267,7 +265,7 @@ try {
         await shot('667x375-menu');
         await texts('menu');
         const menu = await waitTarget('SetButton');
-        await measure('menu', menu.all);
+        await measure('menu');
         // A tap on the settings button's area, off its art: the window opens.
         const set = menu.hit;
         const offArt = set.art[0] - set.touch[0] > 2 ? { x: set.touch[0] + 1.5, y: (set.touch[1] + set.touch[3]) / 2 }
@@ -278,7 +276,7 @@ try {
         await shot('667x375-settings');
         await texts('settings');
         run.check(true, `a tap at (${offArt.x.toFixed(1)}, ${offArt.y.toFixed(1)}) on the settings button's area opens the settings window`);
-        await measure('settings', (await targets()));
+        await measure('settings');
         const close = settings.hit;
         await page.tap((close.touch[0] + close.touch[2]) / 2, (close.touch[1] + close.touch[3]) / 2);
         await sleep(800);
@@ -288,14 +286,15 @@ try {
         await sleep(800);
         await shot('667x375-map');
         await texts('map');
-        await measure('map', (await waitTarget('1-1')).all);
+        await waitTarget('1-1');
+        await measure('map');
         await tapMap(game.kThumb[1]);
         await seen(game.line.playable('1-1'), 20000, from);
         await sleep(1200);
         await shot('667x375-level');
         await texts('level');
         const lvl = await targets();
-        await measure('level', lvl);
+        await measure('level');
         // The pause button answers a tap on its area off its art.
         const pause = lvl.find((c) => /pause/i.test(c.name));
         run.check(!!pause, 'the level has its pause button among the controls', lvl.map((c) => c.name).join(', '));
@@ -308,7 +307,7 @@ try {
             await sleep(400);
             await shot('667x375-pause');
         await texts('pause window');
-            await measure('pause window', win.all);
+            await measure('pause window');
         }
     });
 
