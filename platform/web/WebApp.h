@@ -11,7 +11,11 @@
 // and touch, one finger followed at a time) -> Engine::FrameAndDraw ->
 // present. The page tells the run what happens to it (broadside-page.js):
 //   hidden / shown        -> SetApplicationPaused, sound paused, clock stopped
-//   portrait / landscape  -> frames and clock stop while the turn screen shows
+//   portrait / landscape  -> frames and clock stop while the turn screen shows,
+//                            and the game pauses (a level's pause window opens)
+//   first touch           -> the sound opens (UnlockSound; before it, sounds
+//                            are dropped quietly)
+//   safe area             -> the controls keep inside the notch's insets
 //   resized               -> the canvas takes the new viewport at the device's
 //                            pixel ratio, SetScreenSize
 //

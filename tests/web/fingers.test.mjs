@@ -128,7 +128,17 @@ async function waitTarget(name, ms = 8000) {
 const kDecoration = new Set(['deco_barrel']);
 const kStillSmall = new Set(['btn_aimguide', 'menu_title', 'loading_bg', 'digits_ScoreNum5']);
 async function texts(where) {
-    const all = JSON.parse(await page.evaluate('Module.UTF8ToString(Module._broadside_drawn_text())'));
+    // At rest: the median of a second of samples (the current level's thumb
+    // pulses for 0.2 s every 1.5 s).
+    const samples = [];
+    for (let k = 0; k < 7; ++k) {
+        samples.push(JSON.parse(await page.evaluate('Module.UTF8ToString(Module._broadside_drawn_text())')));
+        await sleep(150);
+    }
+    const all = samples[0].map((t) => {
+        const seen = samples.map((list) => list.find((o) => o.texture === t.texture)?.capCss).filter((v) => v !== undefined).sort((a, b) => a - b);
+        return { ...t, capCss: seen[Math.floor(seen.length / 2)] };
+    });
     (run.figures.textCapHeights ||= {})[where] = Object.fromEntries(all.map((t) => [t.texture + (t.twin ? ' (phone twin)' : ''), t.capCss]));
     const words = all.filter((t) => !kDecoration.has(t.texture));
     const small = words.filter((t) => t.capCss < 9 && !kStillSmall.has(t.texture));
@@ -329,6 +339,35 @@ try {
         const pic = await shot('844x390-back-to-landscape');
         run.check(s1.levelPaused === true, 'turned back: the level is paused');
         run.check(game.pauseShown(pic), 'the pause window shows');
+    });
+
+    // --- A game controller (the Gamepad API, faked in the page: a standard
+    // pad as the browser reports one) plays as on the desktop: Start pauses.
+    await run.step('a game controller pauses the level with Start', async () => {
+        const from = page.lines.length;
+        await page.navigate(`${testServer.origin}/?level=1-1`);
+        await seen(game.line.playable('1-1'), 30000, from);
+        await sleep(800);
+        await page.evaluate(`(() => {
+            const button = () => ({ pressed: false, touched: false, value: 0 });
+            const pad = { id: 'Test pad (STANDARD GAMEPAD)', index: 0, connected: true, mapping: 'standard', timestamp: 1,
+                axes: [0, 0, 0, 0], buttons: Array.from({ length: 17 }, button) };
+            window.__pad = pad;
+            Object.defineProperty(navigator, 'getGamepads', { configurable: true, value: () => [pad, null, null, null] });
+            const e = new Event('gamepadconnected');
+            e.gamepad = pad;
+            window.dispatchEvent(e);
+            return true;
+        })()`);
+        await seen(/web: game controller connected/, 5000, from);
+        const press = async (index, down) => page.evaluate(`(() => { const b = window.__pad.buttons[${index}];
+            b.pressed = ${down}; b.value = ${down ? 1 : 0}; window.__pad.timestamp += 1; return true; })()`);
+        await press(9, true);
+        await sleep(300);
+        await press(9, false);
+        const s = await game.waitStats(page, 's.levelPaused', 5000).catch(() => null);
+        run.check(!!s, 'Start on the pad pauses the level');
+        run.check((await game.stats(page)).pads === 1, 'one pad open');
     });
 
     // --- A swipe flips the map.
