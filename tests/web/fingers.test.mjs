@@ -126,7 +126,7 @@ async function waitTarget(name, ms = 8000) {
 // are left out; kStillSmall are pictures whose words have no room to grow
 // in their twins yet (their figures are kept, and they must not shrink).
 const kDecoration = new Set(['deco_barrel']);
-const kStillSmall = new Set(['btn_aimguide', 'menu_title', 'loading_bg', 'digits_ScoreNum5']);
+const kStillSmall = new Set(['loading_bg', 'digits_ScoreNum5']);
 async function texts(where) {
     // At rest: the median of a second of samples (the current level's thumb
     // pulses for 0.2 s every 1.5 s).

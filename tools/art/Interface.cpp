@@ -165,6 +165,11 @@ void PlankButton(cairo_t* cr, double w, double h, Rgb face, const std::string& l
     st.outlineWidth = bh * 0.1;
     st.shadow = 2;
     st.maxWidth = bw - 24;
+    // The phone's twin: narrower letters, so the larger words fit the plank.
+    if (TextScale() > 1) {
+        st.font = Font::SerifCondensedBold;
+        st.maxWidth = bw - 10;
+    }
     Text(cr, label, w / 2, y + bh / 2, st);
 }
 

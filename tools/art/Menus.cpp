@@ -155,7 +155,8 @@ void PaintTitle(cairo_t* cr, int w, int h) {
     st.maxWidth = w - 40;
     Text(cr, "Broadside", cx, 220, st);
     // Subtitle ribbon.
-    Banner(cr, cx, h - 27, 400, 44, "A Pirate Marble Battle");
+    // The phone's twin: a longer ribbon for the larger words.
+    Banner(cr, cx, h - 27, TextScale() > 1 ? 520 : 400, 44, "A Pirate Marble Battle");
 }
 
 // --- Menu buttons

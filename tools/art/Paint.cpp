@@ -155,9 +155,10 @@ double PhoneTextScale(const std::string& name, double smallestCap) {
     for (const char* decoration : {"bg_", "deco_", "scene_", "icon_", "map_page_", "compass", "desk_"})
         if (name.rfind(decoration, 0) == 0) return 1;
     // The leaderboard window's backdrop: its words are its large title, and
-    // a twin would cost a quarter of a megabyte of the first download.
-    if (name == "win_rank") return 1;
-    return std::min(1.6, kPhoneCap / smallestCap);
+    // a twin would cost a quarter of a megabyte of the first download. The
+    // loading panel's small line has no room to grow inside its frame.
+    if (name == "win_rank" || name == "loading_bg") return 1;
+    return std::min(2.0, kPhoneCap / smallestCap);
 }
 
 void Text(cairo_t* cr, const std::string& text, double cx, double cy, const TextStyle& st) {

@@ -117,7 +117,7 @@ double TextScale();
 // unit (480 design units span 375 CSS pixels there).
 inline constexpr const char* kPhoneSuffix = "_phone";
 inline constexpr double kPhoneCap = 24;
-// How much larger a picture's twin draws its words (at most 1.6 times), or 1
+// How much larger a picture's twin draws its words (at most twice), or 1
 // for no twin: pictures whose smallest letters are already large enough, and
 // art whose letters are decoration (backgrounds, props, icons, test scenes).
 double PhoneTextScale(const std::string& name, double smallestCap);
