@@ -30,6 +30,20 @@ namespace {
 std::unique_ptr<platform::web::WebApp> app;
 std::unique_ptr<boot::GameBoot> game;
 
+// A start that cannot go on: the page shows its "Run aground" screen with the
+// reason (main's return alone would leave the loading screen up for ever,
+// since the page's runtime outlives main).
+EM_JS(void, broadside_start_failed, (const char* why), {
+    const text = UTF8ToString(why);
+    if (Module.broadsideOnStartFailed) Module.broadsideOnStartFailed(text);
+});
+
+int Fail(const std::string& why) {
+    std::printf("web: the game cannot start: %s\n", why.c_str());
+    broadside_start_failed(why.c_str());
+    return 1;
+}
+
 const char* PageName(int state) {
     switch (state) {
         case GameControl::MENUVIEW: return "menu";
@@ -128,14 +142,11 @@ int main(int argc, char** argv) {
         }
         if (!known) std::printf("web: unknown option %s; ignored\n", name.c_str());
     }
-    if (std::string why = boot::Prepare(args, show, false); !why.empty()) {
-        std::printf("web: %s\n", why.c_str());
-        return 1;
-    }
+    if (std::string why = boot::Prepare(args, show, false); !why.empty()) return Fail(why);
     config.fixedStep = fixedStep || !show.screenshot.empty();
 
     app = std::make_unique<platform::web::WebApp>(config);
-    if (!app->Init()) return 1;
+    if (!app->Init()) return Fail(app->lastLogLine().empty() ? "the browser backend did not open" : app->lastLogLine());
 
     boot::RunContext context;
     context.engine = &app->engine();
@@ -151,10 +162,7 @@ int main(int argc, char** argv) {
         -> std::unique_ptr<platform::HostActivity> { return std::make_unique<platform::web::WebHost>(engine, cloud); };
     context.hostName = "page host";
     game = std::make_unique<boot::GameBoot>(std::move(context), std::move(args));
-    if (std::string why; !game->Start(why)) {
-        std::printf("web: %s\n", why.c_str());
-        return 1;
-    }
+    if (std::string why; !game->Start(why)) return Fail(why);
     app->gameStats = GameStats;
     app->afterFrame = Observe;
     app->Start();

@@ -73,6 +73,16 @@ void Engine::SetScreenSize(int w, int h) {
         if (owner.IsEmpty() || owner.Get()) fn();
 }
 
+void Engine::SetSafeArea(SafeArea insets) {
+    auto clean = [](float v) { return std::isfinite(v) ? std::clamp(v, 0.0f, 4096.0f) : 0.0f; };
+    insets = {clean(insets.left), clean(insets.top), clean(insets.right), clean(insets.bottom)};
+    if (insets == safeArea_) return;
+    safeArea_ = insets;
+    auto listeners = resizeListeners_;
+    for (auto& [owner, fn] : listeners)
+        if (owner.IsEmpty() || owner.Get()) fn();
+}
+
 void Engine::OnScreenResize(ObjectRef owner, std::function<void()> fn) { resizeListeners_.emplace_back(owner, std::move(fn)); }
 
 void Engine::TouchDown(float px, float py) { touches_.push_back({Touch::Down, px, py}); }
@@ -194,6 +204,53 @@ bool Above(const DrawKey& a, const DrawKey& b) {
 }
 }  // namespace
 
+GameObject* Engine::TouchTargetAt(float px, float py) {
+    const Vec3 world = camera().ScreenToWorld(px, py);
+    auto keyOf = [&](GameObject& o) {
+        const SpriteRenderer* r = o.GetComponent<SpriteRenderer>();
+        if (!r) r = o.GetComponentInChildren<SpriteRenderer>();
+        return DrawKey{r ? sortingLayers_.IndexOf(r->sortingLayer) : 0, r ? r->sortingOrder : 0, o.creationSeq()};
+    };
+    GameObject* best = nullptr;
+    DrawKey bestKey;
+    scene_->ForEachTouchArea([&](GameObject& o, const Component& area) {
+        auto* col = static_cast<const Collider2D*>(&area);
+        if (!col->enabled() || !col->Contains(world)) return;
+        DrawKey key = keyOf(o);
+        if (!best || Above(key, bestKey)) {
+            best = &o;
+            bestKey = key;
+        }
+    });
+    if (minTouchSize_ <= 0) return best;
+    if (best) {
+        auto* col = best->GetComponent<Collider2D>();
+        if (col && col->handCursor) return best;
+    }
+    // Padded controls: the nearest whose grown area holds the point, among
+    // those not drawn under what lies there (a window's backdrop hides the
+    // page's controls, padding and all).
+    GameObject* padded = nullptr;
+    DrawKey paddedKey;
+    float paddedDistance = 0;
+    scene_->ForEachTouchArea([&](GameObject& o, const Component& area) {
+        auto* col = static_cast<const Collider2D*>(&area);
+        if (!col->handCursor || !col->enabled() || !col->ContainsPadded(world, minTouchSize_)) return;
+        DrawKey key = keyOf(o);
+        if (best && Above(bestKey, key) && bestKey.layer != key.layer) return;
+        if (best && bestKey.layer == key.layer && bestKey.order > key.order) return;
+        const float d = col->DistanceTo(world);
+        if (!padded || d < paddedDistance || (d == paddedDistance && Above(key, paddedKey))) {
+            padded = &o;
+            paddedKey = key;
+            paddedDistance = d;
+        }
+    });
+    return padded ? padded : best;
+}
+
+void Engine::OnSwipe(ObjectRef owner, std::function<void(int)> fn) { swipeListeners_.emplace_back(owner, std::move(fn)); }
+
 void Engine::HandleTouch(const Touch& t) {
     input_.pixelX = t.x;
     input_.pixelY = t.y;
@@ -203,20 +260,10 @@ void Engine::HandleTouch(const Touch& t) {
     at.world = camera().ScreenToWorld(t.x, t.y);
     if (t.kind == Touch::Down) {
         input_.down = true;
-        const Vec3 world = at.world;
-        GameObject* best = nullptr;
-        DrawKey bestKey;
-        scene_->ForEachTouchArea([&](GameObject& o, const Component& area) {
-            auto* col = static_cast<const Collider2D*>(&area);
-            if (!col->enabled() || !col->Contains(world)) return;
-            const SpriteRenderer* r = o.GetComponent<SpriteRenderer>();
-            if (!r) r = o.GetComponentInChildren<SpriteRenderer>();
-            DrawKey key{r ? sortingLayers_.IndexOf(r->sortingLayer) : 0, r ? r->sortingOrder : 0, o.creationSeq()};
-            if (!best || Above(key, bestKey)) {
-                best = &o;
-                bestKey = key;
-            }
-        });
+        downX_ = t.x;
+        downY_ = t.y;
+        swiped_ = false;
+        GameObject* best = TouchTargetAt(t.x, t.y);
         capture_ = best ? best->ref() : ObjectRef{};
         if (best)
             for (size_t i = 0; i < best->components().size() && !best->destroyed(); ++i) {
@@ -224,6 +271,34 @@ void Engine::HandleTouch(const Touch& t) {
                 if (c->enabled()) c->OnTouchDown(at);
             }
         return;
+    }
+    if (swiped_) {
+        if (t.kind == Touch::Up) {
+            input_.down = false;
+            swiped_ = false;
+        }
+        return;
+    }
+    if (input_.down && !swipeListeners_.empty()) {
+        std::erase_if(swipeListeners_, [](const auto& l) { return !l.first.IsEmpty() && !l.first.Get(); });
+        const float dx = t.x - downX_, dy = t.y - downY_;
+        if (!swipeListeners_.empty() && std::fabs(dx) > kSwipeShare * static_cast<float>(screenH_) &&
+            std::fabs(dx) > 1.5f * std::fabs(dy)) {
+            swiped_ = t.kind != Touch::Up;
+            if (t.kind == Touch::Up) input_.down = false;
+            GameObject* target = capture_.Get();
+            capture_ = {};
+            if (target)
+                for (size_t i = 0; i < target->components().size() && !target->destroyed(); ++i) {
+                    Component* c = target->components()[i].get();
+                    if (c->enabled()) c->OnTouchCancel();
+                }
+            const int direction = dx < 0 ? 1 : -1;
+            auto listeners = swipeListeners_;
+            for (auto& [owner, fn] : listeners)
+                if (owner.IsEmpty() || owner.Get()) fn(direction);
+            return;
+        }
     }
     GameObject* target = capture_.Get();
     if (t.kind == Touch::Up) {

@@ -100,6 +100,15 @@ public:
     int ScreenHeight() const { return screenH_; }
     // Sets the pixel size; listeners run at once (on the game thread).
     void SetScreenSize(int w, int h);
+    // The screen's safe area (notches, rounded corners, a browser's bars):
+    // insets in pixels from each edge. Controls keep inside it; the art
+    // still fills the screen. A change runs the screen-size listeners.
+    struct SafeArea {
+        float left = 0, top = 0, right = 0, bottom = 0;
+        bool operator==(const SafeArea&) const = default;
+    };
+    void SetSafeArea(SafeArea insets);
+    const SafeArea& safeArea() const { return safeArea_; }
     // Calls fn whenever the screen size changes, while `owner` lives.
     void OnScreenResize(ObjectRef owner, std::function<void()> fn);
     // The camera object (created with the engine, named "Main Camera").
@@ -111,6 +120,26 @@ public:
     void TouchDrag(float px, float py);
     void TouchUp(float px, float py);
     const InputState& input() const { return input_; }
+
+    // --- Finger-sized controls. A touch-down goes to the topmost touch area
+    // under it; when that is not a control (Collider2D::handCursor), a
+    // control drawn no lower whose area padded to `size` world units each way
+    // contains the point takes it instead, the nearest one when several do
+    // (so neighbours split the gap and never take a touch on each other's
+    // art). 0 (the default): no padding.
+    void SetMinTouchSize(float size) { minTouchSize_ = size; }
+    float minTouchSize() const { return minTouchSize_; }
+    // What a touch-down at the pixel would go to now (nullptr: nothing).
+    GameObject* TouchTargetAt(float px, float py);
+
+    // --- Swipes. While a listener's owner lives, a touch that travels more
+    // than kSwipeShare of the screen's height sideways (and mostly
+    // sideways) is a swipe: the object it went down on hears
+    // OnTouchCancel instead of a release, the rest of the touch is ignored,
+    // and the listeners hear the direction (+1: towards the left, the next
+    // page; -1: towards the right).
+    void OnSwipe(ObjectRef owner, std::function<void(int direction)> fn);
+    static constexpr float kSwipeShare = 0.07f;
 
     // --- Keys and game pads. Queued, handled in the next Frame after the
     // touches: each event goes to every key listener whose owner lives.
@@ -204,6 +233,7 @@ private:
     bool started_ = false;
     uint64_t frameCount_ = 0;
     int screenW_ = 800, screenH_ = 480;
+    SafeArea safeArea_;
     std::vector<std::pair<ObjectRef, std::function<void()>>> resizeListeners_;
     std::vector<Touch> touches_;
     InputState input_;
@@ -214,6 +244,10 @@ private:
     bool keysInUse_ = false;
     bool quitRequested_ = false;
     ObjectRef capture_;
+    float minTouchSize_ = 0;
+    float downX_ = 0, downY_ = 0;   // where the current touch went down
+    bool swiped_ = false;           // the current touch became a swipe
+    std::vector<std::pair<ObjectRef, std::function<void(int)>>> swipeListeners_;
     std::mutex postMutex_;
     std::vector<std::function<void()>> posted_;
     struct PendingAnswer {

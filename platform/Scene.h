@@ -70,6 +70,7 @@ public:
     virtual void OnTouchDown(const TouchPoint&) {}   // this object's collider took a touch-down
     virtual void OnTouchDrag(const TouchPoint&) {}   // the touch that went down here moved
     virtual void OnTouchUp(const TouchPoint&) {}     // the touch that went down here was lifted
+    virtual void OnTouchCancel() {}                  // ... became a swipe instead: no press, no release
     virtual void OnApplicationPause(bool paused) { (void)paused; }
 
     GameObject& gameObject() const { return *object_; }

@@ -17,11 +17,18 @@ public:
     Vec3 size{1, 1, 0};     // box size in local units (scaled by the object)
     float radius = 0.5f;    // circle radius in local units
     Vec3 offset{};          // centre offset in local units
-    bool handCursor = false;// a desktop mouse over it shows the hand (buttons, thumbs)
+    bool handCursor = false;// a control (buttons, thumbs, sliders): a desktop mouse over it
+                            // shows the hand, and its touch area is padded to the
+                            // engine's minimum touch size (Engine::SetMinTouchSize)
 
     Collider2D() { touchArea_ = true; }
 
     bool Contains(Vec3 world) const;
+    // Contains, with the area grown to at least `minSize` world units each way
+    // (a circle: that diameter) about its centre.
+    bool ContainsPadded(Vec3 world, float minSize) const;
+    // World distance from the point to the area itself (0 inside).
+    float DistanceTo(Vec3 world) const;
 };
 
 // The pointer as the game sees it.

@@ -39,7 +39,7 @@ packages_test+=(wrk)
 # The browser build (scripts/web.sh): the emscripten toolchain, node and
 # Chromium for its tests, stb and vorbis for the web's JPEG and Ogg assets,
 # ninja, and dpkg-source for SDL's sources.
-packages_web=(emscripten binaryen nodejs chromium libstb-dev libvorbis-dev ninja-build dpkg-dev)
+packages_web=(emscripten binaryen nodejs chromium libstb-dev libvorbis-dev ninja-build dpkg-dev qrencode)
 
 mode="${1:-test}"
 case "$mode" in

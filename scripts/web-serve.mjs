@@ -6,7 +6,12 @@
 // Port 0 takes a free port. The first line printed is
 //   web: serving SITE_DIR at http://HOST:PORT/
 // Text, scripts and the .wasm go out gzipped to browsers that take it
-// (compressed once, kept in memory); pictures and sounds as they are.
+// (compressed once, kept in memory); pictures and sounds as they are. Every
+// answer carries an ETag and Last-Modified and is revalidated on each use
+// (no-cache), so a rebuilt site is never mixed with an older one and an
+// unchanged file costs a 304 with no body. With --lan the address is also
+// printed as a QR code for a phone's camera (when Debian's qrencode is there).
+import { spawnSync } from "node:child_process";
 import http from "node:http";
 import fs from "node:fs";
 import os from "node:os";
@@ -44,6 +49,26 @@ function compressed(file, st) {
   return cached;
 }
 
+// The validators of a file as sent (the gzipped body has a tag of its own).
+function validators(st, gzip) {
+  return {
+    etag: `"${st.size.toString(16)}-${Math.trunc(st.mtimeMs).toString(16)}${gzip ? "-gz" : ""}"`,
+    lastModified: new Date(Math.trunc(st.mtimeMs / 1000) * 1000).toUTCString(),
+  };
+}
+
+// Whether a conditional request may be answered 304: If-None-Match decides
+// when present (a list, or *), else If-Modified-Since.
+function notModified(req, tag, st) {
+  if (req.method !== "GET" && req.method !== "HEAD") return false;
+  const none = req.headers["if-none-match"];
+  if (none !== undefined) {
+    return none.split(",").map((t) => t.trim().replace(/^W\//, "")).some((t) => t === "*" || t === tag.etag);
+  }
+  const since = Date.parse(req.headers["if-modified-since"] || "");
+  return Number.isFinite(since) && Math.trunc(st.mtimeMs / 1000) * 1000 <= since;
+}
+
 function send(req, res) {
   let url;
   try {
@@ -65,22 +90,28 @@ function send(req, res) {
       return;
     }
     const ext = path.extname(file).toLowerCase();
+    const acceptsGzip = /\bgzip\b/.test(req.headers["accept-encoding"] || "");
+    const cached = acceptsGzip && compressible.has(ext) ? compressed(file, st) : null;
+    const gzip = !!(cached && cached.body);
+    const tag = validators(st, gzip);
     const headers = {
       "Content-Type": types[ext] || "application/octet-stream",
-      // The page and the service worker are looked at again on every visit.
-      "Cache-Control": ext === ".html" || path.basename(file) === "sw.js" ? "no-cache" : "max-age=300",
+      "Cache-Control": "no-cache",
+      ETag: tag.etag,
+      "Last-Modified": tag.lastModified,
     };
-    const acceptsGzip = /\bgzip\b/.test(req.headers["accept-encoding"] || "");
-    if (acceptsGzip && compressible.has(ext)) {
-      const cached = compressed(file, st);
-      if (cached.body) {
-        headers["Content-Encoding"] = "gzip";
-        headers["Content-Length"] = cached.body.length;
-        headers["Vary"] = "Accept-Encoding";
-        res.writeHead(200, headers);
-        res.end(req.method === "HEAD" ? undefined : cached.body);
-        return;
-      }
+    if (compressible.has(ext)) headers["Vary"] = "Accept-Encoding";
+    if (notModified(req, tag, st)) {
+      delete headers["Content-Type"];
+      res.writeHead(304, headers).end();
+      return;
+    }
+    if (gzip) {
+      headers["Content-Encoding"] = "gzip";
+      headers["Content-Length"] = cached.body.length;
+      res.writeHead(200, headers);
+      res.end(req.method === "HEAD" ? undefined : cached.body);
+      return;
     }
     headers["Content-Length"] = st.size;
     res.writeHead(200, headers);
@@ -96,6 +127,17 @@ for (const name of fs.readdirSync(root)) {
   if (st.isFile() && compressible.has(path.extname(file).toLowerCase())) compressed(file, st);
 }
 
+// The address as a QR code in the terminal, for a phone on the same network.
+function printQr(url) {
+  const qr = spawnSync("qrencode", ["-t", "UTF8", "-m", "2", url], { encoding: "utf8" });
+  if (qr.error || qr.status !== 0) {
+    console.log("web: (install qrencode to see the address as a QR code: apt-get install qrencode)");
+    return;
+  }
+  console.log(`web: scan with the phone's camera to open ${url}`);
+  process.stdout.write(qr.stdout);
+}
+
 const server = http.createServer(send);
 server.listen(port, host, () => {
   const actual = server.address().port;
@@ -103,7 +145,10 @@ server.listen(port, host, () => {
   if (host === "0.0.0.0") {
     for (const list of Object.values(os.networkInterfaces()))
       for (const a of list || [])
-        if (a.family === "IPv4" && !a.internal) console.log(`web: on the network: http://${a.address}:${actual}/`);
+        if (a.family === "IPv4" && !a.internal) {
+          console.log(`web: on the network: http://${a.address}:${actual}/`);
+          printQr(`http://${a.address}:${actual}/`);
+        }
   }
   console.log("web: Ctrl+C stops it");
 });

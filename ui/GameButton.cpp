@@ -37,6 +37,11 @@ void GameButton::OnTouchUp(const platform::TouchPoint&) {
     });
 }
 
+void GameButton::OnTouchCancel() {
+    pressed_ = false;
+    if (sr) sr->color = {1, 1, 1, 1};
+}
+
 void GameButton::OnDestroy() {
     ++waitGeneration_;
     EventDispatcher::OnDestroy();

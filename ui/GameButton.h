@@ -35,6 +35,8 @@ public:
     void OnEnable() override;
     void OnTouchDown(const platform::TouchPoint&) override;
     void OnTouchUp(const platform::TouchPoint&) override;
+    // The touch became a swipe: undimmed, no "mouse_up".
+    void OnTouchCancel() override;
     void OnDestroy() override;
 
 private:

@@ -74,7 +74,16 @@ void LevelPage::CreationStep() {
     if (flipPrev) flipPrev->addEventListener(Event::EVENT_MOUSE_UP, EventHandlerFunction(this, &LevelPage::PrevPageHandle));
     if (flipNext) flipNext->addEventListener(Event::EVENT_MOUSE_UP, EventHandlerFunction(this, &LevelPage::NextPageHandle));
     if (LevelMenu) LevelMenu->addEventListener(Event::EVENT_MOUSE_UP, EventHandlerFunction(this, &LevelPage::levelMenuHandle));
+    // A sideways swipe anywhere on the map flips its page, as the arrows do
+    // (the thumb or button it started on hears no release).
+    engine().OnSwipe(objectRef(), [this](int direction) {
+        if (direction > 0)
+            NextPageHandle();
+        else
+            PrevPageHandle();
+    });
     for (const ObjectRef& o : {RightTopObj, RightButtomObj, TopMenu, flipNext.Object()}) shift_.Add(o, 2);
+    for (const ObjectRef& o : {flipPrev.Object(), LevelMenu.Object()}) shift_.Add(o, ScreenShift::kLeft);
     Adaptation();
     shift_.FollowScreen(*this);
     if (flipPrev) flipPrev->gameObject().SetActive(false);

@@ -66,6 +66,7 @@ void LevelSelectThume::UpdateAnim() {
 }
 
 void LevelSelectThume::OnTouchDown(const platform::TouchPoint&) {
+    cancelled_ = false;
     if (auto* col = gameObject().GetComponent<platform::Collider2D>()) col->SetEnabled(false);
     platform::TweenArgs a;
     a.time = 0.3f;
@@ -74,7 +75,19 @@ void LevelSelectThume::OnTouchDown(const platform::TouchPoint&) {
     engine().tweens().ShakePosition(objectRef(), a);
 }
 
+// A swipe that starts on a thumb flips the map instead: the engine cancels
+// the touch, usually well within the shake, and the level is not chosen.
+void LevelSelectThume::OnTouchCancel() {
+    if (cancelled_) return;
+    cancelled_ = true;
+    if (auto* col = gameObject().GetComponent<platform::Collider2D>()) col->SetEnabled(true);
+}
+
 void LevelSelectThume::ShakeComplete() {
+    if (cancelled_) {
+        cancelled_ = false;
+        return;
+    }
     if (Game) Game->LevelSelectHandle(gameObject().name());
 }
 

@@ -39,8 +39,12 @@ public:
     // The current level's thumb shakes its scale every 1.5 s.
     void UpdateAnim();
     void OnTouchDown(const platform::TouchPoint&) override;
+    void OnTouchCancel() override;
     void ShakeComplete();
     void Dispose() override;
+
+private:
+    bool cancelled_ = false;   // the touch became a swipe before the shake ended
 };
 
 class LevelIcon : public Sprite {

@@ -556,6 +556,10 @@ void RegisterControl(platform::Templates& t) {
 
 void RegisterUiTemplates(Engine& engine) {
     RegisterLayers(engine.sortingLayers());
+    // Finger-sized controls: every button, thumb and slider takes touches at
+    // least ui::kMinTouchDesign design units each way about its centre (the
+    // area outside its art is shared out to the nearest control).
+    engine.SetMinTouchSize(ui::kMinTouchDesign / 100.0f);
     platform::Templates& t = engine.templates();
     if (t.Has("Num")) return;
     if (!t.Has(IntervalTimer::kTemplateName)) IntervalTimer::RegisterTemplate(t);

@@ -34,6 +34,11 @@ void RegisterUiTemplates(platform::Engine& engine);
 
 namespace ui {
 
+// The smallest touch area of a control, design units each way: 44 CSS pixels
+// on the smallest landscape phone (667 x 375, where 480 design units span
+// 375 CSS pixels), whatever its art's size. The art keeps its look.
+inline constexpr float kMinTouchDesign = 58;
+
 // Design size of one digit of a set (x, y in design units), (20, 28) for an unknown set.
 platform::Vec3 DigitSize(std::string_view set);
 // The suggested distance between digit centres of a set, scene units.

@@ -160,7 +160,7 @@ DesktopApp::~DesktopApp() {
     downloader_.reset();
     renderer_.reset();
     audio_.reset();
-    for (auto& [id, pad] : pads_) SDL_GameControllerClose(static_cast<SDL_GameController*>(pad));
+    pads_.CloseAll();
     if (handCursor_) SDL_FreeCursor(static_cast<SDL_Cursor*>(handCursor_));
     if (window_) SDL_DestroyWindow(window_);
     if (sdlStarted_) {
@@ -524,7 +524,7 @@ void DesktopApp::HandleEvent(const SDL_Event& e) {
     case SDL_CONTROLLERDEVICEREMOVED:
     case SDL_CONTROLLERBUTTONDOWN:
     case SDL_CONTROLLERBUTTONUP:
-    case SDL_CONTROLLERAXISMOTION: HandlePad(e); break;
+    case SDL_CONTROLLERAXISMOTION: pads_.Handle(e, *engine_, log_, "desktop"); break;
     case SDL_WINDOWEVENT:
         switch (e.window.event) {
         case SDL_WINDOWEVENT_EXPOSED:
@@ -585,79 +585,6 @@ void DesktopApp::HandleKey(const SDL_Event& e) {
         engine_->KeyDown(key, e.key.repeat != 0, (e.key.keysym.mod & KMOD_SHIFT) != 0);
     else
         engine_->KeyUp(key);
-}
-
-void DesktopApp::HandlePad(const SDL_Event& e) {
-    switch (e.type) {
-        case SDL_CONTROLLERDEVICEADDED: {
-            SDL_GameController* pad = SDL_GameControllerOpen(e.cdevice.which);
-            if (!pad) {
-                log_.Note(std::string("desktop: a game controller could not be opened: ") + SDL_GetError());
-                return;
-            }
-            const int32_t id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad));
-            for (auto& [known, open] : pads_)
-                if (known == id) {
-                    SDL_GameControllerClose(pad);
-                    return;
-                }
-            pads_.emplace_back(id, pad);
-            const char* name = SDL_GameControllerName(pad);
-            log_.Write(std::string("desktop: game controller connected: ") + (name ? name : "unnamed"));
-            return;
-        }
-        case SDL_CONTROLLERDEVICEREMOVED:
-            for (size_t i = 0; i < pads_.size(); ++i)
-                if (pads_[i].first == e.cdevice.which) {
-                    SDL_GameControllerClose(static_cast<SDL_GameController*>(pads_[i].second));
-                    pads_.erase(pads_.begin() + static_cast<long>(i));
-                    log_.Write("desktop: game controller disconnected");
-                    // Nothing stays held by a pad that is gone.
-                    for (Key k : {Key::PadA, Key::PadB, Key::PadX, Key::PadY, Key::PadStart, Key::PadBack,
-                                  Key::PadLeftShoulder, Key::PadRightShoulder, Key::PadUp, Key::PadDown,
-                                  Key::PadLeft, Key::PadRight})
-                        if (engine_->keys().Held(k)) engine_->KeyUp(k);
-                    stickX_ = stickY_ = 0;
-                    engine_->SetStick(0, 0);
-                    break;
-                }
-            break;
-        case SDL_CONTROLLERBUTTONDOWN:
-        case SDL_CONTROLLERBUTTONUP: {
-            const Key key = PadKeyOf(e.cbutton.button);
-            if (key == Key::None) return;
-            if (e.type == SDL_CONTROLLERBUTTONDOWN)
-                engine_->KeyDown(key);
-            else
-                engine_->KeyUp(key);
-            break;
-        }
-        case SDL_CONTROLLERAXISMOTION: {
-            if (e.caxis.axis != SDL_CONTROLLER_AXIS_LEFTX && e.caxis.axis != SDL_CONTROLLER_AXIS_LEFTY) return;
-            const float v = std::clamp(e.caxis.value / 32767.0f, -1.0f, 1.0f);
-            (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX ? stickX_ : stickY_) = v;
-            // A dead zone against drift; the engine sees 0 inside it.
-            const float r = std::sqrt(stickX_ * stickX_ + stickY_ * stickY_);
-            if (r < 0.25f)
-                engine_->SetStick(0, 0);
-            else
-                engine_->SetStick(stickX_, stickY_);
-            // The stick pushed well over to a side is also a key, for the menus.
-            const float values[4] = {-stickX_, stickX_, -stickY_, stickY_};
-            const Key keys[4] = {Key::StickLeft, Key::StickRight, Key::StickUp, Key::StickDown};
-            for (int i = 0; i < 4; ++i) {
-                if (!stickKeys_[i] && values[i] > 0.6f) {
-                    stickKeys_[i] = true;
-                    engine_->KeyDown(keys[i]);
-                } else if (stickKeys_[i] && values[i] < 0.35f) {
-                    stickKeys_[i] = false;
-                    engine_->KeyUp(keys[i]);
-                }
-            }
-            break;
-        }
-        default: break;
-    }
 }
 
 // --- Window place and full screen

@@ -41,6 +41,7 @@
 #include "platform/sdl/DesktopLog.h"
 #include "platform/sdl/FilePreferences.h"
 #include "platform/sdl/SdlAudio.h"
+#include "platform/sdl/SdlPads.h"
 #include "platform/sdl/SdlPointer.h"
 #include "platform/sdl/SdlRenderer.h"
 
@@ -122,7 +123,6 @@ private:
     void HandleEvent(const SDL_Event& e);
     void SetPaused(bool focusLost, bool minimised);
     void HandleKey(const SDL_Event& e);
-    void HandlePad(const SDL_Event& e);
     void SetFullScreen(bool on);
     void NoteWindowPlace();
     void RememberWindow();
@@ -162,10 +162,7 @@ private:
     // places the new window (until it lands elsewhere once, or the player moves it).
     bool placeWanted_ = false;
     int wantedX_ = 0, wantedY_ = 0, placeMoves_ = 0;
-    // Game controllers by joystick instance id (opened on plugging in).
-    std::vector<std::pair<int32_t, void*>> pads_;
-    bool stickKeys_[4] = {};                 // StickLeft, StickRight, StickUp, StickDown held
-    float stickX_ = 0, stickY_ = 0;
+    SdlPads pads_;   // game controllers (opened on plugging in)
     void* handCursor_ = nullptr;
     bool handShown_ = false;
     bool handNoted_ = false;

@@ -18,15 +18,19 @@ constexpr int kMaxChannels = 128;
 }  // namespace
 
 SdlAudio::SdlAudio(std::string assetsDir, Log& log, bool silent) : assetsDir_(std::move(assetsDir)), log_(log) {
-    if (silent) return;
+    if (!silent) OpenDevice();
+}
+
+bool SdlAudio::OpenDevice() {
+    if (open_) return true;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         log_.Write(std::string("audio: no audio device (") + SDL_GetError() + "); the game runs silent");
-        return;
+        return false;
     }
     if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
         log_.Write(std::string("audio: no audio device (") + Mix_GetError() + "); the game runs silent");
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        return;
+        return false;
     }
     open_ = true;
     // Headroom: each sound peaks near full scale on its own, and a burst of
@@ -36,6 +40,14 @@ SdlAudio::SdlAudio(std::string assetsDir, Log& log, bool silent) : assetsDir_(st
     Mix_ReserveChannels(1);  // channel 0 is the music's alone
     Mix_GroupChannels(1, kStartChannels - 1, kEffectGroup);
     channels_.resize(kStartChannels);
+    if (paused_) Mix_Pause(-1);
+    // Music asked for while there was no device starts now.
+    if (music_ != 0) {
+        const ClipId clip = music_;
+        music_ = 0;
+        PlayMusic(clip, static_cast<float>(musicVolume_) / MIX_MAX_VOLUME);
+    }
+    return true;
 }
 
 SdlAudio::~SdlAudio() {
@@ -64,7 +76,7 @@ ClipId SdlAudio::LoadClip(std::string_view name) {
         log_.Write("audio: \"" + clip.name + "\" is not a sound name");
         return 0;
     }
-    if (open_ && deferred_) {
+    if (deferred_) {
         if (::access(path.c_str(), R_OK) != 0) {
             log_.Write("audio: missing sound \"" + clip.name + "\" (" + path + " not found)");
             return 0;

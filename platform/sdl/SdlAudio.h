@@ -33,6 +33,11 @@ public:
     void SetMusicVolume(float volume) override;
 
     bool deviceOpen() const { return open_; }
+    // Opens the audio device now (a constructor made `silent` leaves it
+    // closed: the browser build opens it at the first touch, when the page
+    // may start sound). Sounds played before are dropped quietly; music
+    // asked for before starts. False (and one log line) when there is none.
+    bool OpenDevice();
     // Sound-effect plays started (or, without a device, accepted) so far.
     int playsStarted() const { return playsStarted_; }
     // Pauses or resumes every sound (the application lost or regained focus).

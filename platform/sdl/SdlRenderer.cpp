@@ -254,9 +254,18 @@ bool SdlRenderer::Load(const std::string& name, Texture& t) const {
         return false;
     }
     // Opaque pictures may come as JPEG (the browser build packs them so).
-    std::string path = assetsDir_ + "/images/" + name + ".png";
-    if (::access(path.c_str(), R_OK) != 0 && ::access((assetsDir_ + "/images/" + name + ".jpg").c_str(), R_OK) == 0)
-        path = assetsDir_ + "/images/" + name + ".jpg";
+    auto fileOf = [&](const std::string& n) {
+        std::string path = assetsDir_ + "/images/" + n + ".png";
+        if (::access(path.c_str(), R_OK) != 0 && ::access((assetsDir_ + "/images/" + n + ".jpg").c_str(), R_OK) == 0)
+            path = assetsDir_ + "/images/" + n + ".jpg";
+        return path;
+    };
+    std::string path = fileOf(name);
+    if (!variant_.empty()) {
+        // The picture's twin for this screen, where the assets have one.
+        std::string twin = fileOf(name + variant_);
+        if (::access(twin.c_str(), R_OK) == 0) path = std::move(twin);
+    }
     SDL_Surface* loaded = IMG_Load(path.c_str());
     // ARGB8888 is the rasteriser's layout and every GPU renderer takes it.
     SDL_Surface* s = loaded ? SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0) : nullptr;
@@ -328,6 +337,14 @@ const SdlRenderer::Texture& SdlRenderer::Find(std::string_view name, bool draw, 
     }
     if (draw) t->lastDrawn = draws_;
     return *t;
+}
+
+void SdlRenderer::SetTextureVariant(std::string suffix) {
+    if (suffix == variant_) return;
+    variant_ = std::move(suffix);
+    // Every picture from a file is read again, as its twin where there is one.
+    for (auto& [name, t] : textures_)
+        if (t.fromFile && t.bytes > 0) Release(t);
 }
 
 void SdlRenderer::Forget(std::string_view name) {

@@ -87,6 +87,10 @@ public:
     // A picture that could not be loaded is tried again when next drawn (its
     // file has arrived since: the browser build loads some pictures later).
     void Forget(std::string_view name);
+    // Draws each picture NAME as NAME + suffix where the assets have that
+    // twin ("_phone": larger words for small screens; "" for none).
+    void SetTextureVariant(std::string suffix);
+    const std::string& textureVariant() const { return variant_; }
 
     // Textures held past `bytes` are let go once not drawn for `idleDraws` Draws.
     void SetTextureBudget(size_t bytes, int idleDraws);
@@ -133,6 +137,7 @@ private:
     SDL_Texture* white_ = nullptr;        // plain tinted quads (GPU path)
     mutable std::map<std::string, Texture, std::less<>> textures_;
     mutable std::vector<Texture*> byId_;  // entries of textures_ by TextureId, once looked up
+    std::string variant_;
     mutable size_t heldBytes_ = 0;
     uint64_t draws_ = 0;                  // Draw calls so far
     uint64_t nextSweep_ = 0;              // no look for idle textures before this Draw

@@ -141,7 +141,8 @@ target_link_options(broadside PRIVATE
   -sEXPORTED_RUNTIME_METHODS=[ccall,cwrap,FS,UTF8ToString,lengthBytesUTF8,stringToUTF8]
   -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${web_exports}
   -sMODULARIZE=0 -sEXIT_RUNTIME=0 -sFORCE_FILESYSTEM=1 -sEXPORTED_FUNCTIONS=[_main,_malloc,_free]
-  -lidbfs.js)
+  -lidbfs.js --js-library ${PROJECT_SOURCE_DIR}/platform/web/pixel-ratio.js)
+set_target_properties(broadside PROPERTIES LINK_DEPENDS ${PROJECT_SOURCE_DIR}/platform/web/pixel-ratio.js)
 
 if(NOT BROADSIDE_WEB_ASSETS)
   return()

@@ -9,7 +9,9 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <map>
 
+#include "platform/Touch.h"
 #include "platform/sdl/SdlKeys.h"
 
 // --- Sections
@@ -64,6 +66,7 @@ WebApp::~WebApp() {
     downloader_.reset();
     renderer_.reset();
     audio_.reset();
+    pads_.CloseAll();
     if (window_) SDL_DestroyWindow(window_);
     if (sdlStarted_) {
         IMG_Quit();
@@ -83,11 +86,17 @@ bool WebApp::Init() {
     }
     sdlStarted_ = true;
     IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
+    // Game controllers through the page's Gamepad API, mapped as on the desktop.
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
+        log_.Write(std::string("web: no game controller support (") + SDL_GetError() + ")");
 
     file_ = std::make_unique<desktop::FilePreferences>(config_.dataDir + "/prefs.txt", log_);
     prefs_ = std::make_unique<PersistentPreferences>(*file_);
-    audio_ = std::make_unique<desktop::SdlAudio>(config_.assetsDir, log_, false);
-    // Sounds are decoded after the first frame, one a frame, the music first.
+    // The audio device (the page's AudioContext) opens at the first touch,
+    // when the browser lets sound start (UnlockSound); until then sounds
+    // are dropped quietly. Sounds are decoded after that, one a frame, the
+    // music first.
+    audio_ = std::make_unique<desktop::SdlAudio>(config_.assetsDir, log_, true);
     audio_->SetDeferredLoading(true);
 
     cssWidth_ = broadside_viewport_width();
@@ -101,6 +110,7 @@ bool WebApp::Init() {
     renderer_ = desktop::SdlRenderer::ForWindow(window_, false, config_.assetsDir, log_);
     if (!renderer_) return false;
     downloader_ = std::make_unique<FetchPictureDownloader>(log_);
+    ChooseTextSize();
 
     const uint64_t seed = config_.seed.value_or(
         static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count()));
@@ -217,6 +227,10 @@ std::string WebApp::Stats() const {
                   engine_ ? engine_->Now() : 0.0, quantile(work, 0.5), quantile(work, 0.99),
                   renderer_ ? renderer_->lastItemCount() : 0, renderer_ ? renderer_->lastBatchCount() : 0);
     std::string json = buf;
+    std::snprintf(buf, sizeof buf, ", \"soundOpen\": %s, \"soundPlays\": %d, \"pads\": %zu, \"pixelRatio\": %.3f",
+                  audio_ && audio_->deviceOpen() ? "true" : "false", audio_ ? audio_->playsStarted() : 0, pads_.count(),
+                  emscripten_get_device_pixel_ratio());
+    json += buf;
     if (gameStats) gameStats(json);
     json += "}";
     return json;
@@ -231,10 +245,11 @@ void WebApp::UpdatePaused() {
         pageClock_.SetStopped(stopped);
         audio_->PauseAll(stopped);
     }
-    // Only leaving the page pauses the game (its pause window opens); the
-    // turn screen just holds everything where it is.
-    if (hidden_ != paused_) {
-        paused_ = hidden_;
+    // Leaving the page or turning the phone to portrait pauses the game: a
+    // player who turns back finds the level's pause window, not a running
+    // chain.
+    if ((hidden_ || portrait_) != paused_) {
+        paused_ = hidden_ || portrait_;
         engine_->SetApplicationPaused(paused_);
     }
 }
@@ -249,8 +264,8 @@ void WebApp::SetHidden(bool hidden) {
 void WebApp::SetPortrait(bool portrait) {
     if (portrait == portrait_ || !engine_) return;
     portrait_ = portrait;
-    log_.Write(portrait ? "web: portrait; the turn screen shows and the game holds"
-                        : "web: landscape again; the game goes on");
+    log_.Write(portrait ? "web: portrait; the turn screen shows and the game pauses"
+                        : "web: landscape again; the game stays paused");
     UpdatePaused();
 }
 
@@ -259,7 +274,18 @@ void WebApp::Resize(int cssWidth, int cssHeight) {
     cssWidth_ = cssWidth;
     cssHeight_ = cssHeight;
     SDL_SetWindowSize(window_, cssWidth, cssHeight);
+    ChooseTextSize();
     RefitCanvas();
+}
+
+void WebApp::ChooseTextSize() {
+    // A phone-sized screen (less than kPhoneTextBelow CSS pixels high) draws
+    // the pictures with words as their twins with larger letters.
+    const bool phone = cssHeight_ > 0 && cssHeight_ < kPhoneTextBelow;
+    const std::string variant = phone ? "_phone" : "";
+    if (renderer_->textureVariant() == variant) return;
+    renderer_->SetTextureVariant(variant);
+    log_.Write(phone ? "web: phone-sized screen: the larger words" : "web: the words at their own size");
 }
 
 void WebApp::RefitCanvas() {
@@ -270,6 +296,127 @@ void WebApp::RefitCanvas() {
         char buf[96];
         std::snprintf(buf, sizeof buf, "web: canvas refitted to %dx%d pixels", w, h);
         log_.Write(buf);
+    }
+    ApplySafeArea();
+}
+
+void WebApp::SetSafeArea(float left, float top, float right, float bottom) {
+    safeCss_[0] = left;
+    safeCss_[1] = top;
+    safeCss_[2] = right;
+    safeCss_[3] = bottom;
+    ApplySafeArea();
+}
+
+void WebApp::ApplySafeArea() {
+    if (!engine_ || cssWidth_ <= 0) return;
+    // CSS pixels to the canvas's own pixels.
+    const float k = static_cast<float>(engine_->ScreenWidth()) / static_cast<float>(cssWidth_);
+    const platform::Engine::SafeArea insets{safeCss_[0] * k, safeCss_[1] * k, safeCss_[2] * k, safeCss_[3] * k};
+    if (insets == engine_->safeArea()) return;
+    engine_->SetSafeArea(insets);
+    char buf[160];
+    std::snprintf(buf, sizeof buf, "web: safe area insets %.0f %.0f %.0f %.0f CSS pixels (left top right bottom)", safeCss_[0],
+                  safeCss_[1], safeCss_[2], safeCss_[3]);
+    log_.Write(buf);
+}
+
+std::string WebApp::TouchTargets() const {
+    if (!engine_ || cssWidth_ <= 0) return "[]";
+    const float toCss = static_cast<float>(cssWidth_) / static_cast<float>(std::max(1, engine_->ScreenWidth()));
+    const float minSize = engine_->minTouchSize();
+    std::string out = "[";
+    engine_->scene().ForEachActive([&](platform::GameObject& o) {
+        auto* col = o.GetComponent<platform::Collider2D>();
+        if (!col || !col->handCursor || !col->enabled() || col->shape != platform::Collider2D::Shape::Box) return;
+        const platform::Vec3 s = o.lossyScale();
+        if (std::fabs(s.x) < 1e-6f || std::fabs(s.y) < 1e-6f) return;
+        auto box = [&](float hw, float hh) {
+            float l = 1e9f, t = 1e9f, r = -1e9f, b = -1e9f;
+            for (int k = 0; k < 4; ++k) {
+                const platform::Vec3 local{col->offset.x + ((k & 1) ? hw : -hw), col->offset.y + ((k & 2) ? hh : -hh), 0};
+                const platform::Vec3 px = engine_->camera().WorldToScreen(o.TransformPoint(local));
+                l = std::min(l, px.x * toCss);
+                r = std::max(r, px.x * toCss);
+                t = std::min(t, px.y * toCss);
+                b = std::max(b, px.y * toCss);
+            }
+            char buf[96];
+            std::snprintf(buf, sizeof buf, "[%.1f, %.1f, %.1f, %.1f]", l, t, r, b);
+            return std::string(buf);
+        };
+        const float hw = col->size.x * 0.5f, hh = col->size.y * 0.5f;
+        const float phw = std::max(hw, minSize * 0.5f / std::fabs(s.x)), phh = std::max(hh, minSize * 0.5f / std::fabs(s.y));
+        std::string name;
+        for (char c : o.name())
+            if (c != '"' && c != '\\' && static_cast<unsigned char>(c) >= 0x20) name += c;
+        if (out.size() > 1) out += ", ";
+        out += "{\"name\": \"" + name + "\", \"art\": " + box(hw, hh) + ", \"touch\": " + box(phw, phh) + "}";
+    });
+    return out + "]";
+}
+
+std::string WebApp::DrawnText() {
+    if (!engine_ || !renderer_ || cssHeight_ <= 0) return "[]";
+    if (!textCapsRead_) {
+        // "text NAME CAP" lines of the art baker: the smallest letters of
+        // each picture with words, in the picture's pixels.
+        textCapsRead_ = true;
+        if (FILE* f = std::fopen((config_.assetsDir + "/text.txt").c_str(), "r")) {
+            char name[128];
+            double cap = 0;
+            char line[256];
+            while (std::fgets(line, sizeof line, f))
+                if (std::sscanf(line, "text %127s %lf", name, &cap) == 2 && cap > 0) textCaps_[name] = cap;
+            std::fclose(f);
+        }
+    }
+    std::vector<platform::DrawItem> items;
+    engine_->CollectDrawList(items);
+    // World units to CSS pixels, up the screen.
+    const platform::Vec3 a = engine_->camera().WorldToScreen({0, 0, 0}), b = engine_->camera().WorldToScreen({0, 1, 0});
+    const float cssPerWorld = std::fabs(a.y - b.y) * static_cast<float>(cssHeight_) /
+                              static_cast<float>(std::max(1, engine_->ScreenHeight()));
+    std::map<std::string, double> smallest;
+    const std::string& variant = renderer_->textureVariant();
+    for (const platform::DrawItem& item : items) {
+        std::string key(item.texture);
+        if (!variant.empty() && textCaps_.count(key + variant)) key += variant;
+        auto cap = textCaps_.find(key);
+        if (cap == textCaps_.end() || item.color.a <= 0.05f) continue;
+        int tw = 0, th = 0;
+        if (!renderer_->TextureSize(item.texture, tw, th) || th <= 0) continue;
+        const double shownPixels = static_cast<double>(th) * std::fabs(item.uv.h);
+        if (shownPixels <= 0) continue;
+        const double css = cap->second * static_cast<double>(std::fabs(item.height) * cssPerWorld) / shownPixels;
+        auto [it, fresh] = smallest.emplace(std::string(item.texture) + (key.size() > item.texture.size() ? "*" : ""), css);
+        if (!fresh) it->second = std::min(it->second, css);
+    }
+    std::string out = "[";
+    for (const auto& [marked, css] : smallest) {
+        // "*": drawn as its twin with larger words.
+        const bool twin = !marked.empty() && marked.back() == '*';
+        const std::string name = twin ? marked.substr(0, marked.size() - 1) : marked;
+        char buf[240];
+        std::snprintf(buf, sizeof buf, "%s{\"texture\": \"%s\", \"twin\": %s, \"capCss\": %.2f}", out.size() > 1 ? ", " : "",
+                      name.c_str(), twin ? "true" : "false", css);
+        out += buf;
+    }
+    return out + "]";
+}
+
+std::string WebApp::TargetAt(float cssX, float cssY) {
+    if (!engine_ || cssWidth_ <= 0) return "";
+    const float k = static_cast<float>(engine_->ScreenWidth()) / static_cast<float>(cssWidth_);
+    platform::GameObject* o = engine_->TouchTargetAt(cssX * k, cssY * k);
+    return o ? o->name() : "";
+}
+
+void WebApp::UnlockSound() {
+    if (!audio_ || audio_->deviceOpen()) return;
+    if (audio_->OpenDevice()) {
+        soundsPending_ = true;
+        log_.Write("web: sound unlocked by the first touch");
     }
 }
 
@@ -286,7 +433,8 @@ void WebApp::HandleEvent(const SDL_Event& e) {
         px = ww > 0 ? x * dw / ww : x;
         py = wh > 0 ? y * dh / wh : y;
     };
-    if (stopped_ && e.type != SDL_WINDOWEVENT) {
+    const bool device = e.type == SDL_CONTROLLERDEVICEADDED || e.type == SDL_CONTROLLERDEVICEREMOVED;
+    if (stopped_ && e.type != SDL_WINDOWEVENT && !device) {
         // Nothing reaches a game that is not shown; a finger held through
         // it starts afresh.
         pointer_.Release();
@@ -305,6 +453,11 @@ void WebApp::HandleEvent(const SDL_Event& e) {
     case SDL_FINGERDOWN:
     case SDL_FINGERMOTION:
     case SDL_FINGERUP: pointer_.Handle(e, *engine_, toPixels); break;
+    case SDL_CONTROLLERDEVICEADDED:
+    case SDL_CONTROLLERDEVICEREMOVED:
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP:
+    case SDL_CONTROLLERAXISMOTION: pads_.Handle(e, *engine_, log_, "web"); break;
     case SDL_KEYDOWN:
     case SDL_KEYUP: {
         // A keyboard beside the page plays as on the desktop (the page owns
@@ -339,8 +492,48 @@ EMSCRIPTEN_KEEPALIVE void broadside_resize(int cssWidth, int cssHeight) {
     if (auto* app = platform::web::WebApp::Current()) app->Resize(cssWidth, cssHeight);
 }
 
+// Called by the page inside the first touch's (or key's) event handler,
+// where the browser allows an AudioContext to start.
+// The page's safe-area insets (env(safe-area-inset-*)), CSS pixels.
+EMSCRIPTEN_KEEPALIVE void broadside_set_safe_area(double left, double top, double right, double bottom) {
+    if (auto* app = platform::web::WebApp::Current())
+        app->SetSafeArea(static_cast<float>(left), static_cast<float>(top), static_cast<float>(right),
+                         static_cast<float>(bottom));
+}
+
+EMSCRIPTEN_KEEPALIVE void broadside_unlock_sound() {
+    if (auto* app = platform::web::WebApp::Current()) app->UnlockSound();
+}
+
 EMSCRIPTEN_KEEPALIVE void broadside_asset_arrived(const char* name) {
     if (auto* app = platform::web::WebApp::Current()) app->AssetArrived(name ? name : "");
+}
+
+// The controls that take touches now, as JSON text (valid until the next
+// call): for each, its name, and its art's and its touch area's boxes in CSS
+// pixels [left, top, right, bottom] (tests measure the finger sizes so).
+EMSCRIPTEN_KEEPALIVE const char* broadside_touch_targets() {
+    static std::string text;
+    auto* app = platform::web::WebApp::Current();
+    text = app ? app->TouchTargets() : "[]";
+    return text.c_str();
+}
+
+// The pictures with words drawn now and the cap height of their smallest
+// letters in CSS pixels, as JSON text (valid until the next call).
+EMSCRIPTEN_KEEPALIVE const char* broadside_drawn_text() {
+    static std::string text;
+    auto* app = platform::web::WebApp::Current();
+    text = app ? app->DrawnText() : "[]";
+    return text.c_str();
+}
+
+// The name of what a touch-down at the CSS pixel would go to ("" for none).
+EMSCRIPTEN_KEEPALIVE const char* broadside_target_at(double cssX, double cssY) {
+    static std::string text;
+    auto* app = platform::web::WebApp::Current();
+    text = app ? app->TargetAt(static_cast<float>(cssX), static_cast<float>(cssY)) : "";
+    return text.c_str();
 }
 
 // The page's counters as JSON text (valid until the next call).

@@ -11,7 +11,11 @@
 // and touch, one finger followed at a time) -> Engine::FrameAndDraw ->
 // present. The page tells the run what happens to it (broadside-page.js):
 //   hidden / shown        -> SetApplicationPaused, sound paused, clock stopped
-//   portrait / landscape  -> frames and clock stop while the turn screen shows
+//   portrait / landscape  -> frames and clock stop while the turn screen shows,
+//                            and the game pauses (a level's pause window opens)
+//   first touch           -> the sound opens (UnlockSound; before it, sounds
+//                            are dropped quietly)
+//   safe area             -> the controls keep inside the notch's insets
 //   resized               -> the canvas takes the new viewport at the device's
 //                            pixel ratio, SetScreenSize
 //
@@ -20,6 +24,7 @@
 // drawn in each animation frame.
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -28,6 +33,7 @@
 #include "platform/Engine.h"
 #include "platform/sdl/FilePreferences.h"
 #include "platform/sdl/SdlAudio.h"
+#include "platform/sdl/SdlPads.h"
 #include "platform/sdl/SdlPointer.h"
 #include "platform/sdl/SdlRenderer.h"
 #include "platform/web/FetchPictureDownloader.h"
@@ -72,6 +78,7 @@ public:
 
     Engine& engine() { return *engine_; }
     Log& log() { return log_; }
+    const std::string& lastLogLine() const { return log_.lastLine(); }
     desktop::SdlRenderer& renderer() { return *renderer_; }
     desktop::SdlAudio& audio() { return *audio_; }
     const WebConfig& config() const { return config_; }
@@ -93,6 +100,17 @@ public:
     // A picture that was not there at start (loaded later) is now in the
     // file system: draw it from now on.
     void AssetArrived(const std::string& name);
+    // The page's safe area (notch, rounded corners), CSS pixels from each edge.
+    void SetSafeArea(float left, float top, float right, float bottom);
+    // The controls taking touches now (JSON, CSS pixels) and what a touch at
+    // a CSS pixel would go to (tests measure the finger sizes with them).
+    std::string TouchTargets() const;
+    std::string TargetAt(float cssX, float cssY);
+    // The pictures with words drawn now, with their smallest letters' cap
+    // height in CSS pixels (JSON; the art baker's text.txt tells the letters).
+    std::string DrawnText();
+    // The first touch: the sound may start now.
+    void UnlockSound();
     // The page's counters, one JSON object.
     std::string Stats() const;
     // When the first frame was drawn, milliseconds since the page opened (-1: not yet).
@@ -104,6 +122,9 @@ private:
     void HandleEvent(const SDL_Event& e);
     void UpdatePaused();
     void RefitCanvas();
+    void ApplySafeArea();
+    void ChooseTextSize();
+    static constexpr int kPhoneTextBelow = 600;   // CSS pixels of height
 
     static WebApp* current_;
     WebConfig config_;
@@ -120,6 +141,10 @@ private:
     bool sdlStarted_ = false;
     bool hidden_ = false, portrait_ = false, paused_ = false, stopped_ = false;
     int cssWidth_ = 0, cssHeight_ = 0;
+    float safeCss_[4] = {0, 0, 0, 0};   // left, top, right, bottom
+    bool textCapsRead_ = false;
+    std::map<std::string, double> textCaps_;   // picture -> smallest cap height, its pixels
+    desktop::SdlPads pads_;         // game controllers (the page's Gamepad API)
     desktop::SdlPointer pointer_;   // the first finger down (or the mouse) owns the aim
     // Frame figures: wall time between frames, milliseconds (the last 600).
     double firstFrameMs_ = -1, lastFrameAt_ = -1;

@@ -18,6 +18,7 @@ void WebLog::Write(std::string_view line) {
     for (char& c : copy)
         if (c == '\0') c = '?';
     broadside_console_log(copy.c_str(), static_cast<int>(copy.size()));
+    last_ = std::move(copy);
 }
 
 }  // namespace platform::web

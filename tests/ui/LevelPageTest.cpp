@@ -227,3 +227,38 @@ TEST_F(LevelPageTest, NarrowScreenShiftsTheMapLeftAndFollowsAResize) {
 }
 
 }  // namespace
+
+// A sideways swipe flips the map as the arrows do; one that starts on a
+// thumb never starts its level, and a swipe past the last page does nothing.
+TEST_F(LevelPageTest, SwipesFlipThePagesAndNeverChooseALevel) {
+    StartGame();
+    LevelPage& map = OpenMap();
+    Settle(0.2);
+    auto swipe = [&](platform::Vec3 from, float dx) {
+        const platform::Vec3 p = Pixel(from);
+        engine().TouchDown(p.x, p.y);
+        runner.Step();
+        for (int k = 1; k <= 4; ++k) {
+            engine().TouchDrag(p.x + dx * static_cast<float>(k) / 4, p.y + static_cast<float>(k));
+            runner.Step();
+        }
+        engine().TouchUp(p.x + dx, p.y + 4);
+        Settle(1.2);
+    };
+    LevelSelectThume* one = Thumb(map, 1);
+    ASSERT_NE(one, nullptr);
+    swipe(one->gameObject().position(), -150);
+    EXPECT_EQ(map.map_id, 1) << "a swipe to the left shows the next page";
+    EXPECT_EQ(Current<FakeMainPage>(), nullptr) << "the level the swipe began on was not started";
+    EXPECT_EQ(GameControl::GAME_STATE, GameControl::LEVELVIEW);
+    swipe({0, 0, 0}, 150);
+    EXPECT_EQ(map.map_id, 0) << "a swipe to the right goes back";
+    swipe({0, 0, 0}, 150);
+    EXPECT_EQ(map.map_id, 0) << "there is no page before the first";
+    // The thumb still takes a plain tap afterwards.
+    one = Thumb(map, 1);
+    ASSERT_NE(one, nullptr);
+    Tap(one->gameObject());
+    Settle(2);
+    EXPECT_NE(Current<FakeMainPage>(), nullptr);
+}

@@ -25,7 +25,7 @@ if(BROADSIDE_NATIVE_BUILD)
   set_tests_properties(web_sim_parity PROPERTIES TIMEOUT 900)
 endif()
 
-foreach(t IN ITEMS phone offline)
+foreach(t IN ITEMS phone offline fingers)
   add_test(NAME web_${t}
     COMMAND ${BROADSIDE_NODE} ${_web_node_flags} --no-warnings ${_web_tests}/${t}.test.mjs ${PROJECT_BINARY_DIR}/site)
   set_tests_properties(web_${t} PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 900

@@ -166,6 +166,11 @@ void PlankButton(cairo_t* cr, double w, double h, Rgb face, const std::string& l
     st.outlineWidth = bh * 0.1;
     st.shadow = 2;
     st.maxWidth = bw - 24;
+    // The phone's twin: narrower letters, so the larger words fit the plank.
+    if (TextScale() > 1) {
+        st.font = Font::SerifCondensedBold;
+        st.maxWidth = bw - 10;
+    }
     Text(cr, label, w / 2, y + bh / 2, st);
 }
 
@@ -353,6 +358,11 @@ void HeaderFrame(cairo_t* cr, int w, int h, const std::string& label, double lab
     st.bottom = kGold;
     st.outline = Hex(0x1a0e06);
     st.outlineWidth = 2;
+    if (TextScale() > 1) {
+        // The phone's twin: the larger word takes the room it needs.
+        SelectFont(cr, st.font, st.size * TextScale());
+        labelW = std::max(labelW, TextWidth(cr, label) + st.outlineWidth + 4);
+    }
     Text(cr, label, 8 + labelW / 2, h / 2.0 - 2, st);
     // Separator before the number area.
     cairo_move_to(cr, 14 + labelW, 10);

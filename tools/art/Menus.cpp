@@ -155,7 +155,8 @@ void PaintTitle(cairo_t* cr, int w, int h) {
     st.maxWidth = w - 40;
     Text(cr, "Broadside", cx, 220, st);
     // Subtitle ribbon.
-    Banner(cr, cx, h - 27, 400, 44, "A Pirate Marble Battle");
+    // The phone's twin: a longer ribbon for the larger words.
+    Banner(cr, cx, h - 27, TextScale() > 1 ? 520 : 400, 44, "A Pirate Marble Battle");
 }
 
 // --- Menu buttons
@@ -858,7 +859,13 @@ void PaintHighscoreFrame(cairo_t* cr, int w, int h) {
     st.bottom = kGold;
     st.outline = Hex(0x1a0e06);
     st.outlineWidth = 2;
-    Text(cr, "HIGH SCORE", 100, h / 2.0 - 2, st);
+    double cx = 100;
+    if (TextScale() > 1) {
+        // The phone's twin: the larger words keep clear of the left end.
+        SelectFont(cr, st.font, st.size * TextScale());
+        cx = std::max(cx, 14 + TextWidth(cr, "HIGH SCORE") / 2);
+    }
+    Text(cr, "HIGH SCORE", cx, h / 2.0 - 2, st);
 }
 
 }  // namespace

@@ -140,9 +140,30 @@ double TextWidth(cairo_t* cr, const std::string& text) {
     return e.width;
 }
 
+namespace {
+thread_local double smallestCap = 0;
+thread_local double textScale = 1;
+}  // namespace
+
+void ResetTextCaps() { smallestCap = 0; }
+double SmallestTextCap() { return smallestCap; }
+void SetTextScale(double k) { textScale = k > 0 ? k : 1; }
+double TextScale() { return textScale; }
+
+double PhoneTextScale(const std::string& name, double smallestCap) {
+    if (smallestCap <= 0 || smallestCap >= kPhoneCap) return 1;
+    for (const char* decoration : {"bg_", "deco_", "scene_", "icon_", "map_page_", "compass", "desk_"})
+        if (name.rfind(decoration, 0) == 0) return 1;
+    // The leaderboard window's backdrop: its words are its large title, and
+    // a twin would cost a quarter of a megabyte of the first download. The
+    // loading panel's small line has no room to grow inside its frame.
+    if (name == "win_rank" || name == "loading_bg") return 1;
+    return std::min(2.0, kPhoneCap / smallestCap);
+}
+
 void Text(cairo_t* cr, const std::string& text, double cx, double cy, const TextStyle& st) {
     cairo_save(cr);
-    double size = st.size;
+    double size = st.size * textScale;
     SelectFont(cr, st.font, size);
     cairo_text_extents_t e;
     cairo_text_extents(cr, text.c_str(), &e);
@@ -163,6 +184,13 @@ void Text(cairo_t* cr, const std::string& text, double cx, double cy, const Text
     double x = cx - e.width / 2 - e.x_bearing;
     double capH = size * 0.72;
     double y = cy + capH / 2;
+    {
+        // In the picture's pixels (the text may be drawn scaled).
+        double dx = 0, dy = capH;
+        cairo_user_to_device_distance(cr, &dx, &dy);
+        const double cap = std::hypot(dx, dy);
+        if (cap > 0 && (smallestCap == 0 || cap < smallestCap)) smallestCap = cap;
+    }
     if (st.shadow > 0) {
         cairo_move_to(cr, x + st.shadow * 0.6, y + st.shadow);
         cairo_text_path(cr, text.c_str());

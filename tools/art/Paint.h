@@ -101,6 +101,26 @@ struct TextStyle {
     double maxWidth = 0;       // shrink the size to fit (0 = no limit)
 };
 void Text(cairo_t* cr, const std::string& text, double cx, double cy, const TextStyle& st);
+// The smallest cap height (picture pixels) of the text drawn on this thread
+// since the last reset: the baker notes it per picture (text.txt), so tests
+// can tell how tall a picture's words are wherever it is drawn.
+void ResetTextCaps();
+double SmallestTextCap();   // 0: no text
+// Draws every word of this thread larger (1: as designed); the phone twins.
+void SetTextScale(double k);
+double TextScale();
+
+// --- Phone-sized text
+// The twin of a picture with larger words is named NAME + kPhoneSuffix. Its
+// smallest letters reach kPhoneCap picture pixels: 9.4 CSS pixels of cap
+// height on a 667 x 375 phone, for the pictures drawn at 2 pixels a design
+// unit (480 design units span 375 CSS pixels there).
+inline constexpr const char* kPhoneSuffix = "_phone";
+inline constexpr double kPhoneCap = 24;
+// How much larger a picture's twin draws its words (at most twice), or 1
+// for no twin: pictures whose smallest letters are already large enough, and
+// art whose letters are decoration (backgrounds, props, icons, test scenes).
+double PhoneTextScale(const std::string& name, double smallestCap);
 
 // --- Noise (deterministic value noise)
 double Hash2(int x, int y, int seed);              // 0 … 1

@@ -249,13 +249,17 @@ int main(int argc, char** argv) {
     std::vector<std::string> later;
     for (const fs::path& p : files) {
         if (p.extension() != ".png") continue;
+        // The icons are the page's (the manifest's, the tab's), not the game's.
+        if (p.stem().string().rfind("icon_", 0) == 0) {
+            fs::copy_file(p, out / "icons" / p.filename(), ec);
+            continue;
+        }
         // A level's background is needed only once a level is chosen.
         const bool background = p.stem().string().rfind("bg_", 0) == 0;
         ok = Picture(p, out / (background ? "later/images" : "core/images"), pictures) && ok;
         if (background)
             for (const auto& e : fs::directory_iterator(out / "later/images"))
                 if (e.path().stem() == p.stem()) later.push_back("images/" + e.path().filename().string());
-        if (p.stem().string().rfind("icon_", 0) == 0) fs::copy_file(p, out / "icons" / p.filename(), ec);
     }
     files.clear();
     for (const auto& e : fs::directory_iterator(in / "sounds")) files.push_back(e.path());
@@ -277,7 +281,7 @@ int main(int argc, char** argv) {
         for (const std::string& name : later) list << name << '\n';
         ok = static_cast<bool>(list) && ok;
     }
-    for (const char* list : {"manifest.txt", "images.txt", "sounds.txt"})
+    for (const char* list : {"manifest.txt", "images.txt", "sounds.txt", "text.txt"})
         if (fs::exists(in / list)) fs::copy_file(in / list, out / "core" / list, fs::copy_options::overwrite_existing, ec);
     std::printf("webassets: %d pictures, %.2f MB -> %.2f MB (%d as JPEG)\n", pictures.files, pictures.before / 1e6,
                 pictures.after / 1e6, pictures.converted);

@@ -21,6 +21,32 @@
   const show = (el, on) => el.classList.toggle("shown", on);
   show(loading, true);
 
+  // --- A start that cannot go on: the "Run aground" screen with its reason
+  // (the game's own, a script that did not load, or the runtime's abort).
+  let aground = false;
+  const runAground = (why) => {
+    if (aground) return;
+    aground = true;
+    document.getElementById("failed-text").textContent = why;
+    show(loading, false);
+    show(failed, true);
+    console.log("web: run aground: " + why);
+  };
+  window.broadsideScriptFailed = (el) => runAground("A part of the game (" + (el && el.getAttribute("src")) + ") could not be loaded.");
+
+  // --- Drawing resolution: at most twice the CSS pixels by default (a
+  // phone at ratio 3 draws 2.25 times fewer pixels, and the page scales the
+  // canvas up); "full" draws at the device's own ratio. ?resolution=full or
+  // ?resolution=capped sets it, and it is kept for the next visits.
+  const kMaxPixelRatio = 2;
+  let resolution = "capped";
+  try {
+    const asked = query.get("resolution");
+    if (asked === "full" || asked === "capped") localStorage.setItem("broadside-resolution", asked);
+    if (localStorage.getItem("broadside-resolution") === "full") resolution = "full";
+  } catch (e) { /* storage refused: the default */ }
+  const pixelRatio = (device) => (resolution === "full" ? device : Math.min(device, kMaxPixelRatio));
+
   // The game's options from the address (see app/WebMain.cpp).
   const args = [];
   for (const [name, option] of [["seed", "--seed"], ["level", "--level"]]) {
@@ -88,6 +114,16 @@
     console.log("web: " + loaded + " of " + names.length + " level backgrounds loaded");
   };
 
+  // --- Offline play: the service worker (sw.js) stores every file of the
+  // build. It is registered once the page has everything it downloads
+  // itself (the game, its packed assets, the level backgrounds), so its
+  // install finds them all in the browser's cache (each revalidated: a 304,
+  // no body) instead of downloading the game a second time beside the page.
+  const keepOffline = () => {
+    if (!("serviceWorker" in navigator)) return;
+    navigator.serviceWorker.register("sw.js").catch((e) => console.log("web: service worker not registered: " + e));
+  };
+
   window.Module = window.Module || {};
   Object.assign(Module, {
     canvas: canvas,
@@ -129,15 +165,33 @@
       fit();
     },
     onAbort: function (what) {
-      document.getElementById("failed-text").textContent = "The game stopped: " + what;
-      show(loading, false);
-      show(failed, true);
+      runAground("The game stopped: " + what);
+    },
+    // The game could not start (a bad ?input=, no WebGL, ...): its reason.
+    broadsideOnStartFailed: function (why) {
+      // The touch log by the address it was asked for, not the page's copy.
+      if (input) why = why.split("/input/touches.txt").join(input);
+      runAground("The game could not start: " + why);
+    },
+    // The ratio the canvas is drawn at (SDL asks through
+    // emscripten_get_device_pixel_ratio, see platform/web/pixel-ratio.js).
+    broadsidePixelRatio: pixelRatio,
+    broadsideResolution: () => resolution,
+    // Switches the drawing resolution ("full" or "capped") and reloads the
+    // page, where the canvas takes it.
+    broadsideSetResolution: function (mode) {
+      try { localStorage.setItem("broadside-resolution", mode === "full" ? "full" : "capped"); } catch (e) { /* kept for this page only */ }
+      location.reload();
     },
     broadsidePersist: persist,
     broadsideOnRunEvent: function (name) {
       if (name !== "first-frame") return;
+      // A touch made while loading has already let sound start.
+      if (unlocked) call("broadside_unlock_sound");
+      fit();   // the game runs now: its size and safe area
       show(loading, false);
-      if (!eager) fetchLater(true);
+      if (!eager) fetchLater(true).finally(keepOffline);
+      else keepOffline();
     },
     // An answer of the host: the pipe host's checks apply in the game.
     broadsideAnswer: function (object, method, arg) {
@@ -198,7 +252,26 @@
     }
     if (!started) return;
     call("broadside_set_portrait", portrait ? 1 : 0);
-    if (!portrait) call("broadside_resize", w, h);
+    if (!portrait) {
+      call("broadside_resize", w, h);
+      const inset = safeArea();
+      call("broadside_set_safe_area", inset.left, inset.top, inset.right, inset.bottom);
+    }
+  }
+  // The safe area (notch, rounded corners, a browser's own bars) as CSS
+  // reports it under viewport-fit=cover: the controls keep inside it while
+  // the canvas still fills the screen.
+  let probe = null;
+  function safeArea() {
+    if (!probe) {
+      probe = document.createElement("div");
+      probe.style.cssText = "position:fixed;visibility:hidden;pointer-events:none;left:0;top:0;" +
+        "padding:env(safe-area-inset-top) env(safe-area-inset-right) env(safe-area-inset-bottom) env(safe-area-inset-left)";
+      document.body.appendChild(probe);
+    }
+    const cs = getComputedStyle(probe);
+    const px = (v) => Math.max(0, parseFloat(v) || 0);
+    return { left: px(cs.paddingLeft), top: px(cs.paddingTop), right: px(cs.paddingRight), bottom: px(cs.paddingBottom) };
   }
   for (const type of ["resize", "orientationchange"]) window.addEventListener(type, fit);
   if (window.visualViewport) window.visualViewport.addEventListener("resize", fit);
@@ -220,6 +293,10 @@
   function firstTouch(e) {
     if (unlocked) return;
     unlocked = true;
+    // The game's AudioContext is made here, inside the touch's own handler,
+    // so the browser lets it start (made earlier it would be refused with a
+    // warning); until then the game drops its sounds quietly.
+    call("broadside_unlock_sound");
     const sdlAudio = Module.SDL2 && Module.SDL2.audioContext;
     if (sdlAudio && sdlAudio.state === "suspended") sdlAudio.resume().catch(() => {});
     if (e.type === "touchend" && !document.fullscreenElement && document.documentElement.requestFullscreen) {
@@ -228,7 +305,7 @@
       }).catch(() => {});
     }
   }
-  for (const type of ["touchend", "mousedown", "keydown"]) window.addEventListener(type, firstTouch, true);
+  for (const type of ["touchend", "mousedown", "keydown", "pointerup"]) window.addEventListener(type, firstTouch, true);
 
   // --- Nothing of the page moves under the finger.
   const stop = (e) => e.preventDefault();

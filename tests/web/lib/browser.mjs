@@ -81,7 +81,9 @@ class Connection {
 export class Browser {
     // Starts Chromium on `profile` (a folder; made fresh when not given).
     // Resolves to null with `Browser.whyNot` set when it cannot start.
-    static async launch({ profile, extraArgs = [] } = {}) {
+    // `realSoundPolicy`: the browser's own rule for sound (it starts only
+    // after a touch), as on a phone, instead of letting every page play.
+    static async launch({ profile, extraArgs = [], realSoundPolicy = false } = {}) {
         const bin = chromiumPath();
         if (!existsSync(bin)) {
             Browser.whyNot = `no Chromium at ${bin}`;
@@ -92,7 +94,7 @@ export class Browser {
         const args = [
             '--headless=new', '--remote-debugging-port=0', `--user-data-dir=${profile}`,
             '--enable-unsafe-swiftshader', '--use-angle=swiftshader',
-            '--autoplay-policy=no-user-gesture-required',
+            ...(realSoundPolicy ? [] : ['--autoplay-policy=no-user-gesture-required']),
             '--disable-background-networking', '--disable-component-update', '--disable-sync',
             '--no-first-run', '--disable-quic', '--no-default-browser-check',
             // Frames keep their pace when the page is not in front.
@@ -251,10 +253,10 @@ export class Page {
         await this.send('Page.reload', { ignoreCache: false });
         await loaded;
     }
-    // A phone of `w` x `h` CSS pixels at pixel ratio 2, touch on.
-    async emulatePhone(w, h) {
+    // A phone of `w` x `h` CSS pixels at pixel ratio `scale` (2), touch on.
+    async emulatePhone(w, h, scale = 2) {
         await this.send('Emulation.setDeviceMetricsOverride', {
-            width: w, height: h, deviceScaleFactor: 2, mobile: true,
+            width: w, height: h, deviceScaleFactor: scale, mobile: true,
             screenOrientation: w >= h ? { type: 'landscapePrimary', angle: 90 } : { type: 'portraitPrimary', angle: 0 },
         });
         await this.send('Emulation.setTouchEmulationEnabled', { enabled: true, maxTouchPoints: 5 });
