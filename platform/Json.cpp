@@ -42,17 +42,18 @@ class Reader : public nlohmann::detail::json_sax_dom_parser<nlohmann::json> {
 public:
     explicit Reader(nlohmann::json& out) : json_sax_dom_parser(out, false) {}
     bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& e) {
-        // "[json.exception.parse_error.101] parse error at line 1, column 5: syntax error ..."
-        // -> "column 5: syntax error ..."
-        std::string_view what = e.what();
-        if (const size_t column = what.find("column "); column != std::string_view::npos) what.remove_prefix(column);
-        why = what;
+        why = JsonParseError(e.what());
         return false;
     }
     std::string why;
 };
 
 }  // namespace
+
+std::string JsonParseError(std::string_view what) {
+    if (const size_t column = what.find("column "); column != std::string_view::npos) what.remove_prefix(column);
+    return std::string(what.empty() ? "not JSON" : what);
+}
 
 bool ParseJson(std::string_view text, nlohmann::json& out, std::string& error) {
     out = nlohmann::json();

@@ -24,4 +24,9 @@ std::string EscapeJson(std::string_view text);
 // in `error` ("column 5: syntax error ..."), on anything else.
 bool ParseJson(std::string_view text, nlohmann::json& out, std::string& error);
 
+// The reason of a failed parse as ParseJson gives it, from nlohmann-json's
+// exception text ("[json.exception.parse_error.101] parse error at line 1,
+// column 5: ..." -> "column 5: ..."), for readers with a parser of their own.
+std::string JsonParseError(std::string_view what);
+
 }  // namespace platform

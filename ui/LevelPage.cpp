@@ -48,12 +48,6 @@ bool ThumbPlace(std::string_view entry, float& x, float& y) {
     return true;
 }
 
-// A whole number field of the page info, or `fallback`.
-int ParseInt(std::string_view text, int fallback) {
-    int v = fallback;
-    return platform::ParseWhole(text, v) ? v : fallback;
-}
-
 // The level the map centres on: the current level, or the last one once
 // every level is complete (or the first while progress is unknown).
 int CentreLevel() {
@@ -219,9 +213,10 @@ void LevelPage::ChoosePage(const std::string& type, GameObject& page) {
     }
     builtClip_ = ScreenAdaptation::clip_width;
     const auto parts = platform::Split(info, '|');
-    map_id = ParseInt(parts[0], -1);
-    start_id = parts.size() > 1 ? ParseInt(parts[1], -1) : -1;
-    end_id = parts.size() > 2 ? ParseInt(parts[2], -1) : -1;
+    map_id = start_id = end_id = -1;   // each stays -1 unless its field is a number
+    platform::ParseWhole(parts[0], map_id);
+    if (parts.size() > 1) platform::ParseWhole(parts[1], start_id);
+    if (parts.size() > 2) platform::ParseWhole(parts[2], end_id);
 }
 
 // The page's background. During a flip the page being left keeps its own

@@ -38,36 +38,86 @@ std::string Excerpt(std::string_view line) {
 
 }  // namespace
 
+namespace {
+
+// Reads an answer line with nlohmann-json's parser straight into the answer,
+// building no tree (answers come as fast as the pipe carries them): one
+// object whose members are all strings; reading stops at the first thing
+// that is not.
+class AnswerReader : public nlohmann::json_sax<nlohmann::json> {
+public:
+    explicit AnswerReader(PipeHost::Answer& out) : out_(out) {}
+
+    bool null() override { return NotAString(); }
+    bool boolean(bool) override { return NotAString(); }
+    bool number_integer(number_integer_t) override { return NotAString(); }
+    bool number_unsigned(number_unsigned_t) override { return NotAString(); }
+    bool number_float(number_float_t, const string_t&) override { return NotAString(); }
+    bool binary(binary_t&) override { return NotAString(); }
+    bool start_array(std::size_t) override { return NotAString(); }
+    bool end_array() override { return NotAString(); }
+    bool start_object(std::size_t) override {
+        if (depth_++ == 0) return true;
+        return NotAString();
+    }
+    bool end_object() override {
+        --depth_;
+        return true;
+    }
+    bool key(string_t& name) override {
+        key_ = std::move(name);
+        return true;
+    }
+    bool string(string_t& value) override {
+        if (depth_ == 0) return NotAString();
+        if (key_ == "object") out_.object = std::move(value), haveObject_ = true;
+        else if (key_ == "method") out_.method = std::move(value), haveMethod_ = true;
+        else if (key_ == "arg") out_.arg = std::move(value);
+        return true;
+    }
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& e) override {
+        error_ = JsonParseError(e.what());
+        return false;
+    }
+
+    // After a whole parse: "" or what was wrong.
+    std::string Error() const {
+        if (!error_.empty()) return error_;
+        if (!haveObject_) return "no \"object\"";
+        if (!haveMethod_) return "no \"method\"";
+        return "";
+    }
+
+private:
+    bool NotAString() {
+        error_ = depth_ == 0 ? "not a JSON object" : "member \"" + key_ + "\" is not a string";
+        return false;
+    }
+
+    PipeHost::Answer& out_;
+    int depth_ = 0;
+    std::string key_;
+    std::string error_;
+    bool haveObject_ = false, haveMethod_ = false;
+};
+
+}  // namespace
+
 bool PipeHost::DecodeAnswer(std::string_view line, Answer& out, std::string& error) {
     out = Answer{};
-    nlohmann::json answer;
-    if (!ParseJson(line, answer, error)) return false;
-    if (!answer.is_object()) {
+    // A line that does not even open an object is refused before the parser
+    // starts: a host gone wrong sends such lines by the thousand.
+    if (const size_t first = line.find_first_not_of(" \t\r\n"); first == std::string_view::npos || line[first] != '{') {
         error = "not a JSON object";
         return false;
     }
-    for (const auto& [key, value] : answer.items()) {
-        if (!value.is_string()) {
-            error = "member \"" + key + "\" is not a string";
-            return false;
-        }
-    }
-    auto member = [&](const char* key, std::string& to) {
-        const auto it = answer.find(key);
-        if (it == answer.end()) return false;
-        to = it->get<std::string>();
-        return true;
-    };
-    if (!member("object", out.object)) {
-        error = "no \"object\"";
-        return false;
-    }
-    if (!member("method", out.method)) {
-        error = "no \"method\"";
-        return false;
-    }
-    member("arg", out.arg);
-    return true;
+    AnswerReader reader(out);
+    const bool parsed = nlohmann::json::sax_parse(line, &reader);
+    error = reader.Error();
+    if (parsed && error.empty()) return true;
+    if (error.empty()) error = "not JSON";
+    out = Answer{};
+    return false;
 }
 
 // --- The host
