@@ -25,7 +25,7 @@ git archive "$rev" | tar -x -C "$base"
 rm -rf "$base/benchmarks" && cp -r benchmarks "$base/benchmarks"
 for tree in "$base" "$here"; do
     cmake -S "$tree" -B "$tree/build-perf" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBROADSIDE_TESTS=OFF >/dev/null
-    cmake --build "$tree/build-perf" -j "$jobs" --target broadside_benchmarks broadside_raster_benchmarks broadside-sim >/dev/null
+    cmake --build "$tree/build-perf" -j "$jobs" --target broadside_benchmarks broadside_raster_benchmarks broadside-sim assets_images >/dev/null
 done
 
 echo "load average before: $(cut -d' ' -f1-3 /proc/loadavg)"

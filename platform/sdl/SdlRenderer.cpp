@@ -401,8 +401,8 @@ void SdlRenderer::SetTextureBudget(size_t bytes, int idleDraws) {
 // one drawn within the last idleDraws_ Draws (those are in use: letting them
 // go would only load them again).
 void SdlRenderer::LetGoIdleTextures() {
-    if (heldBytes_ <= budget_ || draws_ < nextSweep_) return;
-    // Over the budget with everything in use looks again a little later, not every frame.
+    if (draws_ < nextSweep_) return;
+    // Looks again a little later, not every frame.
     nextSweep_ = draws_ + std::max(1, idleDraws_ / 4);
     idle_.clear();
     for (auto it = textures_.begin(); it != textures_.end(); ++it)
@@ -412,7 +412,9 @@ void SdlRenderer::LetGoIdleTextures() {
     size_t freed = 0;
     int count = 0;
     for (auto it : idle_) {
-        if (heldBytes_ <= budget_) break;
+        // Within the budget only the large pictures go (a page's backdrop,
+        // the loading screen): nothing shown uses them any more.
+        if (heldBytes_ <= budget_ && it->second.bytes < kLargeIdleBytes) continue;
         freed += it->second.bytes;
         ++count;
         Release(it->second);

@@ -19,7 +19,9 @@
 //
 // Texture memory has a budget: once the textures held pass it, those not
 // drawn for a while (least recently drawn first) are let go until it fits
-// again, so the backgrounds of levels played earlier do not pile up. A texture
+// again, so the backgrounds of levels played earlier do not pile up. Large
+// pictures (backdrops, the loading screen) not drawn for a while are let go
+// even within the budget: no page shows them any more. A texture
 // let go keeps its size and is loaded again when it is next drawn. Pictures
 // added through AddTexture have no file to come back from and always stay.
 #include <atomic>
@@ -96,6 +98,8 @@ public:
     void SetTextureBudget(size_t bytes, int idleDraws);
     static constexpr size_t kTextureBudgetBytes = size_t{20} << 20;
     static constexpr int kTextureIdleDraws = 120;   // two seconds at 60 frames a second
+    // A picture this large is let go once idle even within the budget.
+    static constexpr size_t kLargeIdleBytes = size_t{2} << 20;
     // Pixel memory of the textures held now, and whether one is held.
     size_t textureBytes() const { return heldBytes_; }
     bool TextureHeld(std::string_view name) const;
