@@ -409,10 +409,15 @@ void MainPage::SetBackGround(const std::string& BackName, int bgIndex, float xx,
         extra.SendMessage("init");
     }
     if (!level) return;
+    // Every hole draws its own pick (the random stream stays as it was), and
+    // then shows the first hole's art, so the holes of one level look alike.
+    int holeArt = -1;
     for (auto& line : level->ballLines) {
         if (line->points.empty()) continue;
         Hole* hole = &MakeWith<Hole>(Hole_link, Layer(smoke_l_mc), "Hole");
         hole->init();
+        if (holeArt < 0) holeArt = hole->variant;
+        else if (hole->variant != holeArt) hole->ShowVariant(holeArt);
         const int at = std::max(0, content::HoleIndex(static_cast<int>(line->points.size())));
         const Waypoint& p = line->points[static_cast<size_t>(at)];
         hole->SetFlashPostion(p.x, p.y);
