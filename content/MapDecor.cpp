@@ -28,19 +28,52 @@ DecorPiece Rope(float dx = -40, float dy = 224, float w = 200) {
 // place is left out.
 using Choices = std::vector<DecorPiece>;
 
-Choices GullChoices(std::string_view slot, float w, float dx, float dy, float bob) {
-    Choices c{Gulls(slot, w, dx, dy, bob)};
-    for (float x : {-300.0f, -200.0f, -120.0f, -40.0f, 60.0f, 150.0f, 250.0f})
-        for (float y : {dy, dy + 20, dy - 10})
-            if (x != dx || y != dy) c.push_back(Gulls(slot, w, x, y, bob));
+// Other places, nearest the usual one first: a piece that keeps to the right
+// edge moves up or down it; the others anywhere over the play area, in open
+// water between the lanes too.
+Choices Around(const DecorPiece& home) {
+    Choices c{home};
+    std::vector<std::pair<float, DecorPiece>> others;
+    if (home.rightEdge) {
+        for (float y = -196; y <= 196; y += 14) {
+            DecorPiece d = home;
+            d.dy = y;
+            others.push_back({std::fabs(y - home.dy), d});
+        }
+    } else {
+        for (float x = -320; x <= 320; x += 20)
+            for (float y = -170; y <= 220; y += 15) {
+                DecorPiece d = home;
+                d.dx = x;
+                d.dy = y;
+                others.push_back({std::hypot(x - home.dx, y - home.dy), d});
+            }
+    }
+    std::stable_sort(others.begin(), others.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (const auto& o : others) c.push_back(o.second);
     return c;
 }
-Choices PalmChoices() { return {Palm(), Palm(-170), Palm(160)}; }
-Choices BarrelChoices() { return {Barrel(), Barrel(-140), Barrel(-60), Barrel(40), Barrel(120)}; }
+Choices GullChoices(std::string_view slot, float w, float dx, float dy, float bob) {
+    return Around(Gulls(slot, w, dx, dy, bob));
+}
+// A palm or barrel with no clear place on the right edge may stand in the
+// open elsewhere, moving with the map (the background's spare slot).
+Choices EdgeOrOpen(const DecorPiece& home) {
+    Choices c = Around(home);
+    DecorPiece open = home;
+    open.slot = "c_03";
+    open.rightEdge = false;
+    Choices more = Around(open);
+    c.insert(c.end(), more.begin() + 1, more.end());
+    return c;
+}
+Choices PalmChoices() { return EdgeOrOpen(Palm()); }
+Choices BarrelChoices() { return EdgeOrOpen(Barrel()); }
+// The rope stays along the bottom, where it lies on the page's edge.
 Choices RopeChoices() {
     Choices c{Rope()};
-    for (float w : {200.0f, 120.0f})
-        for (float x : {-40.0f, -240.0f, 160.0f, -140.0f, 60.0f, 260.0f, -300.0f})
+    for (float w : {200.0f, 140.0f, 100.0f})
+        for (float x : {-40.0f, -140.0f, 60.0f, -240.0f, 160.0f, -300.0f, 260.0f})
             for (float y : {224.0f, 229.0f})
                 if (!(w == 200 && x == -40 && y == 224)) c.push_back(Rope(x, y, w));
     return c;
@@ -116,7 +149,8 @@ std::vector<DecorPiece> BackgroundDecor(int bgIndex) {
     std::vector<DecorPiece> placed;
     for (const Choices& choices : wanted)
         for (const DecorPiece& d : choices)
-            if (Clear(d, discs, placed)) {
+            if (std::none_of(placed.begin(), placed.end(), [&](const DecorPiece& p) { return p.slot == d.slot; }) &&
+                Clear(d, discs, placed)) {
                 placed.push_back(d);
                 break;
             }
