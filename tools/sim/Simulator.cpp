@@ -185,6 +185,7 @@ Simulator::Status Simulator::Run(std::ostream& out, std::string& error) {
         }
 
         now.clear();
+        if (beforeFrame) beforeFrame(frame_, *page_);
         if (options_.human) {
             human_.Decide(frame_, *page_, now);
         } else if (options_.bot) {
