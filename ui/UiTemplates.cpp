@@ -210,6 +210,8 @@ void RegisterWindows(platform::Templates& t) {
         w->Back = ui::AddButton(o, "Back", "btn_back", 200, 56, 0, 95, "window", 1).SelfRef<GameButton>();
         // Retry: the round "again" button beside Back.
         w->Retry = ui::AddButton(o, "Retry", "btn_retry", 60, 60, -142, 95, "window", 1).SelfRef<GameButton>();
+        // Calm Seas: between the score and Back, shown when offered.
+        w->Calm = ui::AddButton(o, "Calm", "btn_calm", 160, 48, 0, 42, "window", 1).SelfRef<GameButton>();
     });
     t.Register("LevelCompleted", [](GameObject& o) {
         WindowBackdrop(o, "win_complete", 440, 320);
@@ -221,6 +223,8 @@ void RegisterWindows(platform::Templates& t) {
         w->Next = ui::AddButton(o, "Next", "btn_next", 200, 56, 0, 105, "window", 1).SelfRef<GameButton>();
         // Replay: the round "again" button beside Next.
         w->Replay = ui::AddButton(o, "Replay", "btn_replay", 60, 60, -150, 105, "window", 1).SelfRef<GameButton>();
+        // The mark of a calm win, over the best score's row, shown by init.
+        w->CalmMark = ui::AddPicture(o, "CalmMark", "calm_mark", 120, 36, 0, 58, "window", 2).ref();
         // Three stars under the banner: the empty socket, and the lit face
         // over it that grows in as a star is won.
         for (int k = 0; k < 3; ++k) {

@@ -768,6 +768,11 @@ void AddInterface(Pictures& out) {
     // window, replay after a win.
     out.push_back({"btn_retry", 120, 120, [](cairo_t* cr, int w, int) { RoundButton(cr, w, Hex(0x3a9a2a), AgainIcon); }});
     out.push_back({"btn_replay", 120, 120, [](cairo_t* cr, int w, int) { RoundButton(cr, w, Hex(0x2a6aa8), AgainIcon); }});
+    // A calm try (the chains at three quarters of their speed), offered on
+    // the game-over window after three losses in a row; the same plank marks
+    // the level-complete window of a calm win.
+    out.push_back({"btn_calm", 320, 96, [](cairo_t* cr, int w, int h) { PlankButton(cr, w, h, Hex(0x1f7a8c), "Calm Seas"); }});
+    out.push_back({"calm_mark", 320, 96, [](cairo_t* cr, int w, int h) { PlankButton(cr, w, h, Hex(0x5aa8b8), "Calm Seas"); }});
     out.push_back({"btn_restart", 224, 104, [](cairo_t* cr, int w, int h) { PlankButton(cr, w, h, Hex(0x2a6aa8), "Restart"); }});
     out.push_back({"btn_menu_short", 224, 104, [](cairo_t* cr, int w, int h) { PlankButton(cr, w, h, Hex(0xa0602a), "Menu"); }});
     out.push_back({"win_star", 192, 96, PaintWinStar});

@@ -18,6 +18,7 @@
 #include "gameplay/coinScript.h"
 #include "platform/Engine.h"
 #include "tools/sim/Json.h"
+#include "flow/CalmSeas.h"
 
 namespace sim {
 
@@ -168,6 +169,7 @@ Simulator::Status Simulator::Run(std::ostream& out, std::string& error) {
     ScreenAdaptation::ResetStatics();
 
     runner_ = std::make_unique<platform::HeadlessRunner>(options_.seed, options_.fps);
+    CalmSeas::nextTry = options_.calm;
     page_ = &MainPage::Create(runner_->engine(), options_.level);
     if (onPage) onPage(*page_);
     const double step = runner_->step();

@@ -8,6 +8,7 @@
 #include "platform/Files.h"
 #include "tools/sim/Options.h"
 #include "tools/sim/Simulator.h"
+#include "tools/sim/StarTable.h"
 
 namespace {
 
@@ -35,6 +36,10 @@ int main(int argc, char** argv) {
         return Fail(2, "map previews and dumps are made by broadside-mapview (same arguments), not broadside-sim");
     }
 
+    if (options.starPoints) {
+        std::cout << sim::FormatStarRow(sim::MeasureStars(options.level)) << '\n';
+        return 0;
+    }
     sim::Simulator simulator(options);
     if (!simulator.LoadFiles(error)) return Fail(2, error);
     // Open the record file before playing, so a bad path fails at once.
