@@ -149,8 +149,9 @@ TEST(MapRecords, BrethrenOfTheCoastKeepsItsGivenFigures) {
     EXPECT_EQ(map->paths.rfind("0,100.2,503.5|0,141.2,497.5|0,173.2,490.5|", 0), 0u);
     const auto entries = Split(map->paths, '|');
     EXPECT_EQ(entries.back(), "0,293.15,397.5");
-    // Cannon 1 stands two units further from the lane than it first did.
-    EXPECT_EQ(map->cannons, "403.4,268.25,90,0|130,289,0,1");
+    // The cannons stand where a person has a better view of the track than
+    // at first (403.4, 268.25 and 128.05, 289).
+    EXPECT_EQ(map->cannons, "470,290,90,0|575,275,0,1");
     EXPECT_EQ(map->coins, "578,79|,561,441");
     EXPECT_EQ(map->bgPos, "395,260");
     EXPECT_EQ(map->bgIndex, 1);
@@ -160,7 +161,7 @@ TEST(MapRecords, GivenCannonAndCoinEntries) {
     auto hands = Utility::GetLevelDataClass("hands_of_doom");
     // Both cannons moved off the lanes they stood over (first at 618.1, 283
     // and 188.75, 260); the second entry still carries index 0.
-    EXPECT_EQ(hands->cannons, "622,283,-135,1|178,263,0,0");
+    EXPECT_EQ(hands->cannons, "200,380,-135,1|178,263,0,0");
     const content::ParsedMap parsed = content::ParseMap(*hands);
     ASSERT_EQ(parsed.cannons.size(), 2u);
     EXPECT_DOUBLE_EQ(parsed.cannons[0].x, 178);

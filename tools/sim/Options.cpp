@@ -48,6 +48,7 @@ const char* Usage() {
            "  --trace          one JSON object per level tick\n"
            "  --view-stats     add how much of the chain the cannons see to the final line\n"
            "  --calm           play the level as a calm try (its chains at 3/4 speed)\n"
+           "  --cannons TEXT   the map's cannon entries replaced by TEXT (\"x,y,rotation,index|...\")\n"
            "  --star-points    play the level with the human player, seeds 1 ... 20, and print\n"
            "                   its row of the star table (content/LevelStarTable.h)\n"
            "Exit status: 0 after a run, 2 for bad arguments or files.\n";
@@ -102,6 +103,9 @@ bool ParseOptions(const std::vector<std::string>& args, Options& out, std::strin
             out.trace = true;
         } else if (name == "--view-stats") {
             out.viewStats = true;
+        } else if (name == "--cannons") {
+            if (!value(v)) return false;
+            out.cannons = v;
         } else if (name == "--calm") {
             out.calm = true;
         } else if (name == "--star-points") {

@@ -19,6 +19,8 @@
 #include "platform/Engine.h"
 #include "tools/sim/Json.h"
 #include "flow/CalmSeas.h"
+#include "content/baseleveldata.h"
+#include "foundation/Utility.h"
 
 namespace sim {
 
@@ -170,7 +172,14 @@ Simulator::Status Simulator::Run(std::ostream& out, std::string& error) {
 
     runner_ = std::make_unique<platform::HeadlessRunner>(options_.seed, options_.fps);
     CalmSeas::nextTry = options_.calm;
-    page_ = &MainPage::Create(runner_->engine(), options_.level);
+    std::function<std::unique_ptr<baseleveldata>(std::string_view)> maps;
+    if (!options_.cannons.empty())
+        maps = [cannons = options_.cannons](std::string_view name) {
+            auto map = Utility::GetLevelDataClass(name);
+            if (map) map->cannons = cannons;
+            return map;
+        };
+    page_ = &MainPage::Create(runner_->engine(), options_.level, maps);
     if (onPage) onPage(*page_);
     const double step = runner_->step();
     const double limit = options_.seconds ? *options_.seconds : kDefaultLimitSeconds;

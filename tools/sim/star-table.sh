@@ -49,4 +49,4 @@ out=content/LevelStarTable.cpp
   echo
   echo '}  // namespace content'
 } >"$out"
-echo "star-table: wrote $out ($(grep -c '^    {"' "$out") levels)"
+echo "star-table: wrote $out ($(grep -c '^ *{"' "$out") levels)"
