@@ -220,6 +220,9 @@ TEST(CalmSeasTry, OfferedAfterThreeLossesSlowerAndCappedAtOneStar) {
         // Saved where the game keeps its data (the engine the saved data is bound to).
         EXPECT_EQ(p.run.engine().prefs().GetString("calmLevelString").rfind("0|1|0", 0), 0u);
     }
+    // The saved data was bound to an engine of the block above.
+    GameData::Reset();
+    LevelConfig::Reset();
     {
         // A full-speed win with three stars, then a calm one: the three stay
         // and the best is not a calm one.
