@@ -1,5 +1,7 @@
 #include "flow/GameData.h"
 
+#include "flow/CalmSeas.h"
+
 #include <algorithm>
 #include <limits>
 #include <optional>
@@ -49,6 +51,7 @@ void GameData::Reset() {
     engine_ = nullptr;
     loaded_ = false;
     ResetFields() = kAtStart;
+    CalmSeas::Reset();
 }
 
 // --- Helpers

@@ -244,7 +244,8 @@ void RegisterTrackTemplates(platform::Templates& t) {
     });
     for (int k = 0; k < 2; ++k) {
         const std::string texture = "hole_" + std::to_string(k);
-        t.Register("HoleArt_" + std::to_string(k), [texture](GameObject& o) { Quad(o, texture, 100, 100, "smoke_l_mc"); });
+        // 80 across: a hole is wider than a ball and stays off the rows beside its lane.
+        t.Register("HoleArt_" + std::to_string(k), [texture](GameObject& o) { Quad(o, texture, 80, 80, "smoke_l_mc"); });
     }
     for (int k = 0; k < 26; ++k) {
         const std::string texture = "bg_" + std::to_string(k);

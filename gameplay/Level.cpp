@@ -1,5 +1,7 @@
 #include "gameplay/Level.h"
 
+#include "flow/CalmSeas.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -65,6 +67,10 @@ void Level::Init() {
 
     Levels table(rootMovie);
     table.InitLevel(*this);
+    if (calmTry) {
+        levelMaxSpeed *= CalmSeas::kSpeed;
+        levelMinSpeed *= CalmSeas::kSpeed;
+    }
     levelId = table.GetLevelId(std::to_string(stageIndex + 1) + "-" + std::to_string(levelIndex + 1));
     if (rootMovie) {
         rootMovie->topLevel = levelId;

@@ -73,6 +73,7 @@ public:
     float levelSpeed = 1;
     float levelMaxSpeed = 1;
     float levelMinSpeed = 1;
+    bool calmTry = false;           // a calm try: the chains at CalmSeas::kSpeed of the table's speeds
     int repeatOdds = 6;
     float scoreStopBackupDistancePct = 0;
     std::vector<platform::Ref<Connon>> cannons;

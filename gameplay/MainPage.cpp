@@ -24,6 +24,8 @@
 #include "gameplay/Level.h"
 #include "gameplay/FirstHints.h"
 #include "gameplay/LevelStars.h"
+#include "flow/CalmSeas.h"
+#include "ui/GameOver.h"
 #include "gameplay/Levels.h"
 #include "gameplay/Loading.h"
 #include "gameplay/TargetBar.h"
@@ -208,6 +210,9 @@ void MainPage::initLevel() {
     levelStart = lev - 1;
     level->stageIndex = stage - 1;
     level->levelIndex = lev - 1;
+    // A calm try is taken from the game-over window; it lasts this one start.
+    level->calmTry = CalmSeas::nextTry;
+    CalmSeas::nextTry = false;
     level->Init();
     highscore(savedScoreOf ? savedScoreOf(level->levelId + 1) : 0);
     if (GameScoreScript* d = LevelNum.Get()) d->setNumber(level->levelId + 1);
@@ -442,10 +447,15 @@ void MainPage::SetBackGround(const std::string& BackName, int bgIndex, float xx,
         extra.SendMessage("init");
     }
     if (!level) return;
+    // Every hole draws its own pick (the random stream stays as it was), and
+    // then shows the first hole's art, so the holes of one level look alike.
+    int holeArt = -1;
     for (auto& line : level->ballLines) {
         if (line->points.empty()) continue;
         Hole* hole = &MakeWith<Hole>(Hole_link, Layer(smoke_l_mc), "Hole");
         hole->init();
+        if (holeArt < 0) holeArt = hole->variant;
+        else if (hole->variant != holeArt) hole->ShowVariant(holeArt);
         const int at = std::max(0, content::HoleIndex(static_cast<int>(line->points.size())));
         const Waypoint& p = line->points[static_cast<size_t>(at)];
         hole->SetFlashPostion(p.x, p.y);
@@ -1041,7 +1051,9 @@ void MainPage::CloseNewScordWindows(const platform::Params& para) {
 void MainPage::showCompleted() {
     const int id = level ? level->levelId : topLevel;
     if (!GameData::ShowMainAd || id < GameData::AdMinLevel) GameData::ShowAd();
-    starsWon = LevelStars::ForWin(_score, level ? static_cast<long long>(level->stopScore) : 0);
+    const bool calm = level && level->calmTry;
+    starsWon = LevelStars::ForLevel(_score, level ? static_cast<long long>(level->stopScore) : 0, id, calm);
+    CalmSeas::NoteResult(id + 1, true, calm);
     GameData::SaveLevelWin(id + 1, starsWon, _score);
     completedShown += 1;
     if (onShowCompleted) onShowCompleted();
@@ -1052,6 +1064,7 @@ void MainPage::showCompleted() {
         completedObj = w->SelfRef<WindowsBase>();
         if (auto* done = dynamic_cast<LevelCompleted*>(w)) {
             done->Stars = starsWon;
+            done->Calm = calm;
             done->init(_score, GameData::getScoreOflevel(id + 1));
         }
         else w->init();
@@ -1074,10 +1087,12 @@ void MainPage::showGameOverWin() {
     const int id = level ? level->levelId : topLevel;
     if (!GameData::ShowMainAd || id < GameData::AdMinLevel) GameData::ShowAd();
     gameOverShown += 1;
+    CalmSeas::NoteResult(id + 1, false, level && level->calmTry);
     if (onShowGameOver) onShowGameOver();
     if (GameButton* pause = PauseMc.Get()) pause->SetTouchEnabled(false);
     if (WindowsBase* w = OpenWindow(over_link)) {
         overObj = w->SelfRef<WindowsBase>();
+        if (auto* over = dynamic_cast<GameOver*>(w)) over->CalmOffered = CalmSeas::Offered(id + 1);
         w->init();
     }
 }
@@ -1087,6 +1102,10 @@ void MainPage::OverWinsCloseHandle(const std::string& type) {
     overObj = nullptr;
     if (type == "Back") BackToMap();
     else if (type == "Retry") PlayAgain();
+    else if (type == "Calm") {
+        CalmSeas::nextTry = true;
+        PlayAgain();
+    }
 }
 
 // --- End

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <deque>
 #include <limits>
 
 #include "foundation/Utility.h"
@@ -18,19 +19,6 @@ namespace sim {
 using touchlog::TouchEvent;
 using touchlog::TouchKind;
 
-namespace {
-
-constexpr float kBallSize = 36;        // balls touch at this waypoint distance
-constexpr float kRunGap = 45;          // the widest gap a run of one colour bridges
-constexpr float kHitDistance = 36;     // a shot hits what is this close
-constexpr float kDegToRad = 0.017453292f;
-constexpr int kMaxFlightTicks = 48;
-// From this urgency of a chain (0 calm ... 1 at its danger zone) the player
-// turns to it with whichever cannon can burst there.
-constexpr float kDefendUrgency = 0.5f;
-
-float Dist(float ax, float ay, float bx, float by) { return Utility::Hypot(ax - bx, ay - by); }
-
 // One chain as the player sees it: colours and waypoints front first, and
 // how fast the pushed rear part moves.
 struct SeenChain {
@@ -39,6 +27,7 @@ struct SeenChain {
     std::vector<float> waypoint;
     std::vector<float> velocity;
     float urgency = 0;       // 0 calm ... 1 the front is at the danger zone
+    double secondsToDanger = 1e9;  // until the front reaches its danger zone at its pace
 
     Waypoint At(float w) const {
         const int last = static_cast<int>(line->points.size()) - 1;
@@ -52,7 +41,25 @@ struct Seen {
     const MainPage* page = nullptr;
     std::vector<SeenChain> chains;
     float urgency = 0;
+    bool coin = false;       // a coin on the map, and where
+    float coinX = 0, coinY = 0;
 };
+
+namespace {
+
+constexpr float kBallSize = 36;        // balls touch at this waypoint distance
+constexpr float kRunGap = 45;          // the widest gap a run of one colour bridges
+constexpr float kHitDistance = 36;     // a shot hits what is this close
+constexpr float kDegToRad = 0.017453292f;
+constexpr int kMaxFlightTicks = 48;
+// The level ticks about this often (MouseEvent::kTickInterval, rounded up to
+// whole frames at 60 fps); a person reckons in seconds, the chains in ticks.
+constexpr double kSecondsPerTick = 2.0 / 60;
+// A typical reach across the play area, for the expected times (a third of
+// its width: from a cannon to the tracks round it).
+constexpr float kTypicalReach = 260;
+
+float Dist(float ax, float ay, float bx, float by) { return Utility::Hypot(ax - bx, ay - by); }
 
 Seen Look(const MainPage& page) {
     Seen s;
@@ -81,9 +88,16 @@ Seen Look(const MainPage& page) {
             constexpr float kSpan = 250;
             const float dz = static_cast<float>(l->dangerZone);
             c.urgency = std::clamp((c.waypoint[0] - (dz - kSpan)) / kSpan, 0.0f, 1.0f);
+            const double pace = level.levelMaxSpeed / kSecondsPerTick;   // waypoints a second
+            if (pace > 0) c.secondsToDanger = std::max(0.0, (dz - c.waypoint[0]) / pace);
         }
         s.urgency = std::max(s.urgency, c.urgency);
         s.chains.push_back(std::move(c));
+    }
+    if (const coinScript* coin = level.coin.Get()) {
+        s.coin = true;
+        s.coinX = coin->x();
+        s.coinY = coin->y();
     }
     return s;
 }
@@ -99,11 +113,10 @@ struct LineHit {
 LineHit Trace(const Seen& s, float x, float y, float bearing) {
     const float speed = static_cast<float>(s.level->cannonBallSpeed);
     const float dx = std::sin(bearing * kDegToRad) * speed, dy = std::cos(bearing * kDegToRad) * speed;
-    const coinScript* coin = s.level->coin.Get();
     LineHit h;
     for (int t = 0; t <= kMaxFlightTicks; ++t) {
         if (x >= s.page->xmax || x <= s.page->xmin || y >= s.page->ymax || y <= s.page->ymin) return h;
-        if (coin && Dist(x, y, coin->x(), coin->y()) <= kHitDistance) {
+        if (s.coin && Dist(x, y, s.coinX, s.coinY) <= kHitDistance) {
             h.chain = -2;
             h.x = x;
             h.y = y;
@@ -153,6 +166,8 @@ struct Intent {
     int options = 1;              // what was weighed (for the choice time)
     bool burst = false;
     int chain = -1;               // the chain it would hit
+    int ball = -1;                // the ball of that chain aimed beside
+    float seenWaypoint = 0;       // where that ball was seen
 };
 
 // A run of the loaded colour somewhere on the tracks.
@@ -162,8 +177,10 @@ struct Group {
 };
 
 // The best shot for `cannon`, weighing the few groups that catch the eye.
+// `delayTicks`: how long until the shot leaves (the player's own delay),
+// which it leads along with the flight.
 Intent Weigh(const Seen& s, const Connon& cannon, int cannonIndex, int attention, platform::Random& hand,
-             float leadFactor) {
+             float leadFactor, float delayTicks) {
     Intent best;
     best.cannon = cannonIndex;
     const Ball* loaded = cannon.ball.Get();
@@ -203,7 +220,7 @@ Intent Weigh(const Seen& s, const Connon& cannon, int cannonIndex, int attention
             const float w0 = ch.waypoint[static_cast<size_t>(ball)] + side;
             Waypoint p = ch.At(w0);
             const float t = Dist(cannon.x(), cannon.y(), p.x, p.y) / speed;
-            p = ch.At(std::max(0.0f, w0 + ch.velocity[static_cast<size_t>(ball)] * t * leadFactor));
+            p = ch.At(std::max(0.0f, w0 + ch.velocity[static_cast<size_t>(ball)] * (delayTicks + t) * leadFactor));
             if (Dist(cannon.x(), cannon.y(), p.x, p.y) < 1) continue;
             const float bearing = Utility::GetAngle(cannon.x(), cannon.y(), p.x, p.y);
             const LineHit hit = Trace(s, cannon.x(), cannon.y(), bearing);
@@ -229,6 +246,8 @@ Intent Weigh(const Seen& s, const Connon& cannon, int cannonIndex, int attention
                 best.aimY = p.y;
                 best.burst = run >= 3;
                 best.chain = hit.chain;
+                best.ball = ball;
+                best.seenWaypoint = ch.waypoint[static_cast<size_t>(ball)];
             }
         }
     }
@@ -257,6 +276,11 @@ bool RearOfChain(const Seen& s, float& x, float& y) {
 
 }  // namespace
 
+// What the player has seen lately, oldest first, one look a frame.
+struct HumanBot::Looks {
+    std::deque<std::pair<double, Seen>> frames;
+};
+
 float HumanBot::Normal() {
     // Box-Muller on the player's own generator.
     const float u1 = std::max(hand_.Value(), 1e-7f);
@@ -272,42 +296,46 @@ double HumanBot::ThinkSeconds(int options, float fingerTravel) {
     return spread(hick) + spread(fitts);
 }
 
-void HumanBot::Decide(long frame, const MainPage& page, std::vector<TouchEvent>& out) {
-    const Level* level = page.level.get();
-    if (!level || !level->levelLoaded || level->youWin || level->loseLevel || page.isPaused) return;
-    if (!level->allIntrosDone || level->GetTotalBallCount() == 0) return;
-    for (const auto& line : level->ballLines)
-        if (line->numBallsStartAdded <= line->numBallsStart) return;
-    const Connon* active = level->activeCannon.Get();
-    if (!active) return;
-    // The player waits for the ball to come back to the cannon.
-    if (active->Out || !active->ball.Get()) {
-        readyAt_ = -1;
-        return;
-    }
-    const double now = page.engine().Now();
-    const Seen seen = Look(page);
-    // The lead given to a moving chain is a guess, made afresh for each shot.
-    const float leadFactor = readyAt_ < 0 ? 1.0f : 1.0f + settings_.leadSpread * Normal();
+double HumanBot::ShotSeconds() const {
+    // The mean time of a shot from the look: a choice among a few groups and
+    // a reach across the area.
+    return settings_.baseChoiceSeconds + settings_.hickSecondsPerBit * std::log2(settings_.attention + 1.0) +
+           settings_.fittsBaseSeconds + settings_.fittsSecondsPerBit * std::log2(kTypicalReach / kBallSize + 1.0);
+}
+
+double HumanBot::SwitchSeconds() const {
+    // A switch is a touch of its own: a choice between two (one bit) and a reach.
+    return settings_.baseChoiceSeconds + settings_.hickSecondsPerBit * 1.0 + settings_.fittsBaseSeconds +
+           settings_.fittsSecondsPerBit * std::log2(kTypicalReach / kBallSize + 1.0);
+}
+
+bool HumanBot::Choose(const Seen& seen, const Level& level, double leadSeconds, float leadFactor, Plan& plan,
+                      int& options) {
+    const Connon* active = level.activeCannon.Get();
+    if (!active) return false;
+    const float delayTicks = static_cast<float>(leadSeconds / kSecondsPerTick);
+    const double switchSeconds = SwitchSeconds();
 
     // Make up one's mind: the active cannon first; another one when the
-    // active one has nothing that bursts, or when a chain the active one is
-    // not working on comes close to its hole and the other cannon can burst
-    // on it.
-    const int activeIndex = level->activeCannonIndex;
-    Intent intent = Weigh(seen, *active, activeIndex, settings_.attention, hand_, leadFactor);
+    // active one has nothing that bursts, or when another chain will reach
+    // its danger zone before the player could switch and fire twice there
+    // and the other cannon can burst on it.
+    Intent intent = Weigh(seen, *active, level.activeCannonIndex, settings_.attention, hand_, leadFactor, delayTicks);
+    const double defendSeconds = switchSeconds + 2 * ShotSeconds();
     int urgent = -1;
     for (size_t c = 0; c < seen.chains.size(); ++c)
-        if (seen.chains[c].urgency >= kDefendUrgency &&
-            (urgent < 0 || seen.chains[c].urgency > seen.chains[static_cast<size_t>(urgent)].urgency))
+        if (seen.chains[c].secondsToDanger <= defendSeconds &&
+            (urgent < 0 || seen.chains[c].secondsToDanger < seen.chains[static_cast<size_t>(urgent)].secondsToDanger))
             urgent = static_cast<int>(c);
     const bool defend = urgent >= 0 && intent.chain != urgent;
     bool switchTo = false;
     if (!intent.burst || defend) {
-        for (size_t i = 0; i < level->cannons.size(); ++i) {
-            const Connon* c = level->cannons[i].Get();
+        for (size_t i = 0; i < level.cannons.size(); ++i) {
+            const Connon* c = level.cannons[i].Get();
             if (!c || c == active || c->Out || !c->ball.Get() || c->y() <= MainPage::kHeaderBottom + 1) continue;
-            Intent other = Weigh(seen, *c, static_cast<int>(i), settings_.attention, hand_, leadFactor);
+            // After a switch the shot comes one switch later.
+            Intent other = Weigh(seen, *c, static_cast<int>(i), settings_.attention, hand_, leadFactor,
+                                 delayTicks + static_cast<float>(switchSeconds / kSecondsPerTick));
             if (other.burst && (other.value > intent.value || (defend && other.chain == urgent))) {
                 intent = other;
                 switchTo = true;
@@ -315,44 +343,93 @@ void HumanBot::Decide(long frame, const MainPage& page, std::vector<TouchEvent>&
         }
     }
     if (!switchTo && !intent.burst) {
-        if (const coinScript* coin = level->coin.Get()) {
-            intent.aimX = coin->x();
-            intent.aimY = coin->y();
+        if (seen.coin) {
+            intent.aimX = seen.coinX;
+            intent.aimY = seen.coinY;
             intent.value = 0.5;
+            intent.chain = -2;
         } else if (intent.value < 1) {
             float x = 0, y = 0;
             if (RearOfChain(seen, x, y)) {
                 intent.aimX = x;
                 intent.aimY = y;
             } else if (intent.value == -std::numeric_limits<double>::infinity()) {
-                return;
+                return false;
             }
         }
     }
-    const Connon* cannon = level->cannons[static_cast<size_t>(intent.cannon)].Get();
-    const float tx = switchTo ? cannon->x() : intent.aimX, ty = switchTo ? cannon->y() : intent.aimY;
+    const Connon* cannon = level.cannons[static_cast<size_t>(intent.cannon)].Get();
+    plan.switching = switchTo;
+    plan.cannon = intent.cannon;
+    plan.aimX = switchTo ? cannon->x() : intent.aimX;
+    plan.aimY = switchTo ? cannon->y() : intent.aimY;
+    plan.chain = intent.chain;
+    plan.ball = intent.ball;
+    plan.seenWaypoint = intent.seenWaypoint;
+    options = intent.options;
+    return true;
+}
 
-    if (readyAt_ < 0) {
-        // Thinking and reaching take a while; the action follows then, on
-        // what the tracks show at that moment.
-        readyAt_ = now + ThinkSeconds(intent.options, Dist(fingerX_, fingerY_, tx, ty)) +
-                   (switchTo ? settings_.switchSeconds : 0.0);
+void HumanBot::Decide(long frame, const MainPage& page, std::vector<TouchEvent>& out) {
+    const Level* level = page.level.get();
+    if (!level || !level->levelLoaded || level->youWin || level->loseLevel || page.isPaused) return;
+    const double now = page.engine().Now();
+    // The eye takes in every frame; what reaches the hand is a reaction old.
+    if (!looks_) looks_ = std::make_shared<Looks>();
+    looks_->frames.emplace_back(now, Look(page));
+    while (looks_->frames.size() > 2 && looks_->frames[1].first <= now - settings_.perceptionSeconds)
+        looks_->frames.pop_front();
+
+    if (!level->allIntrosDone || level->GetTotalBallCount() == 0) return;
+    for (const auto& line : level->ballLines)
+        if (line->numBallsStartAdded <= line->numBallsStart) return;
+    const Connon* active = level->activeCannon.Get();
+    if (!active) return;
+    // The player waits for the ball to come back to the cannon.
+    if (active->Out || !active->ball.Get()) {
+        plan_.reset();
         return;
     }
-    if (now < readyAt_) return;
-    readyAt_ = -1;
-    fingerX_ = tx;
-    fingerY_ = ty;
+    if (!plan_) {
+        // Thinking and reaching take a while, by what there is to choose
+        // from and how far the finger goes.
+        Plan plan;
+        int options = 1;
+        if (!Choose(looks_->frames.back().second, *level, ShotSeconds(), 1.0f, plan, options)) return;
+        plan.seenAt = now;
+        plan.actAt = now + ThinkSeconds(options, Dist(fingerX_, fingerY_, plan.aimX, plan.aimY));
+        plan_ = plan;
+        return;
+    }
+    if (now < plan_->actAt) return;
+    plan_.reset();
+    // The action follows what the eye saw one reaction before: that look's
+    // chains, led on by the lead the player guesses over the time since and
+    // the shot's flight.
+    const auto& [seenAt, seen] = looks_->frames.front();
+    Plan plan;
+    int options = 1;
+    const float leadFactor = 1.0f + settings_.leadSpread * Normal();
+    if (!Choose(seen, *level, now - seenAt, leadFactor, plan, options)) return;
+    plan.seenAt = seenAt;
+    plan.actAt = now;
+    const Connon* cannon = level->cannons[static_cast<size_t>(plan.cannon)].Get();
+    if (!cannon) return;
+    last_ = plan;
 
-    if (switchTo) {
+    if (plan.switching) {
+        fingerX_ = cannon->x();
+        fingerY_ = cannon->y();
         out.push_back({frame, TouchKind::Down, cannon->x(), cannon->y()});
         out.push_back({frame, TouchKind::Up, cannon->x(), cannon->y()});
         return;
     }
+    fingerX_ = plan.aimX;
+    fingerY_ = plan.aimY;
     // The finger lands beside the point aimed at.
-    const float d = Dist(cannon->x(), cannon->y(), intent.aimX, intent.aimY);
+    const float d = Dist(cannon->x(), cannon->y(), plan.aimX, plan.aimY);
     if (d < 1) return;
-    float bearing = Utility::GetAngle(cannon->x(), cannon->y(), intent.aimX, intent.aimY);
+    float bearing = Utility::GetAngle(cannon->x(), cannon->y(), plan.aimX, plan.aimY);
     const float miss = settings_.aimSpread * Normal();
     bearing += std::atan2(miss, d) * 57.29578f;
     float x = 0, y = 0;

@@ -7,11 +7,18 @@
 #include "ui/PageInterface.h"
 
 void GameOver::init() {
-    closeButtons_ = {Back, Retry};
+    closeButtons_ = {Back, Retry, Calm};
     if (ScoreNum) ScoreNum->init();
     if (Back) Back->SetTouchEnabled(false);
     if (Retry) Retry->SetTouchEnabled(false);
-    SetKeyTargets({Back.Object(), Retry.Object()}, Back.Object());
+    if (Calm) {
+        Calm->SetTouchEnabled(false);
+        Calm->gameObject().SetActive(CalmOffered);
+    }
+    if (CalmOffered && Calm)
+        SetKeyTargets({Calm.Object(), Back.Object(), Retry.Object()}, Calm.Object());
+    else
+        SetKeyTargets({Back.Object(), Retry.Object()}, Back.Object());
     WindowsBase::init();
 }
 
@@ -39,6 +46,10 @@ void GameOver::showInfoComplete() {
         Retry->addEventListener(Event::EVENT_MOUSE_UP, EventHandlerFunction(this, &GameOver::RetryHandle));
         Retry->SetTouchEnabled(true);
     }
+    if (Calm && CalmOffered) {
+        Calm->addEventListener(Event::EVENT_MOUSE_UP, EventHandlerFunction(this, &GameOver::CalmHandle));
+        Calm->SetTouchEnabled(true);
+    }
 }
 
 void GameOver::BackHandle() {
@@ -51,6 +62,12 @@ void GameOver::RetryHandle() {
     if (Closing()) return;
     PlayClick();
     Hide("Retry");
+}
+
+void GameOver::CalmHandle() {
+    if (Closing()) return;
+    PlayClick();
+    Hide("Calm");
 }
 
 void GameOver::MoreHandle() {

@@ -15,12 +15,15 @@ public:
     platform::Ref<GameScoreScript> ScoreNum;
     platform::Ref<GameButton> Back;
     platform::Ref<GameButton> Retry;   // optional
+    platform::Ref<GameButton> Calm;    // optional: a calm try, shown when offered
+    bool CalmOffered = false;          // set by the page before init
 
     void init() override;
     void WindowsIn() override;
     void showInfoComplete();
     void BackHandle();
     void RetryHandle();
+    void CalmHandle();
     void MoreHandle();
     void WindowsOut(const std::string& Type) override;
 

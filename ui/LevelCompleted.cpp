@@ -18,6 +18,7 @@ void LevelCompleted::init(int score, int best) {
     if (Next) Next->SetTouchEnabled(false);
     for (auto& lit : StarLit)
         if (platform::GameObject* o = lit.Get()) o->SetLocalScale({0, 0, 0});
+    if (platform::GameObject* o = CalmMark.Get()) o->SetActive(Calm);
     SetKeyTargets({Next.Object(), Replay.Object()}, Next.Object());
     WindowsBase::init();
 }

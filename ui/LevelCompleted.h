@@ -26,6 +26,9 @@ public:
     // nothing as it lights; and how many light (0 ... 3, set before init).
     std::array<platform::ObjectRef, 3> StarLit;
     int Stars = 0;
+    // A calm try's win (set before init) shows CalmMark (optional).
+    platform::ObjectRef CalmMark;
+    bool Calm = false;
 
     void init() override { init(0, 0); }
     void init(int score, int best);

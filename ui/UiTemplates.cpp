@@ -17,6 +17,7 @@
 #include "ui/SetWins.h"
 #include "ui/VolumeSlider.h"
 #include "ui/AimGuideSwitch.h"
+#include "content/MapDecor.h"
 #include "effects/BaseSpriteAnim.h"
 #include "effects/FlyScore_style.h"
 #include "effects/PopScore_style.h"
@@ -211,6 +212,8 @@ void RegisterWindows(platform::Templates& t) {
         // and Back, which still covers the window's middle line.
         w->Back = ui::AddButton(o, "Back", "btn_back", 160, 45, 68, 90, "window", 1).SelfRef<GameButton>();
         w->Retry = ui::AddButton(o, "Retry", "btn_retry", 130, 45, -90, 90, "window", 1).SelfRef<GameButton>();
+        // Calm Seas: between the score and the row, shown when offered.
+        w->Calm = ui::AddButton(o, "Calm", "btn_calm", 160, 48, 0, 42, "window", 1).SelfRef<GameButton>();
     });
     t.Register("LevelCompleted", [](GameObject& o) {
         WindowBackdrop(o, "win_complete", 440, 320);
@@ -223,6 +226,8 @@ void RegisterWindows(platform::Templates& t) {
         // plank) and Next, which still covers the window's middle line.
         w->Next = ui::AddButton(o, "Next", "btn_next", 160, 45, 62, 100, "window", 1).SelfRef<GameButton>();
         w->Replay = ui::AddButton(o, "Replay", "btn_replay", 130, 45, -96, 100, "window", 1).SelfRef<GameButton>();
+        // The mark of a calm win, over the best score's row, shown by init.
+        w->CalmMark = ui::AddPicture(o, "CalmMark", "calm_mark", 120, 36, 0, 58, "window", 2).ref();
         // Three stars under the banner, clear of its tails: the empty socket,
         // and the lit face over it that grows in as a star is won.
         for (int k = 0; k < 3; ++k) {
@@ -494,7 +499,7 @@ void RegisterHints(platform::Templates& t) {
 // "BgBg_25", one per background index, whose pieces keep to the edges of the
 // play area (under the balls): gulls over the top that bob, a palm in the
 // top-right corner, a powder barrel at the bottom right, a rope along the
-// bottom. Four arrangements take turns by index.
+// bottom (content/MapDecor.h: where each lies, clear of the tracks).
 
 void RegisterBackgroundExtras(platform::Templates& t) {
     t.Register("BgBg", [](GameObject& o) { o.AddComponent<BgBg>(); });
@@ -503,38 +508,22 @@ void RegisterBackgroundExtras(platform::Templates& t) {
         t.Register("BgBg_" + std::to_string(k), [k](GameObject& o) {
             auto* bg = o.AddComponent<BgBg>();
             const char* layer = "background_l_mc";
-            auto gulls = [&](const char* name, float w, float dx, float dy, float lift) {
-                GameObject& g = ui::AddPicture(o, name, "deco_gulls", w, w / 2, dx, dy, layer, 1);
-                g.AddComponent<BaseSpriteAnim>()->init(
-                    platform::Params{{"Type", 1}, {"UpDis", lift}, {"DownDis", lift}, {"UpTime", 1.6f},
-                                     {"DownTime", 1.6f}});
-                return g.ref();
-            };
-            auto palm = [&] { return ui::AddPicture(o, "r_top", "deco_palm", 100, 134, 366, -196, layer, 2).ref(); };
-            auto barrel = [&] { return ui::AddPicture(o, "r_buttom", "deco_barrel", 60, 70, 368, 202, layer, 2).ref(); };
-            auto rope = [&] { return ui::AddPicture(o, "m_buttom", "deco_rope", 200, 50, -40, 224, layer, 1).ref(); };
-            switch (k % 4) {
-                case 0:
-                    bg->m_top = gulls("m_top", 100, -120, -165, 0.06f);
-                    bg->r_top = palm();
-                    bg->r_buttom = barrel();
-                    break;
-                case 1:
-                    bg->m_buttom = rope();
-                    bg->r_top = palm();
-                    bg->c_01 = gulls("c_01", 80, 150, -150, 0.05f);
-                    break;
-                case 2:
-                    bg->m_top = gulls("m_top", 100, 60, -170, 0.06f);
-                    bg->r_buttom = barrel();
-                    bg->m_buttom = rope();
-                    break;
-                default:
-                    bg->r_center = gulls("r_center", 90, 330, -40, 0.05f);
-                    bg->r_top = palm();
-                    bg->m_buttom = rope();
-                    bg->c_02 = gulls("c_02", 64, -200, -175, 0.04f);
-                    break;
+            for (const content::DecorPiece& piece : content::BackgroundDecor(k)) {
+                GameObject& g = ui::AddPicture(o, std::string(piece.slot), std::string(piece.texture), piece.w, piece.h,
+                                               piece.dx, piece.dy, layer, piece.order);
+                if (piece.bob > 0)
+                    g.AddComponent<BaseSpriteAnim>()->init(
+                        platform::Params{{"Type", 1}, {"UpDis", piece.bob / 100}, {"DownDis", piece.bob / 100},
+                                         {"UpTime", 1.6f}, {"DownTime", 1.6f}});
+                platform::ObjectRef* slot = piece.slot == "m_top"      ? &bg->m_top
+                                            : piece.slot == "m_buttom" ? &bg->m_buttom
+                                            : piece.slot == "r_top"    ? &bg->r_top
+                                            : piece.slot == "r_center" ? &bg->r_center
+                                            : piece.slot == "r_buttom" ? &bg->r_buttom
+                                            : piece.slot == "c_01"     ? &bg->c_01
+                                            : piece.slot == "c_02"     ? &bg->c_02
+                                                                       : &bg->c_03;
+                *slot = g.ref();
             }
         });
     }

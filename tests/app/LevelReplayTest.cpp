@@ -54,15 +54,15 @@ const LevelCase kCases[] = {
      {{0, 235, 100, 290}, {620, 140, 710, 340}}},
     // Two tracks, one along the bottom and one along the top, and two cannons.
     {"1-4", "level-1-4-seed3.txt", 3, 800, 480,
-     {{60, 440, 400, 476}, {420, 52, 740, 88}},
+     {{130, 440, 330, 476}, {420, 52, 740, 88}},
      {95, 110, 135, 270},
-     {{60, 440, 400, 476}, {420, 52, 740, 88}},
-     {{60, 440, 400, 476}, {420, 52, 740, 88}}},
-    {"1-4", "level-1-4-seed3.txt", 3, 1024, 768,
-     {{60, 440, 400, 476}, {420, 52, 740, 88}},
+     {{130, 440, 330, 476}, {420, 52, 740, 88}},
+     {{130, 440, 330, 476}, {420, 52, 740, 88}}},
+    {"1-4", "level-1-4-seed3-4x3.txt", 3, 1024, 768,
+     {{130, 440, 330, 476}, {420, 52, 740, 88}},
      {95, 110, 135, 270},
-     {{60, 440, 400, 476}, {420, 52, 740, 88}},
-     {{60, 440, 400, 476}, {420, 52, 740, 88}}},
+     {{130, 440, 330, 476}, {420, 52, 740, 88}},
+     {{130, 440, 330, 476}, {420, 52, 740, 88}}},
 };
 
 class LevelReplay : public ProgramTest, public ::testing::WithParamInterface<LevelCase> {};
@@ -143,10 +143,11 @@ TEST_P(LevelReplay, RecordedWinShowsHeaderChainsAndTheCompleteWindow) {
         EXPECT_FALSE(Near(p->Pixel(c.w / 2, c.h - 2), {0, 0, 0}, 6)) << p->Pixel(c.w / 2, c.h - 2);
     }
 
-    // --- The intro: the chains have rolled onto their tracks, not yet to their ends.
+    // --- The intro: the chains have rolled onto their tracks, not yet to their
+    // ends (a box of balls reads well over 0.05, an empty one under 0.02).
     for (const Box& box : c.chainsAtIntro) {
         const double share = a.BallShare(box.x0, box.y0, box.x1, box.y1);
-        EXPECT_GT(share, 0.1) << box << " in " << intro;
+        EXPECT_GT(share, 0.05) << box << " in " << intro;
     }
     const Box& none = c.emptyAtIntro;
     // (The sea's light streaks pass for blue in up to about 1.5 % of a box.)
@@ -155,7 +156,7 @@ TEST_P(LevelReplay, RecordedWinShowsHeaderChainsAndTheCompleteWindow) {
     // --- Just after the first burst: balls still on the tracks, and the
     // score display (and the best, the level's first play) moved off 0.
     for (const Box& box : c.chainsAtBurst)
-        EXPECT_GT(b.BallShare(box.x0, box.y0, box.x1, box.y1), 0.1) << box << " in " << burst;
+        EXPECT_GT(b.BallShare(box.x0, box.y0, box.x1, box.y1), 0.05) << box << " in " << burst;
     const double scoreChange = b.DifferenceInScreenBox(a, 640 - right, 12 + fit.header, 715 - right, 38 + fit.header);
     EXPECT_GT(scoreChange, 8) << "the score display did not change after the burst";
     const double bestChange = b.DifferenceInScreenBox(a, 445 - right, 12 + fit.header, 520 - right, 38 + fit.header);

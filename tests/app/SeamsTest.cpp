@@ -250,9 +250,9 @@ TEST_F(ProgramTest, ResizeMidLevelLaysThePageOutForTheNewShape) {
         SCOPED_TRACE(std::to_string(s.w) + "x" + std::to_string(s.h));
         const std::string size = std::to_string(s.w) + "x" + std::to_string(s.h);
         const ProgramRun resized = Start("--offscreen" + Size(from) + " --level 15-7 --resize 2.0:" + size +
-                                         " --shot 3.5:'" + Shot("resized-" + size) + "'", "prefs-a-" + size);
+                                         " --shot 6:'" + Shot("resized-" + size) + "'", "prefs-a-" + size);
         const ProgramRun fresh =
-            Start("--offscreen" + Size(s) + " --level 15-7 --shot 3.5:'" + Shot("fresh-" + size) + "'", "prefs-b-" + size);
+            Start("--offscreen" + Size(s) + " --level 15-7 --shot 6:'" + Shot("fresh-" + size) + "'", "prefs-b-" + size);
         ASSERT_EQ(resized.exitCode, 0) << resized.log;
         ASSERT_EQ(fresh.exitCode, 0) << fresh.log;
         Picture a, b;
@@ -281,7 +281,7 @@ TEST_F(ProgramTest, ResizeMidLevelLaysThePageOutForTheNewShape) {
 // Nothing of play is cut by the screen's edge at any shape from 5:4 to
 // 2.7:1: the chains rolled in, no ball shows in the outermost pixels at the
 // left, the right (below the palm that bleeds off the top corner) or the
-// bottom. The tracks of 1-1 and 1-4 come in from beyond the edges, out of
+// bottom; ball-coloured art that is there before any ball is left out. The tracks of 1-1 and 1-4 come in from beyond the edges, out of
 // culverts inside the screen.
 TEST_F(ProgramTest, NoBallIsCutByTheScreenEdgeAtAnyShape) {
     if (kSanitized) GTEST_SKIP() << "left to the plain build";
@@ -292,10 +292,15 @@ TEST_F(ProgramTest, NoBallIsCutByTheScreenEdgeAtAnyShape) {
             const std::string name = std::string(level) + "-" + std::to_string(s.w) + "x" + std::to_string(s.h);
             SCOPED_TRACE(name);
             std::string shots;
+            // At 0.45 s no ball has rolled in yet: what is ball-coloured then
+            // is art (a palm's leaves, a barrel), left out of the runs below.
+            shots += " --shot 0.45:'" + Shot(name + "-art") + "'";
             for (int at : {4, 6}) shots += " --shot " + std::to_string(at) + ":'" + Shot(name + "-" + std::to_string(at)) + "'";
             const ProgramRun run =
                 Start("--offscreen" + Size(s) + " --seed 5 --level " + level + " --at 6.1" + shots, "prefs-" + name);
             ASSERT_EQ(run.exitCode, 0) << run.log;
+            Picture art;
+            ASSERT_TRUE(art.Load(Shot(name + "-art")));
             for (int at : {4, 6}) {
                 Picture p;
                 ASSERT_TRUE(p.Load(Shot(name + "-" + std::to_string(at))));
@@ -308,7 +313,8 @@ TEST_F(ProgramTest, NoBallIsCutByTheScreenEdgeAtAnyShape) {
                 auto longestRun = [&](bool column, int line, int from, int to) {
                     int best = 0, length = 0, gap = 0;
                     for (int i = std::max(0, from); i < std::min(column ? p.h : p.w, to); ++i) {
-                        if (BallColoured(column ? p.Pixel(line, i) : p.Pixel(i, line))) {
+                        const int x = column ? line : i, y = column ? i : line;
+                        if (BallColoured(p.Pixel(x, y)) && !BallColoured(art.Pixel(x, y))) {
                             length += 1 + gap;
                             gap = 0;
                             best = std::max(best, length);

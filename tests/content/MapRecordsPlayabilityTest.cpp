@@ -13,6 +13,7 @@
 
 #include "content/MapCatalog.h"
 #include "content/MapGeometry.h"
+#include "content/MapLayout.h"
 #include "content/baseleveldata.h"
 #include "foundation/Utility.h"
 
@@ -36,11 +37,6 @@ bool AtDesignedCrossing(std::string_view map, const MapPoint& where) {
     for (const Crossing& c : kCrossings)
         if (map == c.map && content::Distance(where, c.at) < kCrossingRadius) return true;
     return false;
-}
-
-// Off-screen coin places kept on purpose.
-bool DeliberatelyOffScreen(std::string_view map, const MapPoint& coin) {
-    return map == "scurvy_serpent" && coin.x == 4107;
 }
 
 class MapPlayability : public ::testing::TestWithParam<std::string_view> {
@@ -90,14 +86,8 @@ TEST_P(MapPlayability, CannonsHaveRoom) {
     for (const content::CannonSurvey& cannon : survey_.cannons) {
         SCOPED_TRACE("cannon " + std::to_string(cannon.cannon.index));
         EXPECT_GE(cannon.nearestTrack, 40);
-        // No ball rolls under a cannon's base, except on the maps listed
-        // (lanes too close together for a cannon between them, or cannon
-        // places given with the map), which keep theirs for now.
-        static const std::set<std::string> kCannonsOverLanes = {"behind_these_pirate_eyes", "hands_of_doom",
-                                                                "plunder_path", "scurvy_serpent", "trade_winds"};
-        if (!kCannonsOverLanes.count(std::string(GetParam()))) {
-            EXPECT_FALSE(cannon.onTrack) << "a ball passes " << cannon.nearestTrack << " from its centre";
-        }
+        // No ball rolls under a cannon's base.
+        EXPECT_FALSE(cannon.onTrack) << "a ball passes " << cannon.nearestTrack << " from its centre";
         EXPECT_GT(cannon.cannon.y - content::kCannonReach, content::kHeaderHeight);
         EXPECT_LT(cannon.cannon.y + content::kCannonReach, content::kDesignHeight);
         EXPECT_GE(cannon.cannon.x - content::kCannonReach, content::kSafeLeft);
@@ -122,7 +112,6 @@ TEST_P(MapPlayability, TracksKeepABallWidthApartExceptAtCrossings) {
 TEST_P(MapPlayability, CoinPlacesAreOnScreenAndOffTheTrack) {
     for (size_t c = 0; c < survey_.parsed.coins.size(); ++c) {
         const MapPoint& coin = survey_.parsed.coins[c];
-        if (DeliberatelyOffScreen(GetParam(), coin)) continue;
         SCOPED_TRACE("coin " + std::to_string(c));
         EXPECT_GE(coin.x, content::kSafeLeft);
         EXPECT_LE(coin.x, content::kSafeRight);
@@ -130,6 +119,13 @@ TEST_P(MapPlayability, CoinPlacesAreOnScreenAndOffTheTrack) {
         EXPECT_LT(coin.y, content::kDesignHeight);
         EXPECT_GE(survey_.coinNearestTrack[c], content::kBallSize);
     }
+}
+
+// Everything of play inside the play rectangle, nothing covering a lane or
+// another piece (content/MapLayout.h).
+TEST_P(MapPlayability, LayoutIsReadable) {
+    const std::vector<std::string> faults = content::LayoutFaults(*map_, survey_);
+    for (const std::string& fault : faults) ADD_FAILURE() << fault;
 }
 
 // The share of the on-screen track a shot can reach without another part of

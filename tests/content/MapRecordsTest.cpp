@@ -149,7 +149,9 @@ TEST(MapRecords, BrethrenOfTheCoastKeepsItsGivenFigures) {
     EXPECT_EQ(map->paths.rfind("0,100.2,503.5|0,141.2,497.5|0,173.2,490.5|", 0), 0u);
     const auto entries = Split(map->paths, '|');
     EXPECT_EQ(entries.back(), "0,293.15,397.5");
-    EXPECT_EQ(map->cannons, "403.4,268.25,90,0|128.05,289,0,1");
+    // The cannons stand where a person has a better view of the track than
+    // at first (403.4, 268.25 and 128.05, 289).
+    EXPECT_EQ(map->cannons, "470,290,90,0|575,275,0,1");
     EXPECT_EQ(map->coins, "578,79|,561,441");
     EXPECT_EQ(map->bgPos, "395,260");
     EXPECT_EQ(map->bgIndex, 1);
@@ -157,11 +159,13 @@ TEST(MapRecords, BrethrenOfTheCoastKeepsItsGivenFigures) {
 
 TEST(MapRecords, GivenCannonAndCoinEntries) {
     auto hands = Utility::GetLevelDataClass("hands_of_doom");
-    EXPECT_EQ(hands->cannons, "618.1,283,-135,1|188.75,260,0,0");
+    // Both cannons moved off the lanes they stood over (first at 618.1, 283
+    // and 188.75, 260); the second entry still carries index 0.
+    EXPECT_EQ(hands->cannons, "200,380,-135,1|178,263,0,0");
     const content::ParsedMap parsed = content::ParseMap(*hands);
     ASSERT_EQ(parsed.cannons.size(), 2u);
-    EXPECT_DOUBLE_EQ(parsed.cannons[0].x, 188.75);  // the second entry carries index 0
-    EXPECT_DOUBLE_EQ(parsed.cannons[0].y, 260);
+    EXPECT_DOUBLE_EQ(parsed.cannons[0].x, 178);
+    EXPECT_DOUBLE_EQ(parsed.cannons[0].y, 263);
 
     // powder_monkey's second coin entry has three fields and is skipped.
     auto monkey = Utility::GetLevelDataClass("powder_monkey");
@@ -170,11 +174,13 @@ TEST(MapRecords, GivenCannonAndCoinEntries) {
     EXPECT_EQ(Split(coins[0], ',').size(), 2u);
     EXPECT_EQ(Split(coins[1], ',').size(), 3u);
 
-    // scurvy_serpent keeps a coin place far off the screen, at x 4107.
+    // scurvy_serpent's coin place once lay far off the screen (x 4107), where
+    // a coin could be put and never hit; both its places are on the screen.
     auto serpent = Utility::GetLevelDataClass("scurvy_serpent");
-    bool found = false;
-    for (const content::MapPoint& coin : content::ParseMap(*serpent).coins) found |= coin.x == 4107;
-    EXPECT_TRUE(found) << serpent->coins;
+    for (const content::MapPoint& coin : content::ParseMap(*serpent).coins) {
+        EXPECT_GT(coin.x, 0);
+        EXPECT_LT(coin.x, 800);
+    }
 }
 
 TEST(MapRecords, ManyTracksRunParallelToAnAxis) {

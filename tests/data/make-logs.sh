@@ -29,10 +29,12 @@ play() {
     local err=$1 level=$2
     shift 2
     "$game" --offscreen "$@" 2>"$err" >/dev/null
-    # The game writes its detail lines to the log file in its preferences
-    # folder (the last argument of every run here), not to the terminal.
-    local prefs="${*: -1}"
-    if [ -f "$prefs/broadside.log" ]; then cat "$prefs/broadside.log" >>"$err"; fi
+    # The game's log lines go to broadside.log in the --prefs folder.
+    local prev="" a
+    for a in "$@"; do
+        [ "$prev" = "--prefs" ] && [ -f "$a/broadside.log" ] && cat "$a/broadside.log" >>"$err"
+        prev=$a
+    done
     grep -q "boot: level $level won" "$err" || { echo "level $level not won: $*" >&2; tail -5 "$err" >&2; exit 1; }
 }
 
@@ -42,15 +44,17 @@ save "$tmp/l11.txt" "$here/level-1-1-seed4.txt" \
     "# level 1-1, seed 4: the bot at 800x480" \
     "# expect: points $(at "$tmp/l11.err" 'level 1-1 first points') won $(at "$tmp/l11.err" 'level 1-1 won')"
 
-# --- Level 1-4, seed 3, played on a 4:3 screen. Log points are map
-# coordinates, and this run replays the same at 800x480 (checked here).
-play "$tmp/l14.err" 1-4 --size 1024x768 --level 1-4 --seed 3 --bot --record "$tmp/l14.txt" --at 70 --prefs "$tmp/p14"
-play "$tmp/l14b.err" 1-4 --level 1-4 --seed 3 --input "$tmp/l14.txt" --at 70 --prefs "$tmp/p14b"
-[ "$(at "$tmp/l14.err" 'level 1-4 won')" = "$(at "$tmp/l14b.err" 'level 1-4 won')" ] ||
-    { echo "level 1-4: the 4:3 run does not replay the same at 800x480; try another seed" >&2; exit 1; }
+# --- Level 1-4, seed 3, on the design shape and on 4:3, each replayed on its
+# own shape (a shot leaves the play at the page's edges, which a narrow
+# screen moves, so a run is exact only on the shape it was recorded on).
+play "$tmp/l14.err" 1-4 --level 1-4 --seed 3 --bot --record "$tmp/l14.txt" --at 70 --prefs "$tmp/p14"
 save "$tmp/l14.txt" "$here/level-1-4-seed3.txt" \
-    "# level 1-4, seed 3: the bot at 1024x768 (replays the same at 800x480)" \
+    "# level 1-4, seed 3: the bot at 800x480" \
     "# expect: points $(at "$tmp/l14.err" 'level 1-4 first points') won $(at "$tmp/l14.err" 'level 1-4 won')"
+play "$tmp/l14q.err" 1-4 --size 1024x768 --level 1-4 --seed 3 --bot --record "$tmp/l14q.txt" --at 70 --prefs "$tmp/p14q"
+save "$tmp/l14q.txt" "$here/level-1-4-seed3-4x3.txt" \
+    "# level 1-4, seed 3: the bot at 1024x768" \
+    "# expect: points $(at "$tmp/l14q.err" 'level 1-4 first points') won $(at "$tmp/l14q.err" 'level 1-4 won')"
 
 # --- The game from the main menu, seed 8: play (log frame 60), the level-1
 # thumb on the map (frame 120), level 1-1 played by the bot, and "Next" on

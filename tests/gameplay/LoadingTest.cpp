@@ -210,13 +210,39 @@ TEST(LoadingMap, RealHandsOfDoomPutsItsSecondCannonEntryFirst) {
     MainPage& page = MainPage::Create(run.engine(), "1-4");
     ASSERT_TRUE(run.RunUntil([&] { return page.level->levelLoaded; }, 5));
     ASSERT_EQ(page.level->cannons.size(), 2u);
-    EXPECT_FLOAT_EQ(page.level->cannons[0]->x(), 188.75f);
-    EXPECT_FLOAT_EQ(page.level->cannons[0]->y(), 260);
+    EXPECT_FLOAT_EQ(page.level->cannons[0]->x(), 178);
+    EXPECT_FLOAT_EQ(page.level->cannons[0]->y(), 263);
     EXPECT_EQ(page.level->ballLines.size(), 2u);
     // One hole per track, 25 waypoints before its end.
     int holes = 0;
-    for (platform::GameObject* o : page.smoke_l_mc->children()) holes += o->GetComponent<Hole>() ? 1 : 0;
+    // Both holes show the same art, whichever each drew.
+    int variant = -1;
+    for (platform::GameObject* o : page.smoke_l_mc->children())
+        if (const Hole* hole = o->GetComponent<Hole>()) {
+            ++holes;
+            if (variant < 0) variant = hole->variant;
+            EXPECT_EQ(hole->variant, variant);
+        }
     EXPECT_EQ(holes, 2);
+}
+
+// Each hole draws its art at random, yet the holes of one level look alike,
+// on every seed (some of which give the two holes different draws).
+TEST(LoadingMap, BothHolesOfALevelShowOneArt) {
+    std::set<int> arts;
+    for (uint64_t seed = 1; seed <= 8; ++seed) {
+        SCOPED_TRACE(seed);
+        platform::HeadlessRunner run(seed);
+        MainPage& page = MainPage::Create(run.engine(), "2-4");
+        ASSERT_TRUE(run.RunUntil([&] { return page.level->levelLoaded; }, 5));
+        std::vector<int> shown;
+        for (platform::GameObject* o : page.smoke_l_mc->children())
+            if (const Hole* hole = o->GetComponent<Hole>()) shown.push_back(hole->variant);
+        ASSERT_EQ(shown.size(), 2u);
+        EXPECT_EQ(shown[0], shown[1]);
+        arts.insert(shown[0]);
+    }
+    EXPECT_EQ(arts.size(), 2u) << "both arts still occur";
 }
 
 // The map viewer and the content checks survey a map with the same rules the

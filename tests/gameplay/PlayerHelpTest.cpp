@@ -22,6 +22,10 @@
 #include "gameplay/LevelStars.h"
 #include "gameplay/Levels.h"
 #include "gameplay/TargetBar.h"
+#include "content/LevelStarTable.h"
+#include "flow/CalmSeas.h"
+#include "ui/GameOver.h"
+#include "ui/GameButton.h"
 #include "platform/Camera.h"
 #include "platform/Render.h"
 #include "ui/GameButton.h"
@@ -146,12 +150,15 @@ TEST(LevelStarsSaved, TheBestOfAllWinsIsKeptAsWholeNumbersInTheStarList) {
     Play p(gameplay_test::StraightMap, "1-2");
     LoadSavedData(p.run.engine());
     ASSERT_TRUE(p.Load());
-    p.L().stopScore = 1000;
+    // Level 2's own star points (content/LevelStarTable.h).
+    const auto row = content::StarPointsOf(1);
+    ASSERT_TRUE(row.has_value());
+    const int two = row->twoStars, three = row->threeStars;
     // Each win saves its own stars; the list keeps the higher count.
     struct Win {
         int score, stars, kept;
     };
-    for (const Win w : {Win{2100, 2, 2}, Win{1200, 1, 2}, Win{3600, 3, 3}, Win{2000, 2, 3}}) {
+    for (const Win w : {Win{two, 2, 2}, Win{two - 10, 1, 2}, Win{three, 3, 3}, Win{three - 10, 2, 3}}) {
         p.page->SetScore(w.score);
         p.page->showCompleted();
         EXPECT_EQ(p.page->starsWon, w.stars) << w.score;
@@ -162,6 +169,117 @@ TEST(LevelStarsSaved, TheBestOfAllWinsIsKeptAsWholeNumbersInTheStarList) {
     EXPECT_EQ(p.run.engine().prefs().GetString("levelStarString"), expected);
     GameData::Reset();
     LevelConfig::Reset();
+}
+
+// Three losses of one level in a row offer a calm try on the game-over
+// window; taking it starts the level again with its chains at three quarters
+// of their speed, and a calm win earns one star however many points it
+// makes, unlocks the next level, and marks the best as calm; the stars
+// already stored stay.
+TEST(CalmSeasTry, OfferedAfterThreeLossesSlowerAndCappedAtOneStar) {
+    {
+        Play p(gameplay_test::StraightMap, "1-2");
+        LoadSavedData(p.run.engine());
+        ASSERT_TRUE(p.Load());
+        const float fullSpeed = p.L().levelMaxSpeed, fullMin = p.L().levelMinSpeed;
+        for (int loss = 1; loss <= 3; ++loss) {
+            SCOPED_TRACE(loss);
+            p.page->overObj = nullptr;
+            p.page->showGameOverWin();
+            p.run.RunFor(1);
+            auto* over = dynamic_cast<GameOver*>(p.page->overObj.Get());
+            ASSERT_NE(over, nullptr);
+            EXPECT_EQ(over->CalmOffered, loss >= CalmSeas::kLossesBeforeOffer);
+            ASSERT_TRUE(over->Calm);
+            EXPECT_EQ(over->Calm->gameObject().activeSelf(), loss >= CalmSeas::kLossesBeforeOffer);
+            over->Dispose();
+        }
+        EXPECT_TRUE(CalmSeas::Offered(2));
+        EXPECT_FALSE(CalmSeas::Offered(3)) << "the offer is for the level lost";
+        // The reply "Calm" sets up the calm start (without a controller the
+        // page stays; the next page made takes it).
+        p.page->OverWinsCloseHandle("Calm");
+        EXPECT_TRUE(CalmSeas::nextTry);
+
+        Play calm(gameplay_test::StraightMap, "1-2");
+        EXPECT_FALSE(CalmSeas::nextTry) << "one start only";
+        ASSERT_TRUE(calm.Load());
+        EXPECT_TRUE(calm.L().calmTry);
+        EXPECT_FLOAT_EQ(calm.L().levelMaxSpeed, fullSpeed * 0.75f);
+        EXPECT_FLOAT_EQ(calm.L().levelMinSpeed, fullMin * 0.75f);
+        // A calm win far above the 3-star points: one star, the next level
+        // open, the best marked calm, the offer over.
+        calm.page->SetScore(content::StarPointsOf(1)->threeStars * 2);
+        calm.page->showCompleted();
+        EXPECT_EQ(calm.page->starsWon, 1);
+        EXPECT_EQ(GameData::getStarOfLevel(2), 1);
+        EXPECT_GE(LevelConfig::unlock_level, 3);
+        EXPECT_TRUE(CalmSeas::BestIsCalm(2));
+        EXPECT_FALSE(CalmSeas::Offered(2));
+        auto* done = dynamic_cast<LevelCompleted*>(calm.page->completedObj.Get());
+        ASSERT_NE(done, nullptr);
+        EXPECT_TRUE(done->Calm);
+        ASSERT_NE(done->CalmMark.Get(), nullptr);
+        EXPECT_TRUE(done->CalmMark.Get()->activeSelf());
+        // Saved where the game keeps its data (the engine the saved data is bound to).
+        EXPECT_EQ(p.run.engine().prefs().GetString("calmLevelString").rfind("0|1|0", 0), 0u);
+    }
+    // The saved data was bound to an engine of the block above.
+    GameData::Reset();
+    LevelConfig::Reset();
+    {
+        // A full-speed win with three stars, then a calm one: the three stay
+        // and the best is not a calm one.
+        Play p(gameplay_test::StraightMap, "1-2");
+        LoadSavedData(p.run.engine());
+        ASSERT_TRUE(p.Load());
+        p.page->SetScore(content::StarPointsOf(1)->threeStars);
+        p.page->showCompleted();
+        EXPECT_EQ(GameData::getStarOfLevel(2), 3);
+        CalmSeas::nextTry = true;
+        Play calm(gameplay_test::StraightMap, "1-2");
+        ASSERT_TRUE(calm.Load());
+        calm.page->SetScore(content::StarPointsOf(1)->threeStars);
+        calm.page->showCompleted();
+        EXPECT_EQ(calm.page->starsWon, 1);
+        EXPECT_EQ(GameData::getStarOfLevel(2), 3);
+        EXPECT_FALSE(CalmSeas::BestIsCalm(2));
+    }
+    GameData::Reset();
+    LevelConfig::Reset();
+}
+
+// The header bar runs to the 3-star points: the target's socket sits where
+// the target lies along it, a small star marks the 2-star points and one the
+// bar's end, each lit once its points are reached; a calm try shows neither.
+TEST(TargetBarStars, MarksTheTwoAndThreeStarPointsAndLightsThem) {
+    Play p(gameplay_test::StraightMap, "1-2");
+    ASSERT_TRUE(p.Load());
+    TargetBar* bar = p.page->targetBar.Get();
+    ASSERT_NE(bar, nullptr);
+    const auto row = *content::StarPointsOf(1);
+    p.run.RunFor(0.2);
+    EXPECT_TRUE(bar->StarMarksShown());
+    EXPECT_NEAR(bar->TargetAt(), p.L().stopScore / row.threeStars, 1e-4);
+    EXPECT_NEAR(bar->TwoStarsAt(), static_cast<float>(row.twoStars) / row.threeStars, 1e-4);
+    EXPECT_FALSE(bar->StarLit(0));
+    p.page->SetScore(row.twoStars);
+    p.run.RunFor(3);
+    EXPECT_TRUE(bar->MarkLit());
+    EXPECT_TRUE(bar->StarLit(0));
+    EXPECT_FALSE(bar->StarLit(1));
+    p.page->SetScore(row.threeStars);
+    p.run.RunFor(3);
+    EXPECT_TRUE(bar->StarLit(1));
+    EXPECT_FLOAT_EQ(bar->Fill(), 1.0f) << "the target's share is full";
+
+    CalmSeas::nextTry = true;
+    Play calm(gameplay_test::StraightMap, "1-2");
+    ASSERT_TRUE(calm.Load());
+    calm.run.RunFor(0.2);
+    EXPECT_FALSE(calm.page->targetBar.Get()->StarMarksShown());
+    EXPECT_FLOAT_EQ(calm.page->targetBar.Get()->TargetAt(), 1.0f);
+    CalmSeas::Reset();
 }
 
 TEST(TargetBarFill, FollowsTheScoreDisplayAndLightsItsMarkAtTheTarget) {

@@ -1,5 +1,5 @@
-// broadside-mapview --check as a program: a map whose cannons stand clear of
-// every lane passes; one with a cannon a ball rolls under is named and fails.
+// broadside-mapview --check as a program: every map passes (what a fault
+// looks like is staged in tests/content/MapLayoutTest.cpp).
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -38,14 +38,16 @@ Result Check(const std::string& map) {
     return r;
 }
 
-TEST(MapViewCheck, CatchesACannonOnATrack) {
+TEST(MapViewCheck, EveryMapIsReadable) {
     if (!fs::exists(BuildDir() / "tools/mapview/broadside-mapview")) GTEST_SKIP() << "broadside-mapview is not built";
-    const Result clear = Check("Isthmus_of_Panama");   // 15-7's map
-    EXPECT_EQ(clear.code, 0) << clear.out;
-    EXPECT_EQ(clear.out.find("CANNON ON A TRACK"), std::string::npos) << clear.out;
-    const Result over = Check("scurvy_serpent");       // cannons a ball still rolls under
-    EXPECT_EQ(over.code, 3) << over.out;
-    EXPECT_NE(over.out.find("CANNON ON A TRACK"), std::string::npos) << over.out;
+    const Result all = Check("");
+    EXPECT_EQ(all.code, 0) << all.out;
+    EXPECT_EQ(all.out.find("CANNON ON A TRACK"), std::string::npos) << all.out;
+    EXPECT_EQ(all.out.find("FAULT"), std::string::npos) << all.out;
+    EXPECT_NE(all.out.find("ye_death_spiral"), std::string::npos) << "all 26 maps are listed";
+    const Result one = Check("scurvy_serpent");   // once three cannons a ball rolled under
+    EXPECT_EQ(one.code, 0) << one.out;
+    EXPECT_EQ(Check("no_such_map").code, 2);   // a command-line fault
 }
 
 }  // namespace

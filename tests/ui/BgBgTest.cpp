@@ -1,6 +1,7 @@
 #include "ui/BgBg.h"
 
 #include "UiFixture.h"
+#include "content/MapDecor.h"
 
 namespace {
 
@@ -65,7 +66,10 @@ TEST_F(BgBgExtrasTest, EveryBackgroundHasPiecesThatFollowTheCrop) {
             EXPECT_EQ(r->texture.rfind("deco_", 0), 0u) << r->texture;
             EXPECT_EQ(r->sortingLayer, "background_l_mc");
         }
-        EXPECT_GE(present, 3);
+        // The pieces that lie clear of the map's tracks (content/MapDecor.h),
+        // at least one on every background.
+        EXPECT_EQ(present, static_cast<int>(content::BackgroundDecor(k).size()));
+        EXPECT_GE(present, 1);
         o.SendMessage("init");
         for (size_t i = 0; i < pieces.size(); ++i) {
             if (!pieces[i].ref) continue;

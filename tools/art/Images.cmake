@@ -52,7 +52,7 @@ list(APPEND BROADSIDE_IMAGES
 # Helping the player: playing a level again, the stars of a win, the aim
 # guide, the progress to the target and its switch in the settings window.
 list(APPEND BROADSIDE_IMAGES
-  btn_retry btn_restart btn_replay win_star
+  btn_retry btn_restart btn_replay btn_calm calm_mark win_star
   guide_dot guide_ring
   bar_track bar_fill bar_mark
   btn_aimguide label_aimguide btn_menu_short

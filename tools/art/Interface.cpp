@@ -974,6 +974,11 @@ void AddInterface(Pictures& out) {
     out.push_back({"btn_retry", 300, 104, [](cairo_t* cr, int w, int h) { AgainPlank(cr, w, h, "Retry"); }});
     out.push_back({"btn_replay", 300, 104, [](cairo_t* cr, int w, int h) { AgainPlank(cr, w, h, "Replay"); }});
     out.push_back({"btn_restart", 256, 104, [](cairo_t* cr, int w, int h) { AgainPlank(cr, w, h, "Restart"); }});
+    // A calm try (the chains at three quarters of their speed), offered on
+    // the game-over window after three losses in a row; the same plank marks
+    // the level-complete window of a calm win.
+    out.push_back({"btn_calm", 320, 96, [](cairo_t* cr, int w, int h) { PlankButton(cr, w, h, Hex(0x1f7a8c), "Calm Seas"); }});
+    out.push_back({"calm_mark", 320, 96, [](cairo_t* cr, int w, int h) { PlankButton(cr, w, h, Hex(0x5aa8b8), "Calm Seas"); }});
     out.push_back({"btn_menu_short", 224, 104, [](cairo_t* cr, int w, int h) { PlankButton(cr, w, h, Hex(0xa0602a), "Menu"); }});
     out.push_back({"win_star", 192, 96, PaintWinStar});
     out.push_back({"guide_dot", 32, 32, PaintGuideDot});

@@ -5,7 +5,8 @@
 //                                                     draw a level-select page (0 ... 5)
 //   broadside-mapview --dump-map MAP                  the map record as one JSON line
 //   broadside-mapview --check [MAP]                   playability figures (all maps without MAP);
-//                                                     exit 3 when a cannon stands on a track
+//                                                     exit 3 when a cannon stands on a track or a
+//                                                     piece of play is hidden or covered
 //   broadside-mapview --help                          the options and the map names
 //
 // MAP is the map's class name ("ye_death_spiral").
@@ -31,6 +32,7 @@
 #include "content/LevelSelectLayout.h"
 #include "content/MapCatalog.h"
 #include "content/MapGeometry.h"
+#include "content/MapLayout.h"
 #include "content/MapRecords.h"
 #include "foundation/LayoutEntry.h"
 #include "foundation/Utility.h"
@@ -70,7 +72,8 @@ void DumpMap(std::string_view className, const baseleveldata& map) {
 }
 
 // --- Figures
-// Prints the map's figures; false when a cannon stands on a track.
+// Prints the map's figures and its layout faults (content/MapLayout.h);
+// false when a cannon stands on a track or the layout has a fault.
 bool PrintFigures(std::string_view className, const baseleveldata& map) {
     const content::MapSurvey s = content::SurveyMap(map);
     std::printf("%.*s\n", static_cast<int>(className.size()), className.data());
@@ -99,7 +102,10 @@ bool PrintFigures(std::string_view className, const baseleveldata& map) {
     for (const auto& a : s.approaches)
         std::printf("  close: track %d #%d and track %d #%d, %.1f apart at (%.0f, %.0f)\n", a.trackA, a.indexA,
                     a.trackB, a.indexB, a.distance, a.where.x, a.where.y);
-    return std::none_of(s.cannons.begin(), s.cannons.end(), [](const content::CannonSurvey& c) { return c.onTrack; });
+    const std::vector<std::string> faults = content::LayoutFaults(map, s);
+    for (const std::string& fault : faults) std::printf("  FAULT: %s\n", fault.c_str());
+    return faults.empty() &&
+           std::none_of(s.cannons.begin(), s.cannons.end(), [](const content::CannonSurvey& c) { return c.onTrack; });
 }
 
 // --- Map preview

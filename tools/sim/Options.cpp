@@ -28,7 +28,8 @@ bool ParseReal(std::string_view s, double& out) {
 const char* Usage() {
     return "usage: broadside-sim --level NAME [--seed N] [--fps F] [--seconds S]\n"
            "                     [--bot | --human | --input FILE] [--record FILE] [--setup FILE] [--trace]\n"
-           "                     [--view-stats]\n"
+           "                     [--view-stats] [--calm]\n"
+           "       broadside-sim --level NAME --star-points\n"
            "\n"
            "Plays one level headless on the fixed-step clock and prints one JSON line\n"
            "with the outcome (and, with --trace, one JSON line per level tick before it).\n"
@@ -43,6 +44,10 @@ const char* Usage() {
            "  --setup FILE     stage chains and cannons after loading (see tools/sim/README.md)\n"
            "  --trace          one JSON object per level tick\n"
            "  --view-stats     add how much of the chain the cannons see to the final line\n"
+           "  --calm           play the level as a calm try (its chains at 3/4 speed)\n"
+           "  --cannons TEXT   the map's cannon entries replaced by TEXT (\"x,y,rotation,index|...\")\n"
+           "  --star-points    play the level with the human player, seeds 1 ... 20, and print\n"
+           "                   its row of the star table (content/LevelStarTable.h)\n"
            "Exit status: 0 after a run, 2 for bad arguments or files.\n";
 }
 
@@ -57,7 +62,7 @@ bool ParseOptions(const std::vector<std::string>& args, Options& out, std::strin
             name = name.substr(0, eq);
         }
         const bool isFlag =
-            name == "--bot" || name == "--human" || name == "--trace" || name == "--view-stats" || name == "--help" || name == "-h";
+            name == "--bot" || name == "--human" || name == "--trace" || name == "--view-stats" || name == "--star-points" || name == "--calm" || name == "--help" || name == "-h";
         if (isFlag && inlineValue) {
             error = name + " takes no value";
             return false;
@@ -95,6 +100,13 @@ bool ParseOptions(const std::vector<std::string>& args, Options& out, std::strin
             out.trace = true;
         } else if (name == "--view-stats") {
             out.viewStats = true;
+        } else if (name == "--cannons") {
+            if (!value(v)) return false;
+            out.cannons = v;
+        } else if (name == "--calm") {
+            out.calm = true;
+        } else if (name == "--star-points") {
+            out.starPoints = true;
         } else if (name == "--level") {
             if (!value(v)) return false;
             if (!Levels::FindLevel(v)) {

@@ -22,6 +22,9 @@ struct Options {
     std::string setupPath;              // a staged situation
     bool trace = false;
     bool viewStats = false;             // add the in-play plain-view figures to the final line
+    std::string cannons;                // --cannons TEXT: the map's cannon entries replaced (trying places)
+    bool calm = false;                  // --calm: a calm try (flow/CalmSeas.h)
+    bool starPoints = false;            // --star-points: measure the level's star points (StarTable.h)
 
     bool help = false;
 };

@@ -18,6 +18,9 @@
 #include "gameplay/coinScript.h"
 #include "platform/Engine.h"
 #include "tools/sim/Json.h"
+#include "flow/CalmSeas.h"
+#include "content/baseleveldata.h"
+#include "foundation/Utility.h"
 
 namespace sim {
 
@@ -168,7 +171,15 @@ Simulator::Status Simulator::Run(std::ostream& out, std::string& error) {
     ScreenAdaptation::ResetStatics();
 
     runner_ = std::make_unique<platform::HeadlessRunner>(options_.seed, options_.fps);
-    page_ = &MainPage::Create(runner_->engine(), options_.level);
+    CalmSeas::nextTry = options_.calm;
+    std::function<std::unique_ptr<baseleveldata>(std::string_view)> maps;
+    if (!options_.cannons.empty())
+        maps = [cannons = options_.cannons](std::string_view name) {
+            auto map = Utility::GetLevelDataClass(name);
+            if (map) map->cannons = cannons;
+            return map;
+        };
+    page_ = &MainPage::Create(runner_->engine(), options_.level, maps);
     if (onPage) onPage(*page_);
     const double step = runner_->step();
     const double limit = options_.seconds ? *options_.seconds : kDefaultLimitSeconds;
@@ -185,6 +196,7 @@ Simulator::Status Simulator::Run(std::ostream& out, std::string& error) {
         }
 
         now.clear();
+        if (beforeFrame) beforeFrame(frame_, *page_);
         if (options_.human) {
             human_.Decide(frame_, *page_, now);
         } else if (options_.bot) {

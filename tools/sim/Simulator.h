@@ -65,6 +65,9 @@ public:
     // Called once with the new page, before the first frame (tests attach
     // their observers of pop-ups and windows here).
     std::function<void(MainPage&)> onPage;
+    // Called at the start of every frame, before the player decides (tests
+    // change the tracks behind a player's back here).
+    std::function<void(long frame, MainPage&)> beforeFrame;
 
     // Plays the level. Trace lines (with --trace) and the final line go to
     // `out`; on BadInput / Failed, `error` holds one line.

@@ -8,6 +8,7 @@
 #include "platform/Files.h"
 #include "tools/sim/Options.h"
 #include "tools/sim/Simulator.h"
+#include "tools/sim/StarTable.h"
 
 namespace {
 
@@ -30,6 +31,10 @@ int main(int argc, char** argv) {
         return 0;
     }
 
+    if (options.starPoints) {
+        std::cout << sim::FormatStarRow(sim::MeasureStars(options.level)) << '\n';
+        return 0;
+    }
     sim::Simulator simulator(options);
     if (!simulator.LoadFiles(error)) return Fail(2, error);
     // Open the record file before playing, so a bad path fails at once.
