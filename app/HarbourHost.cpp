@@ -1,11 +1,13 @@
 #include "app/HarbourHost.h"
 
+#include "flow/HarbourRuns.h"
 #include "platform/Engine.h"
 
 HarbourHost::HarbourHost(platform::Engine& engine, std::unique_ptr<platform::HostActivity> inner,
-                         std::unique_ptr<platform::HttpClient> http, std::string host)
+                         std::unique_ptr<platform::HttpClient> http, std::string host, bool fixedStep)
     : engine_(engine), inner_(std::move(inner)), http_(std::move(http)) {
     client_ = std::make_unique<HarbourClient>(*http_, engine_.prefs(), engine_.log(), std::move(host));
+    HarbourRuns::Attach(client_.get(), fixedStep);
     engine_.log().Write("harbour: " + client_->host());
     client_->Connect([this](bool ok) {
         if (!ok) return;
@@ -15,7 +17,7 @@ HarbourHost::HarbourHost(platform::Engine& engine, std::unique_ptr<platform::Hos
     });
 }
 
-HarbourHost::~HarbourHost() = default;
+HarbourHost::~HarbourHost() { HarbourRuns::Reset(); }
 
 void HarbourHost::OnEvent(std::string_view event, std::string_view arg) {
     inner_->OnEvent(event, arg);

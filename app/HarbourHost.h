@@ -9,7 +9,8 @@
 // LoadScoreDataCallBack), as a phone host's cloud copy would. At start it
 // makes this device's player if needed and submits the runs kept while the
 // harbour could not be reached. Without a harbour, or offline, the game goes
-// on as without one.
+// on as without one. Levels picked on the map are played for the harbour's
+// leaderboards (flow/HarbourRuns.h) when the game runs on the fixed step.
 #include <memory>
 #include <string>
 
@@ -24,7 +25,7 @@ class Engine;
 class HarbourHost : public platform::HostActivity {
 public:
     HarbourHost(platform::Engine& engine, std::unique_ptr<platform::HostActivity> inner,
-                std::unique_ptr<platform::HttpClient> http, std::string host);
+                std::unique_ptr<platform::HttpClient> http, std::string host, bool fixedStep = true);
     ~HarbourHost() override;
     void OnEvent(std::string_view event, std::string_view arg) override;
     HarbourClient& client() { return *client_; }

@@ -235,13 +235,14 @@ int main(int argc, char** argv) {
     // With the setting "HarbourHost" (a harbour's address, e.g.
     // http://127.0.0.1:8080) the host's cloud copy is also the harbour's.
     boot::GameBoot game(app, args.game,
-                        [](platform::Engine& engine, std::unique_ptr<platform::HostActivity> inner)
+                        [&app](platform::Engine& engine, std::unique_ptr<platform::HostActivity> inner)
                             -> std::unique_ptr<platform::HostActivity> {
                             const std::string harbour = engine.prefs().GetString("HarbourHost");
                             if (harbour.empty()) return inner;
                             auto http = std::make_unique<platform::desktop::CurlHttpClient>(
                                 [&engine](std::function<void()> task) { engine.Post(std::move(task)); });
-                            return std::make_unique<HarbourHost>(engine, std::move(inner), std::move(http), harbour);
+                            return std::make_unique<HarbourHost>(engine, std::move(inner), std::move(http), harbour,
+                                                                 app.fixedStep());
                         });
     if (std::string why; !game.Start(why)) {
         std::fprintf(stderr, "broadside: %s\n", platform::Printable(why, 1000).c_str());

@@ -6,6 +6,7 @@
 
 #include "content/baseleveldata.h"
 #include "flow/GameConfig.h"
+#include "flow/HarbourRuns.h"
 #include "flow/GameData.h"
 #include "flow/PlayerAids.h"
 #include "flow/SoundManage.h"
@@ -114,6 +115,9 @@ void MainPage::OnInit(GameControl* game) {
     PageName = "MainPage";
     Control = game;
     if (TmpLevelName.empty()) TmpLevelName = LevelPage::TmpLevelName;
+    // A run for the harbour's leaderboards starts here, as the simulator's
+    // replay of it does: the server's seed, and the touches from here on.
+    HarbourRuns::Begin(engine(), TmpLevelName);
     laidOutShift_ = MapText::ClipShift();
     Sound();
     if (!prepared_) InitHeader();
@@ -741,6 +745,7 @@ void MainPage::PauseHandle() {
     GameData::ShowInterstitial();
     Sound()->PlaySound(GameConfig::ButtonClip, 1, 0);
     if (GameButton* pause = PauseMc.Get()) pause->SetTouchEnabled(false);
+    HarbourRuns::Paused();
     Pause();
     if (WindowsBase* w = OpenWindow(PauseWin_link)) {
         PausewinsObj = w->SelfRef<WindowsBase>();
@@ -752,6 +757,7 @@ void MainPage::OnApplicationPause(bool paused) {
     if (!paused || PausewinsObj || isPaused || completedObj || overObj) return;
     if (!level || !level->levelLoaded || level->youWin || level->loseLevel) return;
     if (GameButton* pause = PauseMc.Get()) pause->SetTouchEnabled(false);
+    HarbourRuns::Paused();
     Pause();
     if (WindowsBase* w = OpenWindow(PauseWin_link)) {
         PausewinsObj = w->SelfRef<WindowsBase>();
@@ -863,6 +869,7 @@ void MainPage::showCompleted() {
     const int id = level ? level->levelId : topLevel;
     if (!GameData::ShowMainAd || id < GameData::AdMinLevel) GameData::ShowAd();
     starsWon = LevelStars::ForWin(_score, level ? static_cast<long long>(level->stopScore) : 0);
+    HarbourRuns::End(true, level ? level->levelPoints : _score);
     GameData::SaveLevelStar(id + 1, starsWon);
     GameData::saveLevelScore(id + 1, _score);
     completedShown += 1;
@@ -895,6 +902,7 @@ void MainPage::showGameOverWin() {
     if (overObj) return;
     const int id = level ? level->levelId : topLevel;
     if (!GameData::ShowMainAd || id < GameData::AdMinLevel) GameData::ShowAd();
+    HarbourRuns::End(false, level ? level->levelPoints : _score);
     gameOverShown += 1;
     if (onShowGameOver) onShowGameOver();
     if (GameButton* pause = PauseMc.Get()) pause->SetTouchEnabled(false);
@@ -918,6 +926,7 @@ void MainPage::clear() {
 }
 
 void MainPage::Dispose() {
+    if (init) HarbourRuns::Abandon();
     shift_.StopFollowing(*this);
     clear();
     PageInterface::Dispose();

@@ -107,6 +107,9 @@ public:
     void TouchDrag(float px, float py);
     void TouchUp(float px, float py);
     const InputState& input() const { return input_; }
+    // Sees every touch as the frame handles it (kind 0 down, 1 drag, 2 up;
+    // pixels): the recorder of a run the harbour will replay.
+    std::function<void(int kind, float px, float py)> touchObserver;
     // The object the current touch went down on (empty when none).
     ObjectRef touchCapture() const { return capture_; }
 
