@@ -18,6 +18,24 @@ platform::Engine* HarbourRuns::engine_ = nullptr;
 uint64_t HarbourRuns::startFrame_ = 0;
 std::vector<touchlog::TouchEvent> HarbourRuns::touches_;
 HarbourClient::Finished HarbourRuns::last_;
+bool HarbourRuns::watchPending_ = false;
+bool HarbourRuns::watching_ = false;
+HarbourClient::Watch HarbourRuns::watch_;
+std::vector<touchlog::TouchEvent> HarbourRuns::replay_;
+size_t HarbourRuns::nextReplay_ = 0;
+std::vector<HarbourRuns::Expected> HarbourRuns::expected_;
+
+// Hands the watched run's touches to the engine, one frame ahead of the
+// frame that handles them (as the simulator queues them before its step).
+struct HarbourRuns::Feeder : platform::Component {
+    BROADSIDE_NO_HANDLERS(Feeder, platform::Component)
+public:
+    void LateUpdate() override { HarbourRuns::Feed(engine().FrameCount()); }
+};
+
+namespace {
+platform::ObjectRef ribbon;
+}  // namespace
 
 void HarbourRuns::Attach(HarbourClient* client, bool fixedStep) {
     Reset();
@@ -36,10 +54,24 @@ void HarbourRuns::Reset() {
     level_.clear();
     touches_.clear();
     last_ = {};
+    watchPending_ = false;
+    watch_ = {};
+}
+
+void HarbourRuns::Watch(HarbourClient::Watch run) {
+    if (!client_ || !run.ok) return;
+    std::string error;
+    replay_.clear();
+    if (!touchlog::ParseTouchLog(run.touches, "run " + run.level, replay_, error)) {
+        replay_.clear();
+        return;
+    }
+    watch_ = std::move(run);
+    watchPending_ = true;
 }
 
 void HarbourRuns::Ask(const std::string& level) {
-    if (!client_) return;
+    if (!client_ || watchPending_) return;
     askedLevel_ = level;
     ticketReady_ = false;
     ticket_ = {};
@@ -52,9 +84,46 @@ void HarbourRuns::Ask(const std::string& level) {
     });
 }
 
-uint64_t HarbourRuns::Begin(platform::Engine& engine, const std::string& level) {
+uint64_t HarbourRuns::Begin(platform::Engine& engine, const std::string& level, platform::GameObject* page) {
     Stop();
-    if (!client_ || !fixedStep_) return 0;
+    if (!client_) return 0;
+    if (watchPending_ && watch_.level == level) {
+        watchPending_ = false;
+        watching_ = true;
+        engine_ = &engine;
+        startFrame_ = engine.FrameCount();
+        nextReplay_ = 0;
+        expected_.clear();
+        engine.random().Seed(watch_.seed);
+        engine.log().Write("harbour: watching a ranked run of level " + level);
+        // The ribbon over the header, and the feeder that plays the touches.
+        platform::GameObject& o = engine.scene().Create("HarbourReplay", page);
+        o.AddComponent<Feeder>();
+        // Under the header's level box: design (100, 72).
+        o.SetLocalPosition({-3.0f, 1.68f, 0});
+        auto* r = o.AddComponent<platform::SpriteRenderer>();
+        r->texture = "replay_ribbon";
+        r->size = {1.52f, 0.4f, 0};
+        r->sortingLayer = "header_l_mc";
+        r->sortingOrder = 20;
+        ribbon = o.ref();
+        // The player's touches are dropped, but the header's (the pause
+        // button leads back to the map).
+        engine.touchObserver = [](int kind, float px, float py) {
+            if (!expected_.empty() && expected_.front().kind == kind && expected_.front().px == px &&
+                expected_.front().py == py) {
+                expected_.erase(expected_.begin());
+                return true;
+            }
+            if (!engine_) return true;
+            const platform::Vec3 design = CoordinateSystem::SceneToFlash(engine_->camera().ScreenToWorld(px, py));
+            return design.y <= 50;
+        };
+        Feed(startFrame_);
+        return watch_.seed;
+    }
+    watchPending_ = false;
+    if (!fixedStep_) return 0;
     running_ = {};
     if (ticketReady_ && askedLevel_ == level && !ticket_.run.empty()) {
         running_ = ticket_;
@@ -78,10 +147,10 @@ uint64_t HarbourRuns::Begin(platform::Engine& engine, const std::string& level) 
     recording_ = true;
     paused_ = false;
     engine.touchObserver = [](int kind, float px, float py) {
-        if (!recording_ || !engine_) return;
+        if (!recording_ || !engine_) return true;
         // Handled in engine frame startFrame + 1 + f: the simulator's frame f.
         const uint64_t now = engine_->FrameCount();
-        if (now <= startFrame_) return;
+        if (now <= startFrame_) return true;
         const platform::Vec3 world = engine_->camera().ScreenToWorld(px, py);
         const platform::Vec3 design = CoordinateSystem::SceneToFlash(world);
         touchlog::TouchEvent t;
@@ -91,6 +160,7 @@ uint64_t HarbourRuns::Begin(platform::Engine& engine, const std::string& level) 
         t.x = design.x + 100.0f * ScreenAdaptation::clip_width;
         t.y = design.y;
         touches_.push_back(t);
+        return true;
     };
     return running_.seed;
 }
@@ -102,15 +172,45 @@ void HarbourRuns::Paused() {
     }
 }
 
+void HarbourRuns::Feed(uint64_t frame) {
+    if (!watching_ || !engine_ || frame < startFrame_) return;
+    platform::Engine& e = *engine_;
+    const long f = static_cast<long>(frame - startFrame_);
+    while (nextReplay_ < replay_.size() && replay_[nextReplay_].frame <= f) {
+        const touchlog::TouchEvent& t = replay_[nextReplay_++];
+        const float x = t.x - 100.0f * ScreenAdaptation::clip_width;
+        const platform::Vec3 scene{CoordinateSystem::FlashXToSceneX(x) / 100.0f,
+                                   CoordinateSystem::FlashYToSceneY(t.y) / 100.0f, 0};
+        const platform::Vec3 px = e.camera().WorldToScreen(scene);
+        const int kind = t.kind == touchlog::TouchKind::Down ? 0 : t.kind == touchlog::TouchKind::Drag ? 1 : 2;
+        expected_.push_back({kind, px.x, px.y});
+        if (kind == 0) e.TouchDown(px.x, px.y);
+        else if (kind == 1) e.TouchDrag(px.x, px.y);
+        else e.TouchUp(px.x, px.y);
+    }
+}
+
 void HarbourRuns::Stop() {
-    if (engine_) engine_->touchObserver = nullptr;
+    if (engine_) {
+        engine_->touchObserver = nullptr;
+        if (platform::GameObject* o = ribbon.Get()) engine_->scene().Destroy(o);
+    }
+    ribbon = {};
     engine_ = nullptr;
     recording_ = false;
+    watching_ = false;
+    expected_.clear();
 }
 
 void HarbourRuns::Abandon() { Stop(); }
 
 void HarbourRuns::End(bool won, long long points) {
+    if (watching_) {
+        // The replay is over; the ribbon stays until the page goes.
+        if (engine_) engine_->touchObserver = nullptr;
+        nextReplay_ = replay_.size();
+        return;
+    }
     if (!recording_ || !client_) return;
     platform::Engine* engine = engine_;
     Stop();

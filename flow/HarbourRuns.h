@@ -15,6 +15,13 @@
 // step: a run that was paused (or lost focus) is kept as unranked, and a
 // run on another clock than the fixed step is not recorded at all.
 //
+// Watching: a ranked run fetched from the harbour is played again in the
+// gameplay page (Watch, then the page's Begin): the level starts on the
+// run's seed, its touches are handed to the engine on the frames they were
+// played on, the player's own touches are dropped (but the header's, so the
+// pause button still leads back to the map), a "Replay" ribbon shows over
+// the header, and the page saves nothing (Watching()).
+//
 // Without a harbour every call does nothing and the game plays as without.
 #include <cstdint>
 #include <string>
@@ -25,7 +32,8 @@
 
 namespace platform {
 class Engine;
-}
+class GameObject;
+}  // namespace platform
 
 class HarbourRuns {
 public:
@@ -38,13 +46,19 @@ public:
     // The gameplay page, right before its level starts: seeds the gameplay
     // random source and starts writing down the touches. Returns the seed
     // used (0 when no run is recorded).
-    static uint64_t Begin(platform::Engine& engine, const std::string& level);
+    // `page` holds the "Replay" ribbon of a watched run.
+    static uint64_t Begin(platform::Engine& engine, const std::string& level, platform::GameObject* page = nullptr);
     // The page was paused: the run can no longer be ranked.
     static void Paused();
     // The level ended: the run is submitted (or kept).
     static void End(bool won, long long points);
     // The page went without an end (back to the map from the pause window).
     static void Abandon();
+
+    // The next gameplay page plays this run instead of the player.
+    static void Watch(HarbourClient::Watch run);
+    // A watched run is being played: the page saves no progress.
+    static bool Watching() { return watching_; }
 
     static bool Recording() { return recording_; }
     static const std::vector<touchlog::TouchEvent>& touches() { return touches_; }
@@ -55,7 +69,9 @@ public:
     static const HarbourClient::Finished& lastFinished() { return last_; }
 
 private:
+    struct Feeder;
     static void Stop();
+    static void Feed(uint64_t frame);
 
     static HarbourClient* client_;
     static bool fixedStep_;
@@ -70,4 +86,13 @@ private:
     static uint64_t startFrame_;
     static std::vector<touchlog::TouchEvent> touches_;
     static HarbourClient::Finished last_;
+    static bool watchPending_, watching_;
+    static HarbourClient::Watch watch_;
+    static std::vector<touchlog::TouchEvent> replay_;
+    static size_t nextReplay_;
+    struct Expected {
+        int kind;
+        float px, py;
+    };
+    static std::vector<Expected> expected_;
 };

@@ -1,5 +1,6 @@
 #include "gameplay/FirstHints.h"
 
+#include "flow/HarbourRuns.h"
 #include "flow/GameData.h"
 #include "foundation/CoordinateSystem.h"
 #include "gameplay/Ball.h"
@@ -18,7 +19,7 @@ bool FirstHints::Shown(int n) {
 }
 
 bool FirstHints::Wanted(const MainPage& page) {
-    if (page.TmpLevelName != kLevel) return false;
+    if (page.TmpLevelName != kLevel || HarbourRuns::Watching()) return false;
     for (int n : kHints)
         if (!Shown(n)) return true;
     return false;

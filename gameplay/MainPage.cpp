@@ -117,7 +117,7 @@ void MainPage::OnInit(GameControl* game) {
     if (TmpLevelName.empty()) TmpLevelName = LevelPage::TmpLevelName;
     // A run for the harbour's leaderboards starts here, as the simulator's
     // replay of it does: the server's seed, and the touches from here on.
-    HarbourRuns::Begin(engine(), TmpLevelName);
+    HarbourRuns::Begin(engine(), TmpLevelName, &gameObject());
     laidOutShift_ = MapText::ClipShift();
     Sound();
     if (!prepared_) InitHeader();
@@ -870,8 +870,11 @@ void MainPage::showCompleted() {
     if (!GameData::ShowMainAd || id < GameData::AdMinLevel) GameData::ShowAd();
     starsWon = LevelStars::ForWin(_score, level ? static_cast<long long>(level->stopScore) : 0);
     HarbourRuns::End(true, level ? level->levelPoints : _score);
-    GameData::SaveLevelStar(id + 1, starsWon);
-    GameData::saveLevelScore(id + 1, _score);
+    // A watched run is someone's ranked run: nothing of it is saved.
+    if (!HarbourRuns::Watching()) {
+        GameData::SaveLevelStar(id + 1, starsWon);
+        GameData::saveLevelScore(id + 1, _score);
+    }
     completedShown += 1;
     if (onShowCompleted) onShowCompleted();
     if (completedObj) return;

@@ -183,7 +183,7 @@ bool Above(const DrawKey& a, const DrawKey& b) {
 }  // namespace
 
 void Engine::HandleTouch(const Touch& t) {
-    if (touchObserver) touchObserver(static_cast<int>(t.kind), t.x, t.y);
+    if (touchObserver && !touchObserver(static_cast<int>(t.kind), t.x, t.y)) return;
     input_.pixelX = t.x;
     input_.pixelY = t.y;
     if (t.kind == Touch::Down) {

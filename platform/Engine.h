@@ -108,8 +108,9 @@ public:
     void TouchUp(float px, float py);
     const InputState& input() const { return input_; }
     // Sees every touch as the frame handles it (kind 0 down, 1 drag, 2 up;
-    // pixels): the recorder of a run the harbour will replay.
-    std::function<void(int kind, float px, float py)> touchObserver;
+    // pixels) and may drop it (false): the recorder of a run the harbour will
+    // replay, and the player of a watched run, which takes no other touches.
+    std::function<bool(int kind, float px, float py)> touchObserver;
     // The object the current touch went down on (empty when none).
     ObjectRef touchCapture() const { return capture_; }
 

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <sstream>
 
+#include "flow/HarbourRuns.h"
 #include "foundation/Events.h"
 #include "platform/Engine.h"
 #include "platform/Numbers.h"
@@ -11,6 +12,7 @@
 #include "ui/GameButton.h"
 #include "ui/GameControl.h"
 #include "ui/PageInterface.h"
+#include "ui/WorldBoard.h"
 
 namespace {
 // Design units from the window's centre, y down.
@@ -76,6 +78,10 @@ void RankWins::init() {
         }
     }
     Line(std::to_string(best), kBestX, kBestY, kBestHeight);
+    if (World) {
+        World->SetTouchEnabled(false);
+        World->gameObject().SetActive(HarbourRuns::client() != nullptr);
+    }
     SetKeyTargets({Close.Object()}, Close.Object());
     WindowsBase::init();
 }
@@ -86,6 +92,31 @@ void RankWins::WindowsIn() {
         Close->addEventListener(Event::EVENT_MOUSE_UP, EventHandlerFunction(this, &RankWins::CloseHandle));
         Close->SetTouchEnabled(true);
     }
+    if (World && HarbourRuns::client()) {
+        World->addEventListener(Event::EVENT_MOUSE_UP, EventHandlerFunction(this, &RankWins::WorldHandle));
+        World->SetTouchEnabled(true);
+    }
+}
+
+void RankWins::WorldHandle() {
+    HarbourClient* client = HarbourRuns::client();
+    if (Closing() || !client) return;
+    PlayClick();
+    GameControl* control = nullptr;
+    if (PageInterface* page = Game.Get()) control = page->Control;
+    ShowOwnRows(false);
+    WorldBoard& board = WorldBoard::Open(gameObject(), *client, control);
+    const platform::ObjectRef self = gameObject().ref();
+    board.onClose = [self] {
+        if (platform::GameObject* o = self.Get())
+            if (auto* w = o->GetComponent<RankWins>()) w->ShowOwnRows(true);
+    };
+}
+
+void RankWins::ShowOwnRows(bool shown) {
+    for (platform::GameObject* c : gameObject().children())
+        if (c->name() == "Glyph") c->SetActive(shown);
+    if (World) World->gameObject().SetActive(shown);
 }
 
 void RankWins::CloseHandle() {
