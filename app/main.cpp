@@ -218,6 +218,8 @@ int main(int argc, char** argv) {
         return 0;
     }
 
+    // With a harbour set, levels are played on the clock its replays use.
+    if (args.scene.empty() && !args.sandbox) args.desktop.fixedStepSetting = "HarbourHost";
     platform::desktop::DesktopApp app(args.desktop);
     if (!app.Init()) return app.failureCode();
     if (args.sandbox) {
