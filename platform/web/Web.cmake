@@ -51,6 +51,8 @@ broadside_library(ui DEPENDS foundation flow effects)
 broadside_library(gameplay DEPENDS foundation content flow effects ui)
 add_subdirectory(${PROJECT_SOURCE_DIR}/tools/touchlog ${PROJECT_BINARY_DIR}/tools/touchlog)
 add_subdirectory(${PROJECT_SOURCE_DIR}/tools/sim ${PROJECT_BINARY_DIR}/tools/sim)
+# The harbour's runs (flow/HarbourRuns) keep touch logs.
+target_link_libraries(broadside_flow PUBLIC broadside_touchlog)
 
 # Programs run by node see the real file system (test data, touch logs).
 set(BROADSIDE_NODE_LINK -sENVIRONMENT=node -sNODERAWFS=1 -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=1
@@ -121,11 +123,14 @@ add_library(broadside_web STATIC ${web_sources}
   ${PROJECT_SOURCE_DIR}/platform/desktop/FilePreferences.cpp
   ${PROJECT_SOURCE_DIR}/platform/desktop/DesktopLog.cpp)
 target_link_libraries(broadside_web PUBLIC broadside_platform broadside_web_sdl)
+# The harbour client's HTTP (FetchHttpClient) writes its headers as JSON.
+target_include_directories(broadside_web SYSTEM PRIVATE ${CMAKE_BINARY_DIR}/nlohmann-include)
 
 # --- The page
 set(web_exports ${PROJECT_BINARY_DIR}/web-library-funcs.json)
 file(WRITE ${web_exports} "[\"$autoResumeAudioContext\", \"$dynCall\"]\n")
-add_executable(broadside ${PROJECT_SOURCE_DIR}/app/WebMain.cpp ${PROJECT_SOURCE_DIR}/app/GameBoot.cpp)
+add_executable(broadside ${PROJECT_SOURCE_DIR}/app/WebMain.cpp ${PROJECT_SOURCE_DIR}/app/GameBoot.cpp
+  ${PROJECT_SOURCE_DIR}/app/HarbourHost.cpp)
 target_include_directories(broadside PRIVATE ${PROJECT_SOURCE_DIR})
 target_link_libraries(broadside PRIVATE broadside_web broadside::gameplay broadside::touchlog broadside::sim)
 target_link_options(broadside PRIVATE
