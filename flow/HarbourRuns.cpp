@@ -123,7 +123,14 @@ uint64_t HarbourRuns::Begin(platform::Engine& engine, const std::string& level, 
         return watch_.seed;
     }
     watchPending_ = false;
-    if (!fixedStep_) return 0;
+    // Only a level picked on the map is played for the harbour: one started
+    // straight from the command line (or a replay of a touch log) is not.
+    if (!fixedStep_ || askedLevel_ != level) {
+        askedLevel_.clear();
+        ticketReady_ = false;
+        ++askSerial_;
+        return 0;
+    }
     running_ = {};
     if (ticketReady_ && askedLevel_ == level && !ticket_.run.empty()) {
         running_ = ticket_;

@@ -107,7 +107,6 @@ TEST_F(HarbourRunsTest, RunsNoHarbourCanRankAreKeptAsUnranked) {
     const Case cases[] = {
         {"harbour unreachable", [](HarbourRunsTest& t) { HarbourRuns::Ask("1-1"), t.http.Answer(0, ""); }, false},
         {"answer not yet in", [](HarbourRunsTest&) { HarbourRuns::Ask("1-1"); }, false},
-        {"seed for another level", [](HarbourRunsTest& t) { t.Pick("1-2", 9); }, false},
         {"paused", [](HarbourRunsTest& t) { t.Pick("1-1", 9); }, true},
     };
     size_t unranked = 0;
@@ -125,10 +124,20 @@ TEST_F(HarbourRunsTest, RunsNoHarbourCanRankAreKeptAsUnranked) {
     }
 }
 
-TEST_F(HarbourRunsTest, WithoutTheFixedClockOrAHarbourNothingIsRecordedAndTheRandomSourceIsLeftAlone) {
-    for (bool harbour : {true, false}) {
-        HarbourRuns::Attach(harbour ? &client : nullptr, false);
-        HarbourRuns::Ask("1-1");
+// Without the fixed clock, without a harbour, or for a level not picked on
+// the map (started from the command line, another level's seed), nothing is
+// recorded and the random source is left alone.
+TEST_F(HarbourRunsTest, RunsNotForTheHarbourAreNotRecordedAndLeaveTheRandomSourceAlone) {
+    struct Case {
+        const char* what;
+        bool harbour, fixed;
+        const char* asked;
+    };
+    for (const Case& c : {Case{"window clock", true, false, "1-1"}, Case{"no harbour", false, true, "1-1"},
+                          Case{"not picked on the map", true, true, ""}, Case{"another level picked", true, true, "1-2"}}) {
+        SCOPED_TRACE(c.what);
+        HarbourRuns::Attach(c.harbour ? &client : nullptr, c.fixed);
+        if (*c.asked) HarbourRuns::Ask(c.asked);
         platform::Random before = engine().random();
         EXPECT_EQ(HarbourRuns::Begin(engine(), "1-1"), 0u);
         EXPECT_FALSE(HarbourRuns::Recording());
