@@ -109,6 +109,14 @@ const std::vector<Option>& Options() {
              a.desktop.prefsDir = v;
              return std::string();
          }},
+        {"--harbour", "ADDR", "play for a harbour's leaderboards (e.g. http://127.0.0.1:8080; kept as the setting "
+                              "HarbourHost; 'none' forgets it)",
+         [](Args& a, const std::string& v) {
+             if (v != "none" && v.rfind("http://", 0) != 0 && v.rfind("https://", 0) != 0)
+                 return "expects an http:// or https:// address or 'none', got '" + v + "'";
+             a.desktop.storeSettings.emplace_back("HarbourHost", v == "none" ? "" : v);
+             return std::string();
+         }},
         {"--assets", "DIR", "folder of the baked pictures and sounds (default: $BROADSIDE_ASSETS, else beside the program)",
          [](Args& a, const std::string& v) {
              if (v.empty()) return std::string("expects a folder");

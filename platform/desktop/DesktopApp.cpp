@@ -256,6 +256,7 @@ bool DesktopApp::Init() {
     }
     log_.OpenFile(dir + "/broadside.log");
     prefs_ = std::make_unique<FilePreferences>(dir + "/prefs.txt", log_);
+    for (const auto& [key, value] : config_.storeSettings) prefs_->SetString(key, value);
     if (!fixedStep_ && !config_.fixedStepSetting.empty() && !prefs_->GetString(config_.fixedStepSetting).empty())
         fixedStep_ = true;
 

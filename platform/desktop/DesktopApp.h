@@ -57,6 +57,8 @@ struct DesktopConfig {
     // A window run keeps the fixed 1/60 s clock (paced at 60 frames a second)
     // when this preference is set: a harbour replays its runs on that clock.
     std::string fixedStepSetting;
+    // Settings stored in the preferences at start (key, value), before anything reads them.
+    std::vector<std::pair<std::string, std::string>> storeSettings;
     std::optional<double> at;        // game time of the screenshot / end of an offscreen run
     std::string prefsDir;            // "" = the per-user data folder
     std::string prefsFolder = "broadside";   // name of that per-user folder
