@@ -1,6 +1,7 @@
 #include "flow/HarbourRuns.h"
 
 #include "foundation/CoordinateSystem.h"
+#include "foundation/RulesVersion.h"
 #include "foundation/ScreenAdaptation.h"
 #include "platform/Engine.h"
 
@@ -60,6 +61,12 @@ void HarbourRuns::Reset() {
 
 void HarbourRuns::Watch(HarbourClient::Watch run) {
     if (!client_ || !run.ok) return;
+    if (run.rules != Rules::kVersion) {
+        // Played by other rules, it would not play out as it was ranked.
+        if (engine_) engine_->log().Write("harbour: that run was played by rules version " + std::to_string(run.rules) +
+                                          ", this game plays version " + std::to_string(Rules::kVersion));
+        return;
+    }
     std::string error;
     replay_.clear();
     if (!touchlog::ParseTouchLog(run.touches, "run " + run.level, replay_, error)) {

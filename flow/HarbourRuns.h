@@ -56,10 +56,12 @@ public:
     // The page went without an end (back to the map from the pause window).
     static void Abandon();
 
-    // The next gameplay page plays this run instead of the player.
+    // The next gameplay page plays this run instead of the player (a run of
+    // another rules version is refused: it would not play out the same).
     static void Watch(HarbourClient::Watch run);
     // A watched run is being played: the page saves no progress.
     static bool Watching() { return watching_; }
+    static bool WatchPending() { return watchPending_; }
 
     static bool Recording() { return recording_; }
     static const std::vector<touchlog::TouchEvent>& touches() { return touches_; }

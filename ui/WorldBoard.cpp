@@ -128,7 +128,10 @@ void WorldBoard::WatchRow(size_t row) {
         }
         const std::string level = w.level;
         HarbourRuns::Watch(std::move(w));
-        if (b->control_) b->control_->ReplayLevel(level);
+        if (!HarbourRuns::WatchPending())
+            b->engine().log().Write("WorldBoard: that run cannot be watched here (played by other rules)");
+        else if (b->control_)
+            b->control_->ReplayLevel(level);
     });
 }
 

@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "flow/HarbourRuns.h"
+#include "foundation/RulesVersion.h"
 #include "platform/Engine.h"
 
 namespace {
@@ -153,7 +154,13 @@ TEST_F(HarbourRunsTest, WatchedRunPlaysItsTouchesOnTheirFramesAndDropsThePlayers
     w.level = "3-1";
     w.seed = 77;
     w.touches = "0 down 400 240\n2 drag 410 250\n3 up 410 250\n";
+    // A run of other rules would not play out as it was ranked.
+    w.rules = Rules::kVersion + 1;
     HarbourRuns::Watch(w);
+    EXPECT_FALSE(HarbourRuns::WatchPending());
+    w.rules = Rules::kVersion;
+    HarbourRuns::Watch(w);
+    EXPECT_TRUE(HarbourRuns::WatchPending());
     // A watched run asks for no seed of its own.
     HarbourRuns::Ask("3-1");
     EXPECT_TRUE(http.sent.empty());
