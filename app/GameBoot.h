@@ -39,7 +39,7 @@
 #include <vector>
 
 #include "platform/Handle.h"
-#include "play/TouchLog.h"
+#include "foundation/TouchLog.h"
 
 namespace platform {
 class Engine;

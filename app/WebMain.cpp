@@ -18,9 +18,11 @@
 #include <string>
 
 #include "app/GameBoot.h"
+#include "app/HarbourHost.h"
 #include "gameplay/Level.h"
 #include "gameplay/MainPage.h"
 #include "platform/Numbers.h"
+#include "platform/web/FetchHttpClient.h"
 #include "platform/web/WebApp.h"
 #include "platform/web/WebHost.h"
 #include "ui/GameControl.h"
@@ -161,6 +163,18 @@ int main(int argc, char** argv) {
     context.makeHost = [cloud = config.dataDir + "/host-cloud.txt"](platform::Engine& engine)
         -> std::unique_ptr<platform::HostActivity> { return std::make_unique<platform::web::WebHost>(engine, cloud); };
     context.hostName = "page host";
+    // The harbour: the one the setting "HarbourHost" names, else the page's
+    // own origin when it was served over HTTP (a harbour serves the site),
+    // used once it answers.
+    context.wrapHost = [fixed = config.fixedStep](platform::Engine& engine, std::unique_ptr<platform::HostActivity> inner)
+        -> std::unique_ptr<platform::HostActivity> {
+        const std::string named = engine.prefs().GetString("HarbourHost");
+        const bool served = EM_ASM_INT({ return location.protocol === "http:" || location.protocol === "https:"; }) != 0;
+        if (named.empty() && !served) return inner;
+        return std::make_unique<HarbourHost>(engine, std::move(inner),
+                                             std::make_unique<platform::web::FetchHttpClient>(engine), named, fixed,
+                                             named.empty());
+    };
     game = std::make_unique<boot::GameBoot>(std::move(context), std::move(args));
     if (std::string why; !game->Start(why)) return Fail(why);
     app->gameStats = GameStats;

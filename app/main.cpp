@@ -103,6 +103,14 @@ const std::vector<Option>& Options() {
              a.desktop.prefsDir = v;
              return std::string();
          }},
+        {"--harbour", "ADDR", "play for a harbour's leaderboards (e.g. http://127.0.0.1:8080; kept as the setting "
+                              "HarbourHost; 'none' forgets it)",
+         [](Args& a, const std::string& v) {
+             if (v != "none" && v.rfind("http://", 0) != 0 && v.rfind("https://", 0) != 0)
+                 return "expects an http:// or https:// address or 'none', got '" + v + "'";
+             a.desktop.storeSettings.emplace_back("HarbourHost", v == "none" ? "" : v);
+             return std::string();
+         }},
         {"--assets", "DIR", "folder of the baked pictures and sounds (default: $BROADSIDE_ASSETS, else beside the program)",
          [](Args& a, const std::string& v) {
              if (v.empty()) return std::string("expects a folder");
@@ -247,6 +255,8 @@ int main(int argc, char** argv) {
         return 0;
     }
 
+    // With a harbour set, levels are played on the clock its replays use.
+    if (args.scene.empty() && !args.sandbox) args.desktop.fixedStepSetting = "HarbourHost";
     platform::desktop::DesktopApp app(args.desktop);
     if (!app.Init()) return app.failureCode();
     if (args.sandbox) {
@@ -264,13 +274,14 @@ int main(int argc, char** argv) {
     // With the setting "HarbourHost" (a harbour's address, e.g.
     // http://127.0.0.1:8080) the host's cloud copy is also the harbour's.
     boot::GameBoot game(app, args.game,
-                        [](platform::Engine& engine, std::unique_ptr<platform::HostActivity> inner)
+                        [&app](platform::Engine& engine, std::unique_ptr<platform::HostActivity> inner)
                             -> std::unique_ptr<platform::HostActivity> {
                             const std::string harbour = engine.prefs().GetString("HarbourHost");
                             if (harbour.empty()) return inner;
                             auto http = std::make_unique<platform::desktop::CurlHttpClient>(
                                 [&engine](std::function<void()> task) { engine.Post(std::move(task)); });
-                            return std::make_unique<HarbourHost>(engine, std::move(inner), std::move(http), harbour);
+                            return std::make_unique<HarbourHost>(engine, std::move(inner), std::move(http), harbour,
+                                                                 app.fixedStep());
                         });
     if (std::string why; !game.Start(why)) {
         std::fprintf(stderr, "broadside: %s\n", platform::Printable(why, 1000).c_str());

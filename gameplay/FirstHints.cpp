@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "flow/HarbourRuns.h"
 #include "flow/GameData.h"
 #include "foundation/CoordinateSystem.h"
 #include "gameplay/Ball.h"
@@ -25,7 +26,7 @@ bool FirstHints::Shown(int n) {
 }
 
 bool FirstHints::Wanted(const MainPage& page) {
-    if (page.TmpLevelName != kLevel) return false;
+    if (page.TmpLevelName != kLevel || HarbourRuns::Watching()) return false;
     // A player who has won 1-1 (saved before the hints were kept, or copied
     // from another device) knows what they teach.
     if (GameData::getStarOfLevel(1) > 0 || GameData::getScoreOflevel(1) > 0) return false;

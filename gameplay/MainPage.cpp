@@ -6,6 +6,7 @@
 
 #include "content/baseleveldata.h"
 #include "flow/GameConfig.h"
+#include "flow/HarbourRuns.h"
 #include "flow/GameData.h"
 #include "flow/PlayerAids.h"
 #include "flow/SoundManage.h"
@@ -117,6 +118,9 @@ void MainPage::OnInit(GameControl* game) {
     PageName = "MainPage";
     Control = game;
     if (TmpLevelName.empty()) TmpLevelName = LevelPage::TmpLevelName;
+    // A run for the harbour's leaderboards starts here, as the simulator's
+    // replay of it does: the server's seed, and the touches from here on.
+    HarbourRuns::Begin(engine(), TmpLevelName, &gameObject());
     laidOutShift_ = MapText::ClipShift();
     Sound();
     if (!prepared_) InitHeader();
@@ -930,6 +934,7 @@ void MainPage::PauseHandle() {
     GameData::ShowInterstitial();
     Sound()->PlaySound(GameConfig::ButtonClip, 1, 0);
     if (GameButton* pause = PauseMc.Get()) pause->SetTouchEnabled(false);
+    HarbourRuns::Paused();
     Pause();
     if (WindowsBase* w = OpenWindow(PauseWin_link)) {
         PausewinsObj = w->SelfRef<WindowsBase>();
@@ -941,6 +946,7 @@ void MainPage::OnApplicationPause(bool paused) {
     if (!paused || PausewinsObj || isPaused || completedObj || overObj) return;
     if (!level || !level->levelLoaded || level->youWin || level->loseLevel) return;
     if (GameButton* pause = PauseMc.Get()) pause->SetTouchEnabled(false);
+    HarbourRuns::Paused();
     Pause();
     if (WindowsBase* w = OpenWindow(PauseWin_link)) {
         PausewinsObj = w->SelfRef<WindowsBase>();
@@ -1053,8 +1059,14 @@ void MainPage::showCompleted() {
     if (!GameData::ShowMainAd || id < GameData::AdMinLevel) GameData::ShowAd();
     const bool calm = level && level->calmTry;
     starsWon = LevelStars::ForLevel(_score, level ? static_cast<long long>(level->stopScore) : 0, id, calm);
-    CalmSeas::NoteResult(id + 1, true, calm);
-    GameData::SaveLevelWin(id + 1, starsWon, _score);
+    // A calm try plays at another speed than the harbour replays: not submitted.
+    if (calm) HarbourRuns::Abandon();
+    else HarbourRuns::End(true, level ? level->levelPoints : _score);
+    // A watched run is someone's ranked run: nothing of it is saved.
+    if (!HarbourRuns::Watching()) {
+        CalmSeas::NoteResult(id + 1, true, calm);
+        GameData::SaveLevelWin(id + 1, starsWon, _score);
+    }
     completedShown += 1;
     if (onShowCompleted) onShowCompleted();
     if (completedObj) return;
@@ -1086,8 +1098,11 @@ void MainPage::showGameOverWin() {
     if (overObj) return;
     const int id = level ? level->levelId : topLevel;
     if (!GameData::ShowMainAd || id < GameData::AdMinLevel) GameData::ShowAd();
+    const bool calm = level && level->calmTry;
+    if (calm) HarbourRuns::Abandon();
+    else HarbourRuns::End(false, level ? level->levelPoints : _score);
     gameOverShown += 1;
-    CalmSeas::NoteResult(id + 1, false, level && level->calmTry);
+    if (!HarbourRuns::Watching()) CalmSeas::NoteResult(id + 1, false, calm);
     if (onShowGameOver) onShowGameOver();
     if (GameButton* pause = PauseMc.Get()) pause->SetTouchEnabled(false);
     if (WindowsBase* w = OpenWindow(over_link)) {
@@ -1115,6 +1130,7 @@ void MainPage::clear() {
 }
 
 void MainPage::Dispose() {
+    if (init) HarbourRuns::Abandon();
     shift_.StopFollowing(*this);
     clear();
     PageInterface::Dispose();

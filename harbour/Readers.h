@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "play/TouchLog.h"
+#include "foundation/TouchLog.h"
 
 namespace harbour {
 

@@ -16,7 +16,7 @@
 #include <thread>
 #include <vector>
 
-#include "play/TouchLog.h"
+#include "foundation/TouchLog.h"
 
 namespace harbour {
 

@@ -252,6 +252,7 @@ GameObject* Engine::TouchTargetAt(float px, float py) {
 void Engine::OnSwipe(ObjectRef owner, std::function<void(int)> fn) { swipeListeners_.emplace_back(owner, std::move(fn)); }
 
 void Engine::HandleTouch(const Touch& t) {
+    if (touchObserver && !touchObserver(static_cast<int>(t.kind), t.x, t.y)) return;
     input_.pixelX = t.x;
     input_.pixelY = t.y;
     TouchPoint at;

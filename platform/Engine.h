@@ -141,6 +141,13 @@ public:
     void OnSwipe(ObjectRef owner, std::function<void(int direction)> fn);
     static constexpr float kSwipeShare = 0.07f;
 
+    // Sees every touch as the frame handles it (kind 0 down, 1 drag, 2 up;
+    // pixels) and may drop it (false): the recorder of a run the harbour will
+    // replay, and the player of a watched run, which takes no other touches.
+    std::function<bool(int kind, float px, float py)> touchObserver;
+    // The object the current touch went down on (empty when none).
+    ObjectRef touchCapture() const { return capture_; }
+
     // --- Keys and game pads. Queued, handled in the next Frame after the
     // touches: each event goes to every key listener whose owner lives.
     void KeyDown(Key key, bool repeat = false, bool shift = false);

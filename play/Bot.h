@@ -21,7 +21,7 @@
 #include <vector>
 
 #include "platform/Services.h"
-#include "play/TouchLog.h"
+#include "foundation/TouchLog.h"
 
 class Connon;
 class Level;

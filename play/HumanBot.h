@@ -30,7 +30,7 @@
 #include <vector>
 
 #include "platform/Services.h"
-#include "play/TouchLog.h"
+#include "foundation/TouchLog.h"
 
 class MainPage;
 class Level;

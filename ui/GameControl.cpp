@@ -1,3 +1,4 @@
+#include "flow/HarbourRuns.h"
 #include "ui/GameControl.h"
 
 #include "flow/GameConfig.h"
@@ -114,12 +115,14 @@ void GameControl::LevelSelectHandle(const std::string& Name) {
     if (sliding_) return;
     if (SoundManage* s = Sound.Get()) s->PlaySound(GameConfig::ButtonClip, 1, 0);
     LevelPage::TmpLevelName = Name;
+    HarbourRuns::Ask(Name);
     GoToPage(MAINVIEW);
 }
 
 void GameControl::ReplayLevel(const std::string& Name) {
     if (sliding_ || Name.empty()) return;
     LevelPage::TmpLevelName = Name;
+    HarbourRuns::Ask(Name);
     GoToPage(MAINVIEW);
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "flow/HarbourRuns.h"
 #include "foundation/Events.h"
 #include "platform/Engine.h"
 #include "platform/Text.h"
@@ -10,6 +11,7 @@
 #include "ui/GameButton.h"
 #include "ui/GameControl.h"
 #include "ui/PageInterface.h"
+#include "ui/WorldBoard.h"
 
 namespace {
 // Design units from the window's centre, y down.
@@ -77,6 +79,10 @@ void RankWins::init() {
         r->sortingOrder = 2;
     }
     Line(std::to_string(best), kBestX, kBestY, kBestHeight);
+    if (World) {
+        World->SetTouchEnabled(false);
+        World->gameObject().SetActive(HarbourRuns::client() != nullptr);
+    }
     SetKeyTargets({Close.Object()}, Close.Object());
     WindowsBase::init();
 }
@@ -87,6 +93,31 @@ void RankWins::WindowsIn() {
         Close->addEventListener(Event::EVENT_MOUSE_UP, EventHandlerFunction(this, &RankWins::CloseHandle));
         Close->SetTouchEnabled(true);
     }
+    if (World && HarbourRuns::client()) {
+        World->addEventListener(Event::EVENT_MOUSE_UP, EventHandlerFunction(this, &RankWins::WorldHandle));
+        World->SetTouchEnabled(true);
+    }
+}
+
+void RankWins::WorldHandle() {
+    HarbourClient* client = HarbourRuns::client();
+    if (Closing() || !client) return;
+    PlayClick();
+    GameControl* control = nullptr;
+    if (PageInterface* page = Game.Get()) control = page->Control;
+    ShowOwnRows(false);
+    WorldBoard& board = WorldBoard::Open(gameObject(), *client, control);
+    const platform::ObjectRef self = gameObject().ref();
+    board.onClose = [self] {
+        if (platform::GameObject* o = self.Get())
+            if (auto* w = o->GetComponent<RankWins>()) w->ShowOwnRows(true);
+    };
+}
+
+void RankWins::ShowOwnRows(bool shown) {
+    for (platform::GameObject* c : gameObject().children())
+        if (c->name() == "Glyph") c->SetActive(shown);
+    if (World) World->gameObject().SetActive(shown);
 }
 
 void RankWins::CloseHandle() {

@@ -5,7 +5,9 @@
 //   "BEST|POINTS,LEVEL,YYYY-MM-DD;POINTS,LEVEL,YYYY-MM-DD;..."
 // LEVEL is the level number; the window shows its stage-level name. The
 // rows are set in the "rank_glyphs" characters. "close" replies to the
-// menu's RankWinCloseHandle.
+// menu's RankWinCloseHandle. With a harbour set, the "World" button opens the
+// harbour's leaderboards over the rows (ui/WorldBoard.h); without one it is
+// hidden.
 #include <string>
 #include <vector>
 
@@ -25,6 +27,7 @@ public:
     static constexpr size_t kRows = 10;
 
     platform::Ref<GameButton> Close;
+    platform::Ref<GameButton> World;   // shown only with a harbour
     int best = 0;
     std::vector<Row> rows;
 
@@ -33,12 +36,14 @@ public:
     void init() override;
     void WindowsIn() override;
     void CloseHandle();
+    void WorldHandle();
     void WindowsOut(const std::string& Type) override;
 
     // Characters of the glyph sheet, in its order.
     static constexpr const char* kGlyphs = "0123456789-.#";
 
 private:
+    void ShowOwnRows(bool shown);
     // One line of glyphs `height` design units tall centred on (x, y).
     void Line(const std::string& text, float x, float y, float height);
 };

@@ -243,6 +243,7 @@ void RegisterWindows(platform::Templates& t) {
         WindowBackdrop(o, "win_rank", 440, 360);
         auto* w = o.AddComponent<RankWins>();
         w->Close = ui::AddButton(o, "Close", "btn_close", 44, 44, 195, -150, "window", 3).SelfRef<GameButton>();
+        w->World = ui::AddButton(o, "World", "btn_world", 72, 30, -170, -150, "window", 3).SelfRef<GameButton>();
     });
     t.Register("QuitWins", [](GameObject& o) {
         WindowBackdrop(o, "win_quit", 360, 200);

@@ -305,6 +305,9 @@ bool DesktopApp::Init() {
     }
     log_.OpenFile(dir + "/broadside.log");
     prefs_ = std::make_unique<FilePreferences>(dir + "/prefs.txt", log_);
+    for (const auto& [key, value] : config_.storeSettings) prefs_->SetString(key, value);
+    if (!fixedStep_ && !config_.fixedStepSetting.empty() && !prefs_->GetString(config_.fixedStepSetting).empty())
+        fixedStep_ = true;
 
     const std::string assets = FindAssets();
     // Offscreen runs are for pictures; they never open the sound card.
@@ -352,7 +355,7 @@ bool DesktopApp::Init() {
     downloader_ = std::make_unique<CurlPictureDownloader>(log_);
 
     uint64_t seed = config_.seed.value_or(
-        fixedStep_ ? 1 : static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count()));
+        config_.offscreen || !config_.screenshot.empty() ? 1 : static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count()));
     EngineServices services;
     services.clock = fixedStep_ ? static_cast<Clock*>(&manualClock_) : &realClock_;
     services.log = &log_;
@@ -466,7 +469,7 @@ int DesktopApp::RunWindow() {
             due = now;  // far behind (a stall): do not race to catch up
         if (fixedStep_) manualClock_.Advance(kFixedStep);
         OneFrame();
-        if (fixedStep_ && ScreenshotDue()) {
+        if (fixedStep_ && !config_.screenshot.empty() && ScreenshotDue()) {
             RememberWindow();
             return TakeScreenshot();
         }

@@ -55,6 +55,11 @@ struct DesktopConfig {
     int width = 800, height = 480;   // window or offscreen surface, pixels
     bool sizeGiven = false;          // --size: the window takes it rather than the remembered size
     std::string screenshot;          // PNG written at `at` seconds of game time, then the run ends
+    // A window run keeps the fixed 1/60 s clock (paced at 60 frames a second)
+    // when this preference is set: a harbour replays its runs on that clock.
+    std::string fixedStepSetting;
+    // Settings stored in the preferences at start (key, value), before anything reads them.
+    std::vector<std::pair<std::string, std::string>> storeSettings;
     std::optional<double> at;        // game time of the screenshot / end of an offscreen run
     std::string prefsDir;            // "" = the per-user data folder
     std::string prefsFolder = "broadside";   // name of that per-user folder

@@ -128,11 +128,14 @@ target_link_libraries(broadside_sdl PUBLIC broadside_platform broadside_web_sdl)
 file(GLOB web_sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/platform/web/*.cpp)
 add_library(broadside_web STATIC ${web_sources})
 target_link_libraries(broadside_web PUBLIC broadside_sdl)
+# The harbour client's HTTP (FetchHttpClient) writes its headers as JSON.
+target_include_directories(broadside_web SYSTEM PRIVATE ${CMAKE_BINARY_DIR}/nlohmann-include)
 
 # --- The page
 set(web_exports ${PROJECT_BINARY_DIR}/web-library-funcs.json)
 file(WRITE ${web_exports} "[\"$autoResumeAudioContext\", \"$dynCall\"]\n")
-add_executable(broadside ${PROJECT_SOURCE_DIR}/app/WebMain.cpp ${PROJECT_SOURCE_DIR}/app/GameBoot.cpp)
+add_executable(broadside ${PROJECT_SOURCE_DIR}/app/WebMain.cpp ${PROJECT_SOURCE_DIR}/app/GameBoot.cpp
+  ${PROJECT_SOURCE_DIR}/app/HarbourHost.cpp)
 target_include_directories(broadside PRIVATE ${PROJECT_SOURCE_DIR})
 target_link_libraries(broadside PRIVATE broadside_web broadside::gameplay broadside::play)
 target_link_options(broadside PRIVATE

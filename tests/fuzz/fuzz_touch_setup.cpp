@@ -5,7 +5,7 @@
 
 #include "tests/fuzz/FuzzInput.h"
 #include "tools/sim/SimFiles.h"
-#include "play/TouchLog.h"
+#include "foundation/TouchLog.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);

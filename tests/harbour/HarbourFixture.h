@@ -12,7 +12,7 @@
 #include "harbour/Api.h"
 #include "harbour/Server.h"
 #include "harbour/Store.h"
-#include "play/TouchLog.h"
+#include "foundation/TouchLog.h"
 
 namespace harbour_test {
 

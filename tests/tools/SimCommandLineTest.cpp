@@ -14,7 +14,7 @@
 #include "tools/sim/Json.h"
 #include "tools/sim/Options.h"
 #include "tools/sim/SimFiles.h"
-#include "play/TouchLog.h"
+#include "foundation/TouchLog.h"
 
 namespace {
 

@@ -4,6 +4,8 @@
 #                   BROADSIDE_NATIVE_BUILD, the desktop build folder)
 #   web_phone       the game in headless Chromium as a phone, played by touch
 #   web_offline     the manifest, the service worker, a visit without network
+#   web_harbour     the page served by a harbour (the native build's): a won
+#                   run submitted and ranked, then watched from the World tab
 # The browser tests end as "skipped" (code 77) with one line when Chromium
 # cannot start; their pictures and figures go to <build>/web-test-output.
 set(BROADSIDE_NATIVE_BUILD "" CACHE PATH "the desktop build folder (its simulator is the reference)")
@@ -23,6 +25,12 @@ if(BROADSIDE_NATIVE_BUILD)
     COMMAND ${BROADSIDE_NODE} ${_web_tests}/sim-parity.mjs ${BROADSIDE_NATIVE_BUILD}/tools/sim/broadside-sim
             $<TARGET_FILE:broadside-sim>)
   set_tests_properties(web_sim_parity PROPERTIES TIMEOUT 900)
+  # Skipped when the native build has no harbour (configured without it).
+  add_test(NAME web_harbour
+    COMMAND ${BROADSIDE_NODE} ${_web_node_flags} --no-warnings ${_web_tests}/harbour.test.mjs ${PROJECT_BINARY_DIR}/site
+            ${BROADSIDE_NATIVE_BUILD}/harbour/broadside-harbour)
+  set_tests_properties(web_harbour PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 900
+    ENVIRONMENT "BROADSIDE_WEB_OUT=${_web_out}")
 endif()
 
 foreach(t IN ITEMS phone offline fingers)

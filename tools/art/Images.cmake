@@ -47,6 +47,7 @@ list(APPEND BROADSIDE_IMAGES
   hint_bg hint_arrow
   focus_ring focus_ring_round btn_quit win_quit btn_yes btn_no btn_music slider_track slider_fill slider_knob
   win_rank rank_glyphs rank_empty
+  world_glyphs win_world btn_world btn_mine btn_watch btn_world_prev btn_world_next replay_ribbon
   scene_font
 )
 # Helping the player: playing a level again, the stars of a win, the aim

@@ -66,6 +66,7 @@ void AddMenus(Pictures& out);
 void AddEffects(Pictures& out);
 void AddDesktop(Pictures& out); // focus ring, quit, sound settings, leaderboard
 void AddIcons(Pictures& out);   // the game's icon, icon_16 ... icon_512
+void AddWorld(Pictures& out);    // the harbour's World board and the replay ribbon
 void AddScenes(Pictures& out);   // the test scenes' caption font
 
 // --- Sheets: calls cell(cr, k, cw, ch) once per cell, translated and clipped

@@ -46,6 +46,7 @@ int main(int argc, char** argv) {
     art::AddEffects(pictures);
     art::AddDesktop(pictures);
     art::AddIcons(pictures);
+    art::AddWorld(pictures);
     art::AddScenes(pictures);
 
     std::set<std::string> names;

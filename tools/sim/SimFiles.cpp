@@ -5,7 +5,7 @@
 #include <cstdlib>
 
 #include "platform/Numbers.h"
-#include "play/InputFile.h"
+#include "foundation/InputFile.h"
 
 namespace sim {
 

@@ -25,7 +25,7 @@
 #include "tools/sim/Options.h"
 #include "tools/sim/SimFiles.h"
 #include "tools/sim/ViewStats.h"
-#include "play/TouchLog.h"
+#include "foundation/TouchLog.h"
 
 class MainPage;
 namespace platform {

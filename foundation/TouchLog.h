@@ -14,7 +14,7 @@
 #include <string_view>
 #include <vector>
 
-#include "play/InputFile.h"
+#include "foundation/InputFile.h"
 
 namespace touchlog {
 

@@ -1,4 +1,4 @@
-#include "play/InputFile.h"
+#include "foundation/InputFile.h"
 
 #include "platform/Files.h"
 

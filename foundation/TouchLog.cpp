@@ -1,4 +1,4 @@
-#include "play/TouchLog.h"
+#include "foundation/TouchLog.h"
 
 #include <cmath>
 

@@ -1,7 +1,7 @@
 // The touch log and the input files it is read from: every touch written
 // reads back to the bit, a malformed line is refused with its place, and
 // files are read only when they are regular files of a sane size.
-#include "play/TouchLog.h"
+#include "foundation/TouchLog.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
