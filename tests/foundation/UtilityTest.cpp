@@ -79,6 +79,11 @@ TEST(UtilityTest, HypotIsTheLibrarysBitForBit) {
         else
             EXPECT_EQ(got, want) << c[0] << ", " << c[1];
     }
+#ifdef __EMSCRIPTEN__
+    // The browser's libm rounds hypotf differently in the last bit; the game
+    // uses its own everywhere, so the page and the desktop still agree.
+    GTEST_SKIP() << "compared with glibc's correctly rounded hypotf only";
+#endif
     std::mt19937 gen(7);
     std::uniform_real_distribution<float> design(-900, 900);
     std::uniform_int_distribution<uint32_t> bits;

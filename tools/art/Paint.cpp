@@ -154,10 +154,10 @@ double PhoneTextScale(const std::string& name, double smallestCap) {
     if (smallestCap <= 0 || smallestCap >= kPhoneCap) return 1;
     for (const char* decoration : {"bg_", "deco_", "scene_", "icon_", "map_page_", "compass", "desk_"})
         if (name.rfind(decoration, 0) == 0) return 1;
-    // The leaderboard window's backdrop: its words are its large title, and
+    // The leaderboard windows' backdrops: their words are their large titles, and
     // a twin would cost a quarter of a megabyte of the first download. The
     // loading panel's small line has no room to grow inside its frame.
-    if (name == "win_rank" || name == "loading_bg") return 1;
+    if (name == "win_rank" || name == "win_world" || name == "loading_bg") return 1;
     return std::min(2.0, kPhoneCap / smallestCap);
 }
 

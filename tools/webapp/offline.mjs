@@ -61,8 +61,12 @@ for (const f of files) {
 }
 hash.update(readFileSync(join(here, 'sw.js')));
 const build = hash.digest('hex').slice(0, 16);
-// The page's address ('./') stands for index.html.
-const list = ['./', ...files.filter((f) => f !== 'index.html')];
+// The page's address ('./') stands for index.html. The manifest's larger
+// icons are fetched by the browser when it installs the game, online; only
+// the ones the page itself links are kept for playing offline.
+const pageHtml = readFileSync(join(site, 'index.html'), 'utf8');
+const manifestOnly = (f) => /^icons\/icon_\d+\.png$/.test(f) && !pageHtml.includes(f);
+const list = ['./', ...files.filter((f) => f !== 'index.html' && !manifestOnly(f))];
 const sw = readFileSync(join(here, 'sw.js'), 'utf8').replace('@BUILD@', build).replace('@FILES@', JSON.stringify(list));
 writeFileSync(join(site, 'sw.js'), sw);
 
