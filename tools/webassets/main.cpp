@@ -4,10 +4,10 @@
 // (the level backgrounds, which the page fetches after the menu shows, listed
 // in OUT/later/files.txt) and OUT/icons (the installed app's icons):
 //  - pictures without transparency (backgrounds, map pages) as JPEG of
-//    quality 80 when that is smaller (painted art shows no difference from
+//    quality 78 when that is smaller (painted art shows no difference from
 //    88 at a quarter less); the others as they are (PNG);
 //  - every sound as Ogg Vorbis (the browser's SDL2_mixer reads it with
-//    stb_vorbis); music at quality 0.4, effects at 0.3.
+//    stb_vorbis) at quality 0.3, music and effects alike (about 112 kbit/s).
 // Prints one line per kind with the sizes before and after.
 #include <stb_image.h>
 #include <stb_image_write.h>
@@ -78,7 +78,7 @@ bool Picture(const fs::path& png, const fs::path& outDir, Totals& t) {
         // RGB without the alpha byte.
         std::vector<unsigned char> rgb(size_t(w) * size_t(h) * 3);
         for (size_t p = 0; p < size_t(w) * size_t(h); ++p) std::memcpy(&rgb[p * 3], &pixels[p * 4], 3);
-        stbi_write_jpg_to_func(AppendBytes, &jpeg, w, h, 3, rgb.data(), 80);
+        stbi_write_jpg_to_func(AppendBytes, &jpeg, w, h, 3, rgb.data(), 78);
     }
     stbi_image_free(pixels);
     const std::string stem = png.stem().string();
@@ -215,8 +215,7 @@ bool Sound(const fs::path& wavPath, const fs::path& outDir, Totals& t) {
     }
     t.before += bytes.size();
     ++t.files;
-    const bool music = wavPath.stem() == "music";
-    if (!EncodeOgg(wav, music ? 0.4f : 0.3f, ogg, why)) {
+    if (!EncodeOgg(wav, 0.3f, ogg, why)) {
         std::fprintf(stderr, "webassets: cannot encode %s: %s\n", wavPath.c_str(), why.c_str());
         return false;
     }
