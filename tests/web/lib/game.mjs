@@ -56,9 +56,10 @@ export const pauseShown = (pic) => {
     return greenish(pic.screen(cx - 60, 229)) && greenish(pic.screen(cx + 60, 229)) && reddish(pic.screen(cx - 70, 128)) &&
         near(pic.screen(cx - 130, 200), kParchment, 35);
 };
-// The level-complete window: parchment round its middle, the green Next button.
+// The level-complete window: parchment round its middle, the green Next
+// button right of the middle (the blue Replay plank sits left of it).
 export const completeShown = (pic) => {
     const cx = pic.fit.visibleW / 2, cy = 240;
     return [[0, 50], [-150, 60], [150, -90]].every(([dx, dy]) => near(pic.screen(cx + dx, cy + dy), kParchment, 35)) &&
-        greenish(pic.screen(cx - 70, cy + 105)) && greenish(pic.screen(cx + 70, cy + 105));
+        greenish(pic.screen(cx + 20, cy + 100)) && greenish(pic.screen(cx + 110, cy + 100));
 };
