@@ -10,6 +10,8 @@
 #     JOBS   runs at once (default: half the cores)
 #     SIM    the simulator (default build/tools/sim/broadside-sim)
 #     --bot  the built-in (near-perfect) player instead, for comparison
+#   FIRST_SEED=N  seeds N ... N+SEEDS-1 instead (tune maps on other seeds than
+#                 the ones the curve is reported on)
 #
 # Needs only bash, xargs and awk. The raw final lines go to
 # $REPORT_RAW (default: a temporary file, removed afterwards); with
@@ -17,6 +19,9 @@
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 seeds=${1:-10}
+first=${FIRST_SEED:-1}
+[[ "$first" =~ ^[0-9]+$ ]] || { echo "difficulty-report: FIRST_SEED must be a whole number" >&2; exit 2; }
+last=$(( first + seeds - 1 ))
 jobs=${2:-$(( ($(nproc) + 1) / 2 ))}
 sim=${3:-build/tools/sim/broadside-sim}
 mode=--human
@@ -27,7 +32,7 @@ sizes=(4 4 4 4 4 5 5 5 5 6 6 6 6 7 7)
 runs=()
 for stage in $(seq 1 15); do
   for level in $(seq 1 "${sizes[stage-1]}"); do
-    for seed in $(seq 1 "$seeds"); do runs+=("$stage-$level $seed"); done
+    for seed in $(seq "$first" "$last"); do runs+=("$stage-$level $seed"); done
   done
 done
 
@@ -41,7 +46,7 @@ else
     xargs -P "$jobs" -L 1 sh -c '"$0" --level "$1" --seed "$2" '"$mode"' | tail -n 1' "$sim" > "$raw"
 fi
 
-awk -v seeds="$seeds" -v mode="$mode" '
+awk -v first="$first" -v last="$last" -v mode="$mode" '
 function num(key,   m) { if (match($0, "\"" key "\":[-0-9.]+")) { m = substr($0, RSTART, RLENGTH); sub(/^[^:]*:/, "", m); return m + 0 } return 0 }
 function str(key,   m) { if (match($0, "\"" key "\":\"[^\"]*\"")) { m = substr($0, RSTART, RLENGTH); sub(/^[^:]*:"/, "", m); sub(/"$/, "", m); return m } return "" }
 {
@@ -55,7 +60,7 @@ function str(key,   m) { if (match($0, "\"" key "\":\"[^\"]*\"")) { m = substr($
   if (id > maxId) maxId = id
 }
 END {
-  printf "Player: %s, seeds 1 ... %d per level\n\n", mode == "--human" ? "human (--human)" : "built-in bot (--bot)", seeds
+  printf "Player: %s, seeds %d ... %d per level\n\n", mode == "--human" ? "human (--human)" : "built-in bot (--bot)", first, last
   # The bot'"'"'s final line has no target: its columns give plain points.
   over_h = mode == "--human" ? "mean points over target (won)" : "mean points (won)"
   ratio_h = mode == "--human" ? "points / target (won)" : "points (won)"
