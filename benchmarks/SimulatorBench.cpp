@@ -11,7 +11,7 @@
 
 #include "gameplay/Level.h"
 #include "gameplay/MainPage.h"
-#include "tools/sim/Simulator.h"
+#include "play/Simulator.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include "gameplay/Level.h"
 #include "gameplay/LevelStars.h"
 #include "gameplay/MainPage.h"
-#include "tools/sim/Simulator.h"
+#include "play/Simulator.h"
 
 namespace harbour {
 

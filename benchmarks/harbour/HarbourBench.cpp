@@ -7,7 +7,7 @@
 #include <sstream>
 
 #include "harbour/Verifier.h"
-#include "tools/sim/Simulator.h"
+#include "play/Simulator.h"
 
 namespace {
 

@@ -20,7 +20,7 @@
 
 #include "foundation/RulesVersion.h"
 #include "harbour/HttpClient.h"
-#include "tools/sim/Simulator.h"
+#include "play/Simulator.h"
 
 using nlohmann::json;
 using Clock = std::chrono::steady_clock;

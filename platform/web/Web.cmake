@@ -104,8 +104,8 @@ if(BROADSIDE_WEB_TESTS)
   broadside_web_test(effects broadside::effects)
   broadside_web_test(ui broadside::ui)
   broadside_web_test(gameplay broadside::gameplay)
-  broadside_web_test(play broadside::play broadside::sim)
-  broadside_web_test(tools broadside::sim SKIP SimCommandLineTest.cpp)
+  broadside_web_test(play broadside::play)
+  broadside_web_test(tools broadside::play SKIP SimCommandLineTest.cpp)
 endif()
 
 # --- SDL for the browser, linked by the full path of its archives (a plain

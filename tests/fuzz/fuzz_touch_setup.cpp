@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "tests/fuzz/FuzzInput.h"
-#include "tools/sim/SimFiles.h"
+#include "play/SimFiles.h"
 #include "foundation/TouchLog.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -13,7 +13,7 @@
 
 #include "foundation/RulesVersion.h"
 #include "harbour/HttpClient.h"
-#include "tools/sim/Simulator.h"
+#include "play/Simulator.h"
 
 namespace harbour_test {
 

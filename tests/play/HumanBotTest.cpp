@@ -15,10 +15,10 @@
 #include "gameplay/Connon.h"
 #include "gameplay/Level.h"
 #include "gameplay/MainPage.h"
-#include "tools/sim/SimFiles.h"
-#include "tools/sim/Json.h"
-#include "tools/sim/Options.h"
-#include "tools/sim/Simulator.h"
+#include "play/SimFiles.h"
+#include "play/Json.h"
+#include "play/Options.h"
+#include "play/Simulator.h"
 
 namespace {
 

@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "tools/sim/Json.h"
-#include "tools/sim/Options.h"
-#include "tools/sim/SimFiles.h"
+#include "play/Json.h"
+#include "play/Options.h"
+#include "play/SimFiles.h"
 #include "foundation/TouchLog.h"
 
 namespace {

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "platform/Files.h"
-#include "tools/sim/Options.h"
-#include "tools/sim/Simulator.h"
-#include "tools/sim/StarTable.h"
+#include "play/Options.h"
+#include "play/Simulator.h"
+#include "play/StarTable.h"
 
 namespace {
 

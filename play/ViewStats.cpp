@@ -1,4 +1,4 @@
-#include "tools/sim/ViewStats.h"
+#include "play/ViewStats.h"
 
 #include <algorithm>
 #include <cmath>
@@ -8,7 +8,7 @@
 #include "gameplay/Connon.h"
 #include "gameplay/Level.h"
 #include "gameplay/MainPage.h"
-#include "tools/sim/Json.h"
+#include "play/Json.h"
 
 namespace sim {
 

@@ -1,6 +1,6 @@
 // Staged situations played through the simulator, touch by touch: the game's
 // rules as a player meets them, from a finger on the screen to the score.
-#include "tools/sim/Simulator.h"
+#include "play/Simulator.h"
 
 #include <gtest/gtest.h>
 
@@ -16,7 +16,7 @@
 #include "gameplay/Connon.h"
 #include "gameplay/Level.h"
 #include "gameplay/MainPage.h"
-#include "tools/sim/Json.h"
+#include "play/Json.h"
 
 namespace {
 

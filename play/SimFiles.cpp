@@ -1,4 +1,4 @@
-#include "tools/sim/SimFiles.h"
+#include "play/SimFiles.h"
 
 #include <cmath>
 #include <cstdio>

@@ -18,8 +18,8 @@
 #include "gameplay/Connon.h"
 #include "gameplay/Level.h"
 #include "gameplay/MainPage.h"
-#include "tools/sim/Json.h"
-#include "tools/sim/Simulator.h"
+#include "play/Json.h"
+#include "play/Simulator.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // a fresh measure of a few levels (a whole regeneration plays 1560 levels,
 // too long for a test; tools/sim/star-table.sh does that) gives the rows
 // checked in, and every row keeps the table's shape.
-#include "tools/sim/StarTable.h"
+#include "play/StarTable.h"
 
 #include <gtest/gtest.h>
 

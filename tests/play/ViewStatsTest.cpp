@@ -1,6 +1,6 @@
 // How much of the chain a cannon can hit directly: the geometry of one shot,
 // a staged level where one ball hides another, and whole runs by the bot.
-#include "tools/sim/ViewStats.h"
+#include "play/ViewStats.h"
 
 #include <gtest/gtest.h>
 
@@ -13,9 +13,9 @@
 #include "gameplay/Connon.h"
 #include "gameplay/Level.h"
 #include "gameplay/MainPage.h"
-#include "tools/sim/Json.h"
-#include "tools/sim/Options.h"
-#include "tools/sim/Simulator.h"
+#include "play/Json.h"
+#include "play/Options.h"
+#include "play/Simulator.h"
 
 namespace {
 

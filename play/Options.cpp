@@ -1,4 +1,4 @@
-#include "tools/sim/Options.h"
+#include "play/Options.h"
 
 #include <cmath>
 #include <cstdlib>

@@ -1,4 +1,4 @@
-#include "tools/sim/Simulator.h"
+#include "play/Simulator.h"
 
 #include <algorithm>
 #include <cmath>
@@ -17,7 +17,7 @@
 #include "gameplay/PowerBall.h"
 #include "gameplay/coinScript.h"
 #include "platform/Engine.h"
-#include "tools/sim/Json.h"
+#include "play/Json.h"
 #include "flow/CalmSeas.h"
 #include "content/baseleveldata.h"
 #include "foundation/Utility.h"

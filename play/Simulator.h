@@ -22,9 +22,9 @@
 #include "platform/Handle.h"
 #include "play/Bot.h"
 #include "play/HumanBot.h"
-#include "tools/sim/Options.h"
-#include "tools/sim/SimFiles.h"
-#include "tools/sim/ViewStats.h"
+#include "play/Options.h"
+#include "play/SimFiles.h"
+#include "play/ViewStats.h"
 #include "foundation/TouchLog.h"
 
 class MainPage;

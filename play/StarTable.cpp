@@ -1,4 +1,4 @@
-#include "tools/sim/StarTable.h"
+#include "play/StarTable.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,8 +6,8 @@
 #include <sstream>
 #include <vector>
 
-#include "tools/sim/Json.h"
-#include "tools/sim/Simulator.h"
+#include "play/Json.h"
+#include "play/Simulator.h"
 
 namespace sim {
 

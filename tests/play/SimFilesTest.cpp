@@ -1,6 +1,6 @@
 // The simulator's setup files from outside: set values held to the ranges
 // the game can play with.
-#include "tools/sim/SimFiles.h"
+#include "play/SimFiles.h"
 
 #include <gtest/gtest.h>
 
