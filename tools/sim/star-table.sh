@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Writes content/LevelStarTable.cpp: every level's 2- and 3-star points,
 # measured with the simulator's human player (broadside-sim --star-points,
-# seeds 1 ... 20 each; see tools/sim/StarTable.h for the rule).
+# seeds 1 ... 20 each; see play/StarTable.h for the rule).
 #
 #   tools/sim/star-table.sh [JOBS] [SIM]
 #     JOBS  levels measured at once (default 4)
