@@ -214,10 +214,10 @@ std::string Prepare(GameArgs& args, ShowSettings& show, bool sandbox) {
 
 void RegisterGameLayers(platform::Engine& engine) {
     std::vector<std::string> layers = {"page_bg", "page", "page_top"};
-    for (std::string_view name : kPageLayerNames) layers.emplace_back(name);
     // Effects of the play area (explosions, score pop-ups, blast particles)
-    // stay under the dimming veil and the windows.
-    for (const char* name : {"Effect", "particle", "window", "testwin"}) layers.emplace_back(name);
+    // stay under the header, the dimming veil and the windows.
+    for (std::string& name : PageLayersWithEffects()) layers.push_back(std::move(name));
+    for (const char* name : {"window", "testwin"}) layers.emplace_back(name);
     engine.sortingLayers().Register(layers);
 }
 

@@ -24,6 +24,18 @@
 
 using platform::GameObject;
 
+std::vector<std::string> PageLayersWithEffects() {
+    std::vector<std::string> names;
+    for (std::string_view name : kPageLayerNames) {
+        if (name == "header_l_mc") {
+            names.emplace_back("Effect");
+            names.emplace_back("particle");
+        }
+        names.emplace_back(name);
+    }
+    return names;
+}
+
 namespace {
 
 // --- Small helpers
@@ -86,10 +98,8 @@ constexpr float kScreenArtW = 800 + 2 * 248, kScreenArtH = 480 + 2 * 44;
 
 void RegisterLayers(platform::SortingLayers& layers) {
     std::vector<std::string> missing;
-    for (std::string_view name : kPageLayerNames)
-        if (layers.IndexOf(name) == 0) missing.emplace_back(name);
-    for (std::string_view name : {std::string_view("Effect"), std::string_view("particle")})
-        if (layers.IndexOf(name) == 0) missing.emplace_back(name);
+    for (const std::string& name : PageLayersWithEffects())
+        if (layers.IndexOf(name) == 0) missing.push_back(name);
     if (!missing.empty()) layers.Register(missing);
 }
 

@@ -146,7 +146,7 @@ void MainPage::InitHeader() {
     for (const auto& display : {LevelNum, ScoreNum, BestNum})
         if (GameScoreScript* d = display.Get()) {
             d->init();
-            platform::SetSortingLayerTree(d->gameObject(), "header_l_mc", 3);
+            d->SetDigitLayer("header_l_mc", 3);
         }
 }
 

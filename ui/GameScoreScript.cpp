@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "platform/Engine.h"
+#include "platform/Render.h"
 #include "ui/Num.h"
 #include "ui/NumEffect.h"
 
@@ -26,6 +27,15 @@ void GameScoreScript::init() {
         }
     }
     setNumber(crrrentScore);
+}
+
+void GameScoreScript::SetDigitLayer(std::string_view layer, int order) {
+    for (auto& n : NumList)
+        if (Num* position = n.Get()) {
+            position->digitLayer = std::string(layer);
+            position->digitOrder = order;
+        }
+    platform::SetSortingLayerTree(gameObject(), layer, order);
 }
 
 void GameScoreScript::setNumber(int score) {

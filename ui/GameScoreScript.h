@@ -41,6 +41,9 @@ public:
     // Makes the positions (once) and shows crrrentScore.
     void init();
     void setNumber(int score);
+    // Puts the display's digits, those shown now and those made later as
+    // the number grows, in sorting layer `layer` at `order`.
+    void SetDigitLayer(std::string_view layer, int order);
     float getpositionX(int p, int weiNum) const;
     // Count-up: `score` is the amount to add; pulse: the new number. Keys of
     // Value: "addNum", "delay", "callback", "callbackTarget", "SaleDelay".

@@ -87,6 +87,7 @@ platform::GameObject* Num::MakeDigit(int d) {
     digit.SetLocalRotation(0);
     digit.SetLocalScale({size_, size_, 0});
     if (const platform::SpriteRenderer* above = AncestorPicture(gameObject())) FollowAncestorLayer(digit, *above);
+    else if (!digitLayer.empty()) platform::SetSortingLayerTree(digit, digitLayer, digitOrder);
     NumberArray[static_cast<size_t>(d)] = digit.ref();
     return &digit;
 }

@@ -33,6 +33,10 @@ public:
     std::vector<platform::ObjectRef> NumberArray;   // the ten digit objects, index = digit (empty until first shown)
     bool show = false;       // digit 0 shown at creation and after Reset
     bool visible = false;    // this position shows a digit
+    // Where the digits of a display on nothing drawn go (empty: the digit
+    // template's layer), for digits made later as well as those made now.
+    std::string digitLayer;
+    int digitOrder = 0;
 
     // The eight set names, in field order.
     static constexpr std::array<std::string_view, 8> kSetNames = {

@@ -4,6 +4,9 @@
 // is probed for black (bars, a page not yet made, a page destroyed too
 // soon); open windows for sitting in the middle of the screen; a level
 // resized mid-play against the same level started on that shape.
+#include <functional>
+
+#include "gameplay/Levels.h"
 #include "platform/sdl/FilePreferences.h"
 #include "tests/app/GameRun.h"
 
@@ -278,68 +281,110 @@ TEST_F(ProgramTest, ResizeMidLevelLaysThePageOutForTheNewShape) {
 }
 
 
+// A ball cut by the screen's edge in `p`: the longest run of ball colour
+// along a line one pixel in from the edge (gaps of two pixels bridged) is
+// as long as most of a ball's width; the sea's light streaks and the art's
+// sparkles make only short ones. Ball-coloured pixels of `art` (the same
+// level before any ball rolled in: a palm's leaves, a barrel) are left out.
+// Checked: the left edge below the header, the right edge below the palm
+// that bleeds off the top corner, the bottom edge.
+void ExpectNoBallCutByTheEdge(const Picture& p, const Picture& art) {
+    ExpectNoBlack(p);
+    const Fit& f = p.fit;
+    auto longestRun = [&](bool column, int line, int from, int to) {
+        int best = 0, length = 0, gap = 0;
+        for (int i = std::max(0, from); i < std::min(column ? p.h : p.w, to); ++i) {
+            const int x = column ? line : i, y = column ? i : line;
+            if (BallColoured(p.Pixel(x, y)) && !BallColoured(art.Pixel(x, y))) {
+                length += 1 + gap;
+                gap = 0;
+                best = std::max(best, length);
+            } else if (length > 0 && ++gap > 2) {
+                length = gap = 0;
+            }
+        }
+        return best / f.Scale();   // design units
+    };
+    const int below = static_cast<int>(f.Py(55)), palm = static_cast<int>(f.Py(140));
+    const int vx0 = static_cast<int>(f.vx), vx1 = static_cast<int>(f.vx + f.vw);
+    const int vy1 = static_cast<int>(f.vy + f.vh);
+    constexpr double kCut = 14;   // design units: less than half a ball's 36
+    EXPECT_LT(longestRun(true, vx0 + 1, below, vy1), kCut) << p.path << ": a ball cut at the left edge";
+    EXPECT_LT(longestRun(true, vx1 - 2, palm, vy1), kCut) << p.path << ": a ball cut at the right edge";
+    EXPECT_LT(longestRun(false, vy1 - 2, vx0, vx1), kCut) << p.path << ": a ball cut at the bottom edge";
+}
+
+// Plays `level` at `s` for 6 s and checks the shots at 4 and 6 s (the
+// chains rolled in) for a ball cut by the edge, against a shot at 0.45 s,
+// before any ball has rolled in, whose ball-coloured pixels are art.
+// (`start` and `shot` are the test's Start and Shot.)
+void CheckEdgesOf(const std::function<ProgramRun(const std::string&, const std::string&)>& start,
+                  const std::function<std::string(const std::string&)>& shot, const std::string& level,
+                  const Screen& s) {
+    const std::string name = level + "-" + std::to_string(s.w) + "x" + std::to_string(s.h);
+    SCOPED_TRACE(name);
+    std::string shots = " --shot 0.45:'" + shot(name + "-art") + "'";
+    for (int at : {4, 6}) shots += " --shot " + std::to_string(at) + ":'" + shot(name + "-" + std::to_string(at)) + "'";
+    const ProgramRun run = start("--offscreen" + Size(s) + " --seed 5 --level " + level + " --at 6.1" + shots, "prefs-" + name);
+    ASSERT_EQ(run.exitCode, 0) << run.log;
+    Picture art;
+    ASSERT_TRUE(art.Load(shot(name + "-art")));
+    for (int at : {4, 6}) {
+        Picture p;
+        ASSERT_TRUE(p.Load(shot(name + "-" + std::to_string(at))));
+        ExpectNoBallCutByTheEdge(p, art);
+    }
+}
+
 // Nothing of play is cut by the screen's edge at any shape from 5:4 to
-// 2.7:1: the chains rolled in, no ball shows in the outermost pixels at the
-// left, the right (below the palm that bleeds off the top corner) or the
-// bottom; ball-coloured art that is there before any ball is left out. The tracks of 1-1 and 1-4 come in from beyond the edges, out of
+// 2.7:1. The tracks of 1-1 and 1-4 come in from beyond the edges, out of
 // culverts inside the screen.
 TEST_F(ProgramTest, NoBallIsCutByTheScreenEdgeAtAnyShape) {
     if (kSanitized) GTEST_SKIP() << "left to the plain build";
     const Screen shapes[] = {{1280, 1024}, {1024, 768}, {800, 600}, {1280, 800}, {1920, 1080},
                              {1302, 600}, {1422, 600}, {1620, 600}, {640, 360}};
+    auto start = [this](const std::string& args, const std::string& prefs) { return Start(args, prefs); };
+    auto shot = [this](const std::string& name) { return Shot(name); };
     for (const char* level : {"1-1", "1-4"})
-        for (const Screen& s : shapes) {
-            const std::string name = std::string(level) + "-" + std::to_string(s.w) + "x" + std::to_string(s.h);
-            SCOPED_TRACE(name);
-            std::string shots;
-            // At 0.45 s no ball has rolled in yet: what is ball-coloured then
-            // is art (a palm's leaves, a barrel), left out of the runs below.
-            shots += " --shot 0.45:'" + Shot(name + "-art") + "'";
-            for (int at : {4, 6}) shots += " --shot " + std::to_string(at) + ":'" + Shot(name + "-" + std::to_string(at)) + "'";
-            const ProgramRun run =
-                Start("--offscreen" + Size(s) + " --seed 5 --level " + level + " --at 6.1" + shots, "prefs-" + name);
-            ASSERT_EQ(run.exitCode, 0) << run.log;
-            Picture art;
-            ASSERT_TRUE(art.Load(Shot(name + "-art")));
-            for (int at : {4, 6}) {
-                Picture p;
-                ASSERT_TRUE(p.Load(Shot(name + "-" + std::to_string(at))));
-                ExpectNoBlack(p);
-                const Fit& f = p.fit;
-                // The longest run of ball colour along a line one pixel in
-                // from the edge (gaps of two pixels bridged): a ball cut by
-                // the edge makes one as long as most of its width, the
-                // sea's light streaks and the art's sparkles only short ones.
-                auto longestRun = [&](bool column, int line, int from, int to) {
-                    int best = 0, length = 0, gap = 0;
-                    for (int i = std::max(0, from); i < std::min(column ? p.h : p.w, to); ++i) {
-                        const int x = column ? line : i, y = column ? i : line;
-                        if (BallColoured(p.Pixel(x, y)) && !BallColoured(art.Pixel(x, y))) {
-                            length += 1 + gap;
-                            gap = 0;
-                            best = std::max(best, length);
-                        } else if (length > 0 && ++gap > 2) {
-                            length = gap = 0;
-                        }
-                    }
-                    return best / f.Scale();   // design units
-                };
-                const int below = static_cast<int>(f.Py(55)), palm = static_cast<int>(f.Py(140));
-                const int vx0 = static_cast<int>(f.vx), vx1 = static_cast<int>(f.vx + f.vw);
-                const int vy1 = static_cast<int>(f.vy + f.vh);
-                constexpr double kCut = 14;   // design units: less than half a ball's 36
-                EXPECT_LT(longestRun(true, vx0 + 1, below, vy1), kCut) << p.path << ": a ball cut at the left edge";
-                EXPECT_LT(longestRun(true, vx1 - 2, palm, vy1), kCut) << p.path << ": a ball cut at the right edge";
-                EXPECT_LT(longestRun(false, vy1 - 2, vx0, vx1), kCut) << p.path << ": a ball cut at the bottom edge";
-            }
-        }
+        for (const Screen& s : shapes) CheckEdgesOf(start, shot, level, s);
 }
 
-// Score pop-ups keep below the header: through a replayed play of 1-4,
-// whose top track runs just below it, no pop-up's white digits show on the
-// header's beam between its frames (the displays inside the frames, with
-// white digits of their own, are left out; the beam, its gold rims and its
-// rope have no white, nor have the shards of a burst below it).
+// The same on every map, through the first level that plays it, at 5:4,
+// 4:3, 16:9 and 2.37:1 (one test per map, so they run side by side).
+class MapEdges : public ProgramTest, public ::testing::WithParamInterface<std::string> {};
+
+TEST_P(MapEdges, NoBallIsCutByTheScreenEdge) {
+    if (kSanitized) GTEST_SKIP() << "left to the plain build";
+    auto start = [this](const std::string& args, const std::string& prefs) { return Start(args, prefs); };
+    auto shot = [this](const std::string& name) { return Shot(name); };
+    for (const Screen& s : {Screen{1000, 800}, Screen{800, 600}, Screen{960, 540}, Screen{1422, 600}})
+        CheckEdgesOf(start, shot, GetParam(), s);
+}
+
+std::vector<std::string> FirstLevelOfEveryMap() {
+    std::vector<std::string> levels;
+    std::vector<std::string_view> seen;
+    for (const LevelEntry& e : Levels::Entries())
+        if (std::find(seen.begin(), seen.end(), e.map) == seen.end()) {
+            seen.push_back(e.map);
+            levels.emplace_back(e.name);
+        }
+    return levels;
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryMap, MapEdges, ::testing::ValuesIn(FirstLevelOfEveryMap()),
+                         [](const ::testing::TestParamInfo<std::string>& param) {
+                             std::string name = "level_" + param.param;
+                             std::replace(name.begin(), name.end(), '-', '_');
+                             return name;
+                         });
+
+// Score pop-ups keep below the header, and the bursts draw under it: through
+// a replayed play of 1-4, whose top track runs just below it, no pop-up's
+// white digits show on the header's beam between its frames (the displays
+// inside the frames, with white digits of their own, are left out; the
+// beam, its gold rims and its rope have no white), and no burst's shards
+// change the beam's pixels.
 TEST_F(ProgramTest, NoPopUpRisesIntoTheHeader) {
     if (kSanitized) GTEST_SKIP() << "left to the plain build";
     const std::string log = Data("level-1-4-seed3.txt").string();
@@ -362,15 +407,36 @@ TEST_F(ProgramTest, NoPopUpRisesIntoTheHeader) {
             }
         return n;
     };
+    // Pixels of the beam and its rope (down to y 43, where the rope ends)
+    // that changed from the shot before play: a burst's shards or smoke
+    // drawn over the header (the beam itself stands still).
+    auto changed = [](const Picture& p, const Picture& o, double x0, double x1) {
+        int n = 0;
+        for (int y = static_cast<int>(p.fit.Py(2)); y < static_cast<int>(p.fit.Py(43)); ++y)
+            for (int x = static_cast<int>(p.fit.Px(x0)); x < static_cast<int>(p.fit.Px(x1)); ++x) {
+                const Rgb a = p.Pixel(x, y), b = o.Pixel(x, y);
+                if (std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b) > 90) ++n;
+            }
+        return n;
+    };
     Picture before;
     ASSERT_TRUE(before.Load(Shot("before")));
     for (auto [x0, x1] : gaps) ASSERT_EQ(whites(before, x0, x1), 0) << "the beam itself has white at x " << x0;
+    int mostChanged = 0;
+    std::string whereMost;
     for (double t : times) {
         Picture p;
         ASSERT_TRUE(p.Load(Shot("at-" + std::to_string(int(t * 100)))));
-        for (auto [x0, x1] : gaps)
+        for (auto [x0, x1] : gaps) {
             EXPECT_LE(whites(p, x0, x1), 2) << p.path << ": a pop-up's digits on the header between x " << x0 << " and " << x1;
+            const int n = changed(p, before, x0, x1);
+            if (n > mostChanged) {
+                mostChanged = n;
+                whereMost = p.path + " between x " + std::to_string(int(x0)) + " and " + std::to_string(int(x1));
+            }
+        }
     }
+    EXPECT_LE(mostChanged, 4) << "something of play drawn over the header's beam in " << whereMost;
 }
 
 // The first hints never sit over a window: pausing puts the open hint away

@@ -480,3 +480,30 @@ TEST(MainPagePopups, PopUpsKeepToThePlayAreaClearOfOneAnotherAndOfWindows) {
         }
     }
 }
+
+// The effects of play draw under the header, and the header's digits with
+// the header: those of a score that has grown by digits since the level
+// began as well as the first "0", so no burst covers a digit or the beam.
+TEST(MainPageHeader, EffectsDrawUnderTheHeaderAndGrownDigitsWithIt) {
+    platform::HeadlessRunner run;
+    RegisterGameplayTemplates(run.engine());
+    RegisterUiTemplates(run.engine());
+    const platform::SortingLayers& layers = run.engine().sortingLayers();
+    EXPECT_LT(layers.IndexOf("particle"), layers.IndexOf("header_l_mc"));
+    EXPECT_LT(layers.IndexOf("Effect"), layers.IndexOf("header_l_mc"));
+    EXPECT_GT(layers.IndexOf("Effect"), layers.IndexOf("score_l_mc"));
+    MainPage& page = MainPage::Create(run.engine(), "1-1", [](std::string_view) { return gameplay_test::StraightMap(); });
+    ASSERT_TRUE(run.RunUntil([&] { return page.level->levelLoaded; }, 5));
+    page.SetScore(4321);
+    run.RunFor(3);
+    int digits = 0;
+    std::function<void(platform::GameObject&)> walk = [&](platform::GameObject& o) {
+        if (auto* r = o.GetComponent<platform::SpriteRenderer>()) {
+            ++digits;
+            EXPECT_EQ(r->sortingLayer, "header_l_mc") << o.name();
+        }
+        for (platform::GameObject* c : o.children()) walk(*c);
+    };
+    walk(page.ScoreNum->gameObject());
+    EXPECT_GE(digits, 4);
+}

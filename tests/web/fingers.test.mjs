@@ -126,7 +126,7 @@ async function waitTarget(name, ms = 8000) {
 // are left out; kStillSmall are pictures whose words have no room to grow
 // in their twins yet (their figures are kept, and they must not shrink).
 const kDecoration = new Set(['deco_barrel']);
-const kStillSmall = new Set(['loading_bg', 'digits_ScoreNum5']);
+const kStillSmall = new Set([]);
 async function texts(where) {
     // At rest: the median of a second of samples (the current level's thumb
     // pulses for 0.2 s every 1.5 s).
@@ -147,6 +147,19 @@ async function texts(where) {
     const shrunk = words.filter((t) => kStillSmall.has(t.texture) && t.capCss < 7.5);
     run.check(shrunk.length === 0, `${where}: the words still short of 9 px keep at least 7.5`, shrunk.map((t) => `${t.texture} ${t.capCss}`).join(', '));
     return all;
+}
+// The cap height (CSS px) of the smallest letters of `texture` the first
+// time it is drawn within `ms` (a screen that shows only for a moment, as
+// the loading panel between the map and a level), or undefined.
+async function textWhenDrawn(texture, ms) {
+    const end = Date.now() + ms;
+    while (Date.now() < end) {
+        const list = JSON.parse(await page.evaluate('Module.UTF8ToString(Module._broadside_drawn_text())'));
+        const hit = list.find((t) => t.texture === texture);
+        if (hit) return hit.capCss;
+        await sleep(20);
+    }
+    return undefined;
 }
 // Every control of the screen: its touch area's size, and what a touch just
 // inside each of its edges goes to. Measured in one turn of the page, so no
@@ -299,6 +312,10 @@ try {
         await waitTarget('1-1');
         await measure('map');
         await tapMap(game.kThumb[1]);
+        // The loading panel between the map and the level: its small line too.
+        const loadingCap = await textWhenDrawn('loading_bg', 5000);
+        (run.figures.textCapHeights ||= {}).loading = { loading_bg: loadingCap };
+        run.check(loadingCap !== undefined && loadingCap >= 9, 'loading panel: no words below 9 CSS px of cap height', `${loadingCap}`);
         await seen(game.line.playable('1-1'), 20000, from);
         await sleep(1200);
         await shot('667x375-level');

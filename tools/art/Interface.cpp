@@ -991,8 +991,16 @@ void AddInterface(Pictures& out) {
     // backdrop's "Music" and "Effects".
     out.push_back({"label_aimguide", 280, 64, [](cairo_t* cr, int w, int h) {
                        // Ends at the picture's right edge (the window puts that at x -62).
-                       SelectFont(cr, Font::SerifBold, 32);
-                       InkText(cr, "Aim guide", w - 2 - TextWidth(cr, "Aim guide") / 2, h / 2.0, 32);
+                       // Two words where the others have one: in the condensed cut
+                       // of the same serif, so they keep clear of the parchment's
+                       // inner border on their left.
+                       TextStyle st;
+                       st.font = Font::SerifCondensedBold;
+                       st.size = 32;
+                       st.top = Hex(0x6a3a14);
+                       st.bottom = Hex(0x3a1e08);
+                       SelectFont(cr, st.font, st.size * TextScale());
+                       Text(cr, "Aim guide", w - 2 - TextWidth(cr, "Aim guide") / 2, h / 2.0, st);
                    }});
     out.push_back({"btn_close", 88, 88, PaintClose});
     out.push_back({"btn_sound", 112, 112, PaintSoundBox});

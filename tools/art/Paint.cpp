@@ -168,10 +168,17 @@ void Text(cairo_t* cr, const std::string& text, double cx, double cy, const Text
     cairo_text_extents_t e;
     cairo_text_extents(cr, text.c_str(), &e);
     double outlineWidth = st.outlineWidth;
+    double squeeze = 1;   // the letters' width against their height
     if (st.maxWidth > 0 && e.width + st.outlineWidth > st.maxWidth) {
         // Shrunk to fit: the outline shrinks with the letters, so a long
         // label keeps the look of its font instead of turning into a blot.
-        const double k = st.maxWidth / (e.width + st.outlineWidth);
+        // A phone twin first draws its letters up to 15 % narrower, so that
+        // words in a tight box (a thumb's digits) still grow taller.
+        double k = st.maxWidth / (e.width + st.outlineWidth);
+        if (textScale > 1) {
+            squeeze = std::max(k, 0.85);
+            k /= squeeze;
+        }
         size *= k;
         outlineWidth *= k;
         SelectFont(cr, st.font, size);
@@ -190,6 +197,11 @@ void Text(cairo_t* cr, const std::string& text, double cx, double cy, const Text
         cairo_user_to_device_distance(cr, &dx, &dy);
         const double cap = std::hypot(dx, dy);
         if (cap > 0 && (smallestCap == 0 || cap < smallestCap)) smallestCap = cap;
+    }
+    if (squeeze < 1) {
+        cairo_translate(cr, cx, 0);
+        cairo_scale(cr, squeeze, 1);
+        cairo_translate(cr, -cx, 0);
     }
     if (st.shadow > 0) {
         cairo_move_to(cr, x + st.shadow * 0.6, y + st.shadow);
