@@ -4,6 +4,7 @@
 #                   BROADSIDE_NATIVE_BUILD, the desktop build folder)
 #   web_phone       the game in headless Chromium as a phone, played by touch
 #   web_offline     the manifest, the service worker, a visit without network
+#   web_idle        the GPU work of the idle menu and map, and of play
 # The browser tests end as "skipped" (code 77) with one line when Chromium
 # cannot start; their pictures and figures go to <build>/web-test-output.
 set(BROADSIDE_NATIVE_BUILD "" CACHE PATH "the desktop build folder (its simulator is the reference)")
@@ -25,7 +26,7 @@ if(BROADSIDE_NATIVE_BUILD)
   set_tests_properties(web_sim_parity PROPERTIES TIMEOUT 900)
 endif()
 
-foreach(t IN ITEMS phone offline fingers)
+foreach(t IN ITEMS phone offline fingers idle)
   add_test(NAME web_${t}
     COMMAND ${BROADSIDE_NODE} ${_web_node_flags} --no-warnings ${_web_tests}/${t}.test.mjs ${PROJECT_BINARY_DIR}/site)
   set_tests_properties(web_${t} PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 900
@@ -34,3 +35,5 @@ endforeach()
 # The phone test measures the page's own figures (time to the first frame,
 # frames per second): alone on the machine.
 set_tests_properties(web_phone PROPERTIES RUN_SERIAL ON)
+# The idle test measures the GPU process's CPU: alone too.
+set_tests_properties(web_idle PROPERTIES RUN_SERIAL ON)
