@@ -569,8 +569,8 @@ void SdlRenderer::DrawGpu(const ViewInfo& view, const std::vector<DrawItem>& ite
     // Held: a list that differs from the picture on screen in only a few
     // items (an idle page's decoration: a pulsing glow, a bobbing sign)
     // waits for the next frame that may paint; the picture stays as it is.
-    held_ = false;
-    if (!unchanged_ && holdSmallChanges_ && window_ && gpuValid_ && gpu_.size() == lastGpu_.size() &&
+    held_ = smallChange_ = false;
+    if (!unchanged_ && window_ && gpuValid_ && gpu_.size() == lastGpu_.size() &&
         view.viewportW == lastGpuView_.viewportW && view.viewportH == lastGpuView_.viewportH &&
         view.left == lastGpuView_.left && view.right == lastGpuView_.right && view.bottom == lastGpuView_.bottom &&
         view.top == lastGpuView_.top) {
@@ -582,7 +582,8 @@ void SdlRenderer::DrawGpu(const ViewInfo& view, const std::vector<DrawItem>& ite
             }
             if (!same(gpu_[i], lastGpu_[i])) ++differ;
         }
-        held_ = unchanged_ = differ <= kSmallChangeItems;
+        smallChange_ = differ <= kSmallChangeItems;
+        held_ = unchanged_ = smallChange_ && holdSmallChanges_;
     }
     if (unchanged_) {
         lastItems_ = static_cast<int>(gpu_.size());

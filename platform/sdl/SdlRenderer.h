@@ -100,6 +100,9 @@ public:
     void SetClearAlways(bool always) { clearAlways_ = always; }
     // The last Draw was held back by SetHoldSmallChanges.
     bool lastDrawHeld() const { return held_; }
+    // The last Draw differed from the picture on screen in at most
+    // kSmallChangeItems items (held back or painted).
+    bool lastChangeSmall() const { return smallChange_; }
 
     // A picture that could not be loaded is tried again when next drawn (its
     // file has arrived since: the browser build loads some pictures later).
@@ -189,7 +192,7 @@ private:
     ViewInfo lastGpuView_;
     mutable bool gpuValid_ = false;
     bool unchanged_ = false;
-    bool holdSmallChanges_ = false, held_ = false, clearAlways_ = false;
+    bool holdSmallChanges_ = false, held_ = false, smallChange_ = false, clearAlways_ = false;
     uint64_t paints_ = 0, pixelsPainted_ = 0;
 };
 

@@ -180,13 +180,25 @@ void WebApp::Frame() {
     // whole canvas for that 60 times a second keeps the GPU busy for
     // nothing. Such small changes wait until 1/kDecorationFps s after the
     // last paint; anything larger, a touch, or play paints at once.
-    const bool hold = quietFrames_ && !config_.fixedStep && quietPage && begin - lastInputAt_ > kQuietAfterInputMs &&
-                      begin - lastPaintAt_ < 1000.0 / kDecorationFps && quietPage();
-    renderer_->SetHoldSmallChanges(hold);
+    const bool quiet = quietFrames_ && !config_.fixedStep && quietPage && begin - lastInputAt_ > kQuietAfterInputMs &&
+                       quietPage();
+    renderer_->SetHoldSmallChanges(quiet && begin - lastPaintAt_ < 1000.0 / kDecorationFps);
     engine_->FrameAndDraw();
     renderer_->Present();
-    if (renderer_->lastDrawHeld()) ++heldFrames_;
+    const bool held = renderer_->lastDrawHeld();
+    if (held) ++heldFrames_;
     else if (!renderer_->lastDrawUnchanged()) lastPaintAt_ = begin;
+    // Nothing but decoration moving: the page's frames slow to kQuietFps
+    // (no animation frames asked of the browser); a touch or a larger
+    // change brings back a frame per display refresh.
+    const bool slow = quiet && (renderer_->lastDrawUnchanged() || renderer_->lastChangeSmall());
+    if (slow != slowFrames_) {
+        slowFrames_ = slow;
+        if (slow)
+            emscripten_set_main_loop_timing(EM_TIMING_SETTIMEOUT, static_cast<int>(1000.0 / kQuietFps));
+        else
+            emscripten_set_main_loop_timing(EM_TIMING_RAF, 1);
+    }
     ++frames_;
     const double now = emscripten_get_now();
     if (firstFrameMs_ < 0) {
@@ -243,10 +255,11 @@ std::string WebApp::Stats() const {
     json += buf;
     // What the GPU was asked to do: pictures painted and the pixels they
     // covered, since the page opened (per second: two readings apart).
-    std::snprintf(buf, sizeof buf, ", \"paints\": %llu, \"pixelsPainted\": %llu, \"heldFrames\": %llu, \"quietFrames\": %s, \"pageMs\": %.1f",
+    std::snprintf(buf, sizeof buf, ", \"paints\": %llu, \"pixelsPainted\": %llu, \"heldFrames\": %llu, \"quietFrames\": %s, \"slowFrames\": %s, \"pageMs\": %.1f",
                   static_cast<unsigned long long>(renderer_ ? renderer_->paintCount() : 0),
                   static_cast<unsigned long long>(renderer_ ? renderer_->pixelsPainted() : 0),
-                  static_cast<unsigned long long>(heldFrames_), quietFrames_ ? "true" : "false", emscripten_get_now());
+                  static_cast<unsigned long long>(heldFrames_), quietFrames_ ? "true" : "false",
+                  slowFrames_ ? "true" : "false", emscripten_get_now());
     json += buf;
     if (gameStats) gameStats(json);
     json += "}";
@@ -465,7 +478,13 @@ void WebApp::HandleEvent(const SDL_Event& e) {
     case SDL_FINGERMOTION:
     case SDL_KEYDOWN:
     case SDL_CONTROLLERBUTTONDOWN:
-    case SDL_CONTROLLERAXISMOTION: lastInputAt_ = emscripten_get_now(); break;
+    case SDL_CONTROLLERAXISMOTION:
+        lastInputAt_ = emscripten_get_now();
+        if (slowFrames_) {
+            slowFrames_ = false;
+            emscripten_set_main_loop_timing(EM_TIMING_RAF, 1);
+        }
+        break;
     default: break;
     }
     switch (e.type) {

@@ -98,6 +98,7 @@ public:
     std::function<bool()> quietPage;
     static constexpr double kDecorationFps = 2.5;
     static constexpr double kQuietAfterInputMs = 1500;
+    static constexpr double kQuietFps = 10;   // frames a second of such a page
     // Quiet-page frames on (the default) or off (every change painted at
     // once, each on a cleared canvas: the figures of before, side by side).
     void SetQuietFrames(bool on) {
@@ -170,6 +171,7 @@ private:
     bool quietFrames_ = true;
     double lastInputAt_ = -1e9, lastPaintAt_ = -1e9;   // page time, ms
     uint64_t heldFrames_ = 0;           // frames whose small changes waited
+    bool slowFrames_ = false;           // the frame loop runs at kQuietFps
 };
 
 }  // namespace platform::web

@@ -3,7 +3,8 @@
 // (drawn at ratio 2): the idle menu and the level-select map at rest, each
 // measured with the quiet-page frames off (every change of the pulsing
 // decoration painted at once, as before) and on, side by side in one run;
-// then play, which must keep painting every frame.
+// the map is reached by a tap on the slowed menu. Then play, which must keep
+// painting every frame.
 // Figures: the GPU process's CPU (utime + stime from /proc, share of one
 // core) and the page's own counters (pictures painted and pixels covered a
 // second), in $BROADSIDE_WEB_OUT/idle-figures.json.
@@ -118,6 +119,7 @@ try {
             run.check(after.megapixelsPerSecond <= Math.max(before.megapixelsPerSecond / 10, 1.4 * 3),
                 'at most a tenth of the pixels painted before (or those of 3 pictures a second)',
                 `${before.megapixelsPerSecond} -> ${after.megapixelsPerSecond} Mpx/s`);
+            run.check(after.framesPerSecond <= 12, 'its frames slow to about 10 a second', `${after.framesPerSecond}`);
             const png = await page.screenshot();
             run.save(`idle-${where}.png`, png);
         });
