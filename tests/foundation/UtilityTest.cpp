@@ -79,6 +79,10 @@ TEST(UtilityTest, HypotIsTheLibrarysBitForBit) {
         else
             EXPECT_EQ(got, want) << c[0] << ", " << c[1];
     }
+#ifdef __EMSCRIPTEN__
+    // The browser's maths library is not glibc's: its last bits differ.
+    GTEST_SKIP() << "the random patterns are compared with glibc's hypotf only";
+#endif
     std::mt19937 gen(7);
     std::uniform_real_distribution<float> design(-900, 900);
     std::uniform_int_distribution<uint32_t> bits;
