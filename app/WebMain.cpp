@@ -179,6 +179,12 @@ int main(int argc, char** argv) {
     if (std::string why; !game->Start(why)) return Fail(why);
     app->gameStats = GameStats;
     app->afterFrame = Observe;
+    // The menu and the map at rest: only their decoration moves by itself.
+    app->quietPage = [] {
+        GameControl* control = game ? game->control() : nullptr;
+        const int state = GameControl::GAME_STATE;
+        return control && !control->Sliding() && (state == GameControl::MENUVIEW || state == GameControl::LEVELVIEW);
+    };
     app->Start();
     return 0;
 }

@@ -267,6 +267,19 @@ bool SdlRenderer::Load(const std::string& name, Texture& t) const {
         if (::access(twin.c_str(), R_OK) == 0) path = std::move(twin);
     }
     SDL_Surface* loaded = IMG_Load(path.c_str());
+    // A PNG with alpha decodes as RGBA bytes: the rasteriser reads those as
+    // they are, without a second copy of the picture held meanwhile.
+    if (loaded && !renderer_ && loaded->format->format == SDL_PIXELFORMAT_RGBA32) {
+        SDL_LockSurface(loaded);
+        t.w = loaded->w;
+        t.h = loaded->h;
+        t.opaque = false;
+        t.raster = RasterTexture::FromRgba(static_cast<const uint8_t*>(loaded->pixels), loaded->w, loaded->h, loaded->pitch);
+        SDL_UnlockSurface(loaded);
+        SDL_FreeSurface(loaded);
+        t.bytes = t.raster.bytes();
+        return true;
+    }
     // ARGB8888 is the rasteriser's layout and every GPU renderer takes it.
     SDL_Surface* s = loaded ? SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0) : nullptr;
     if (loaded) SDL_FreeSurface(loaded);
@@ -414,7 +427,14 @@ void SdlRenderer::LetGoIdleTextures() {
     for (auto it : idle_) {
         // Within the budget only the large pictures go (a page's backdrop,
         // the loading screen): nothing shown uses them any more.
-        if (heldBytes_ <= budget_ && it->second.bytes < kLargeIdleBytes) continue;
+        // Middling ones (an explosion sheet of a colour that has not burst
+        // for a while, the loading wheel) after a longer rest: those in
+        // use come back too often to be read again each time.
+        if (heldBytes_ <= budget_ &&
+            (it->second.bytes < kMiddleIdleBytes ||
+             (it->second.bytes < kLargeIdleBytes &&
+              draws_ - it->second.lastDrawn < static_cast<uint64_t>(idleDraws_) * kMiddleIdleTimes)))
+            continue;
         freed += it->second.bytes;
         ++count;
         Release(it->second);
@@ -546,11 +566,31 @@ void SdlRenderer::DrawGpu(const ViewInfo& view, const std::vector<DrawItem>& ite
                  view.viewportX == lastGpuView_.viewportX && view.viewportY == lastGpuView_.viewportY &&
                  view.viewportW == lastGpuView_.viewportW && view.viewportH == lastGpuView_.viewportH &&
                  std::equal(gpu_.begin(), gpu_.end(), lastGpu_.begin(), same);
+    // Held: a list that differs from the picture on screen in only a few
+    // items (an idle page's decoration: a pulsing glow, a bobbing sign)
+    // waits for the next frame that may paint; the picture stays as it is.
+    held_ = smallChange_ = false;
+    if (!unchanged_ && window_ && gpuValid_ && gpu_.size() == lastGpu_.size() &&
+        view.viewportW == lastGpuView_.viewportW && view.viewportH == lastGpuView_.viewportH &&
+        view.left == lastGpuView_.left && view.right == lastGpuView_.right && view.bottom == lastGpuView_.bottom &&
+        view.top == lastGpuView_.top) {
+        int differ = 0;
+        for (size_t i = 0; i < gpu_.size() && differ <= kSmallChangeItems; ++i) {
+            if (gpu_[i].texture != lastGpu_[i].texture) {
+                differ = kSmallChangeItems + 1;
+                break;
+            }
+            if (!same(gpu_[i], lastGpu_[i])) ++differ;
+        }
+        smallChange_ = differ <= kSmallChangeItems;
+        held_ = unchanged_ = smallChange_ && holdSmallChanges_;
+    }
     if (unchanged_) {
         lastItems_ = static_cast<int>(gpu_.size());
         return;
     }
     PaintGpu(view, gpu_);
+    ++paints_;
     std::swap(lastGpu_, gpu_);
     lastGpuView_ = view;
     gpuValid_ = true;
@@ -560,7 +600,26 @@ void SdlRenderer::PaintGpu(const ViewInfo& view, const std::vector<GpuItem>& ite
     lastItems_ = lastBatches_ = 0;
     SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
+    // A first item that is opaque, upright and covers the whole target (a
+    // page's backdrop) paints every pixel anyway: no clear under it.
+    int ow = 0, oh = 0;
+    OutputSize(ow, oh);
+    bool covered = false;
+    if (!clearAlways_ && !items.empty() && view.viewportX == 0 && view.viewportY == 0 && view.viewportW == ow &&
+        view.viewportH == oh && view.right != view.left && view.top != view.bottom) {
+        const GpuItem& g = items.front();
+        const DrawItem& d = g.item;
+        const float sx = view.viewportW / (view.right - view.left), sy = view.viewportH / (view.top - view.bottom);
+        const float hw = std::fabs(d.width) * 0.5f * sx, hh = std::fabs(d.height) * 0.5f * sy;
+        const float cx = (d.center.x - view.left) * sx, cy = (view.top - d.center.y) * sy;
+        covered = g.opaque && g.texture != white_ && ToByte(d.color.a) == 255 && std::fmod(d.rotation, 360.0f) == 0 &&
+                  d.uv.w != 0 && d.uv.h != 0 && cx - hw <= 0 && cy - hh <= 0 && cx + hw >= static_cast<float>(ow) &&
+                  cy + hh >= static_cast<float>(oh);
+    }
+    if (!covered) {
+        SDL_RenderClear(renderer_);
+        pixelsPainted_ += static_cast<uint64_t>(ow) * static_cast<uint64_t>(oh);
+    }
     if (view.viewportW <= 0 || view.viewportH <= 0 || view.right == view.left || view.top == view.bottom) return;
     const SDL_Rect clip{view.viewportX, view.viewportY, view.viewportW, view.viewportH};
     SDL_RenderSetClipRect(renderer_, &clip);
@@ -586,6 +645,9 @@ void SdlRenderer::PaintGpu(const ViewInfo& view, const std::vector<GpuItem>& ite
         }
         blend = blend || !opaque || ToByte(item.color.a) != 255;
         ++lastItems_;
+        // Pixels the quad covers, at most the viewport's (the figure of GPU work).
+        pixelsPainted_ += static_cast<uint64_t>(std::min(std::fabs(item.width * sx * item.height * sy),
+                                                         static_cast<float>(view.viewportW) * static_cast<float>(view.viewportH)));
 
         // The texture window, normalised to positive extents (a negative
         // tiling mirrors the picture).

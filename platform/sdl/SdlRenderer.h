@@ -85,6 +85,24 @@ public:
     // Items drawn and geometry batches sent in the last Draw (figures, tests).
     int lastItemCount() const { return lastItems_; }
     int lastBatchCount() const { return lastBatches_; }
+    // GPU path: pictures painted so far and the pixels they covered (the
+    // clear and every quad; what the GPU was asked to fill).
+    uint64_t paintCount() const { return paints_; }
+    uint64_t pixelsPainted() const { return pixelsPainted_; }
+    // GPU path: while set, a list that differs from the picture on screen in
+    // at most kSmallChangeItems items (same textures in the same order) is
+    // not painted: the picture stays until a Draw without the hold. A page
+    // with only decoration moving is so drawn at a lower rate.
+    void SetHoldSmallChanges(bool hold) { holdSmallChanges_ = hold; }
+    static constexpr int kSmallChangeItems = 3;
+    // Clears the whole target before every paint, even under a backdrop
+    // that covers it (the figures of before).
+    void SetClearAlways(bool always) { clearAlways_ = always; }
+    // The last Draw was held back by SetHoldSmallChanges.
+    bool lastDrawHeld() const { return held_; }
+    // The last Draw differed from the picture on screen in at most
+    // kSmallChangeItems items (held back or painted).
+    bool lastChangeSmall() const { return smallChange_; }
 
     // A picture that could not be loaded is tried again when next drawn (its
     // file has arrived since: the browser build loads some pictures later).
@@ -98,8 +116,13 @@ public:
     void SetTextureBudget(size_t bytes, int idleDraws);
     static constexpr size_t kTextureBudgetBytes = size_t{20} << 20;
     static constexpr int kTextureIdleDraws = 120;   // two seconds at 60 frames a second
-    // A picture this large is let go once idle even within the budget.
+    // A picture this large is let go once idle even within the budget (a
+    // page's backdrop, the loading screen); one of kMiddleIdleBytes or more
+    // once idle kMiddleIdleTimes as long (an explosion sheet of a colour
+    // that has not burst for a while, the loading wheel).
     static constexpr size_t kLargeIdleBytes = size_t{2} << 20;
+    static constexpr size_t kMiddleIdleBytes = size_t{768} << 10;
+    static constexpr int kMiddleIdleTimes = 4;
     // Pixel memory of the textures held now, and whether one is held.
     size_t textureBytes() const { return heldBytes_; }
     bool TextureHeld(std::string_view name) const;
@@ -169,6 +192,8 @@ private:
     ViewInfo lastGpuView_;
     mutable bool gpuValid_ = false;
     bool unchanged_ = false;
+    bool holdSmallChanges_ = false, held_ = false, smallChange_ = false, clearAlways_ = false;
+    uint64_t paints_ = 0, pixelsPainted_ = 0;
 };
 
 // Reads a PNG into tightly packed RGBA bytes (tests and tools); false on failure.

@@ -175,8 +175,30 @@ void WebApp::Frame() {
     } else if (beforeFrame) {
         beforeFrame(*engine_);
     }
+    // An idle menu or map: its decoration (the play button's pulse, a
+    // bobbing sign) moves a few pictures a little every frame; painting the
+    // whole canvas for that 60 times a second keeps the GPU busy for
+    // nothing. Such small changes wait until 1/kDecorationFps s after the
+    // last paint; anything larger, a touch, or play paints at once.
+    const bool quiet = quietFrames_ && !config_.fixedStep && quietPage && begin - lastInputAt_ > kQuietAfterInputMs &&
+                       quietPage();
+    renderer_->SetHoldSmallChanges(quiet && begin - lastPaintAt_ < 1000.0 / kDecorationFps);
     engine_->FrameAndDraw();
     renderer_->Present();
+    const bool held = renderer_->lastDrawHeld();
+    if (held) ++heldFrames_;
+    else if (!renderer_->lastDrawUnchanged()) lastPaintAt_ = begin;
+    // Nothing but decoration moving: the page's frames slow to kQuietFps
+    // (no animation frames asked of the browser); a touch or a larger
+    // change brings back a frame per display refresh.
+    const bool slow = quiet && (renderer_->lastDrawUnchanged() || renderer_->lastChangeSmall());
+    if (slow != slowFrames_) {
+        slowFrames_ = slow;
+        if (slow)
+            emscripten_set_main_loop_timing(EM_TIMING_SETTIMEOUT, static_cast<int>(1000.0 / kQuietFps));
+        else
+            emscripten_set_main_loop_timing(EM_TIMING_RAF, 1);
+    }
     ++frames_;
     const double now = emscripten_get_now();
     if (firstFrameMs_ < 0) {
@@ -230,6 +252,14 @@ std::string WebApp::Stats() const {
     std::snprintf(buf, sizeof buf, ", \"soundOpen\": %s, \"soundPlays\": %d, \"pads\": %zu, \"pixelRatio\": %.3f",
                   audio_ && audio_->deviceOpen() ? "true" : "false", audio_ ? audio_->playsStarted() : 0, pads_.count(),
                   emscripten_get_device_pixel_ratio());
+    json += buf;
+    // What the GPU was asked to do: pictures painted and the pixels they
+    // covered, since the page opened (per second: two readings apart).
+    std::snprintf(buf, sizeof buf, ", \"paints\": %llu, \"pixelsPainted\": %llu, \"heldFrames\": %llu, \"quietFrames\": %s, \"slowFrames\": %s, \"pageMs\": %.1f",
+                  static_cast<unsigned long long>(renderer_ ? renderer_->paintCount() : 0),
+                  static_cast<unsigned long long>(renderer_ ? renderer_->pixelsPainted() : 0),
+                  static_cast<unsigned long long>(heldFrames_), quietFrames_ ? "true" : "false",
+                  slowFrames_ ? "true" : "false", emscripten_get_now());
     json += buf;
     if (gameStats) gameStats(json);
     json += "}";
@@ -441,6 +471,23 @@ void WebApp::HandleEvent(const SDL_Event& e) {
         return;
     }
     switch (e.type) {
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEMOTION:
+    case SDL_MOUSEWHEEL:
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_KEYDOWN:
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERAXISMOTION:
+        lastInputAt_ = emscripten_get_now();
+        if (slowFrames_) {
+            slowFrames_ = false;
+            emscripten_set_main_loop_timing(EM_TIMING_RAF, 1);
+        }
+        break;
+    default: break;
+    }
+    switch (e.type) {
     case SDL_WINDOWEVENT:
         // In portrait the game keeps its landscape size under the turn
         // screen; the page refits it when the phone is turned back.
@@ -499,6 +546,11 @@ EMSCRIPTEN_KEEPALIVE void broadside_set_safe_area(double left, double top, doubl
     if (auto* app = platform::web::WebApp::Current())
         app->SetSafeArea(static_cast<float>(left), static_cast<float>(top), static_cast<float>(right),
                          static_cast<float>(bottom));
+}
+
+// Quiet-page frames on (1, the default) or off (0): tests and figures.
+EMSCRIPTEN_KEEPALIVE void broadside_set_quiet_frames(int on) {
+    if (auto* app = platform::web::WebApp::Current()) app->SetQuietFrames(on != 0);
 }
 
 EMSCRIPTEN_KEEPALIVE void broadside_unlock_sound() {

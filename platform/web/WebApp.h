@@ -92,6 +92,19 @@ public:
     std::function<void()> afterFrame;
     // Adds the game's own figures to Stats() (members of a JSON object).
     std::function<void(std::string& json)> gameStats;
+    // True while the game shows a page where only decoration moves by
+    // itself (menus, the map); not in play. On such a page, with no touch
+    // for a while, small changes are painted at kDecorationFps at most.
+    std::function<bool()> quietPage;
+    static constexpr double kDecorationFps = 2.5;
+    static constexpr double kQuietAfterInputMs = 1500;
+    static constexpr double kQuietFps = 10;   // frames a second of such a page
+    // Quiet-page frames on (the default) or off (every change painted at
+    // once, each on a cleared canvas: the figures of before, side by side).
+    void SetQuietFrames(bool on) {
+        quietFrames_ = on;
+        if (renderer_) renderer_->SetClearAlways(!on);
+    }
 
     // --- What the page tells the run
     void SetHidden(bool hidden);
@@ -155,6 +168,10 @@ private:
     bool soundsPending_ = true;         // sounds still to decode (one per frame after the first)
     double fixedStart_ = 0;             // fixed clock: page time of game frame 0
     uint64_t fixedFrames_ = 0;          // game frames run
+    bool quietFrames_ = true;
+    double lastInputAt_ = -1e9, lastPaintAt_ = -1e9;   // page time, ms
+    uint64_t heldFrames_ = 0;           // frames whose small changes waited
+    bool slowFrames_ = false;           // the frame loop runs at kQuietFps
 };
 
 }  // namespace platform::web

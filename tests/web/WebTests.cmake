@@ -6,6 +6,7 @@
 #   web_offline     the manifest, the service worker, a visit without network
 #   web_harbour     the page served by a harbour (the native build's): a won
 #                   run submitted and ranked, then watched from the World tab
+#   web_idle        the GPU work of the idle menu and map, and of play
 # The browser tests end as "skipped" (code 77) with one line when Chromium
 # cannot start; their pictures and figures go to <build>/web-test-output.
 set(BROADSIDE_NATIVE_BUILD "" CACHE PATH "the desktop build folder (its simulator is the reference)")
@@ -33,7 +34,7 @@ if(BROADSIDE_NATIVE_BUILD)
     ENVIRONMENT "BROADSIDE_WEB_OUT=${_web_out}")
 endif()
 
-foreach(t IN ITEMS phone offline fingers)
+foreach(t IN ITEMS phone offline fingers idle)
   add_test(NAME web_${t}
     COMMAND ${BROADSIDE_NODE} ${_web_node_flags} --no-warnings ${_web_tests}/${t}.test.mjs ${PROJECT_BINARY_DIR}/site)
   set_tests_properties(web_${t} PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 900
@@ -42,3 +43,5 @@ endforeach()
 # The phone test measures the page's own figures (time to the first frame,
 # frames per second): alone on the machine.
 set_tests_properties(web_phone PROPERTIES RUN_SERIAL ON)
+# The idle test measures the GPU process's CPU: alone too.
+set_tests_properties(web_idle PROPERTIES RUN_SERIAL ON)

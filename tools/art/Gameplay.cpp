@@ -470,6 +470,10 @@ void PaintCannonFire(cairo_t* cr, int, int) {
 }
 
 void PaintCannonActive(cairo_t* cr, int, int) {
+    // Drawn on 240-unit cells, baked at 160 pixels a cell: the marker shows
+    // at 80 design units (about 135 pixels in a 1280 x 800 window), so the
+    // larger cells only held memory.
+    cairo_scale(cr, 2.0 / 3.0, 2.0 / 3.0);
     Sheet(cr, 4, 2, 240, 240, [](cairo_t* c, int k, int, int) {
         double cx = 120, cy = 120;
         double pulse = 0.5 + 0.5 * std::cos(k * 2 * M_PI / 8);
@@ -937,7 +941,7 @@ void AddGameplay(Pictures& out) {
     out.push_back({"cannon", 240, 240, PaintCannon});
     out.push_back({"cannon_base", 200, 200, PaintCannonBase});
     out.push_back({"cannon_fire", 960, 480, PaintCannonFire});
-    out.push_back({"cannon_active", 960, 480, PaintCannonActive});
+    out.push_back({"cannon_active", 640, 320, PaintCannonActive});
     out.push_back({"hole_0", 200, 200, PaintWhirlpool});
     out.push_back({"hole_1", 200, 200, PaintSkullHole});
     out.push_back({"track_entry", 120, 92, PaintTrackEntry});
