@@ -445,6 +445,9 @@ void PaintCannonBase(cairo_t* cr, int w, int h) {
 void PaintCannonFire(cairo_t* cr, int, int) {
     // Cells of 240×240 with the cannon's centre in the middle, like the cannon
     // itself; the muzzle is at (120, 16), so the flash and smoke bloom around it.
+    // Baked at 200 pixels a cell: the flash shows at 120 design units (192
+    // pixels in a 1280 x 800 window) for a third of a second.
+    cairo_scale(cr, 5.0 / 6.0, 5.0 / 6.0);
     Sheet(cr, 4, 2, 240, 240, [](cairo_t* c, int k, int, int) {
         if (k == 7) return;   // rest pose: nothing over the cannon
         double t = k / 6.0;
@@ -940,7 +943,7 @@ void AddGameplay(Pictures& out) {
     out.push_back({"power_2", 96, 96, PowerClock});
     out.push_back({"cannon", 240, 240, PaintCannon});
     out.push_back({"cannon_base", 200, 200, PaintCannonBase});
-    out.push_back({"cannon_fire", 960, 480, PaintCannonFire});
+    out.push_back({"cannon_fire", 800, 400, PaintCannonFire});
     out.push_back({"cannon_active", 640, 320, PaintCannonActive});
     out.push_back({"hole_0", 200, 200, PaintWhirlpool});
     out.push_back({"hole_1", 200, 200, PaintSkullHole});
