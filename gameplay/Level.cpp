@@ -126,8 +126,12 @@ void Level::InsertShot(Ball& shot, Connon& cannon, BallLine& line, int hitIndex)
 void Level::CannonTick(Connon& cannon) {
     // Off the play area.
     if (Ball* shot = cannon.ball.Get(); shot && cannon.Out) {
+        // Measured on the map, whatever the screen's crop: a replay on
+        // another screen shape (the simulator's) loses the shot on the same
+        // tick, so its cannon loads again on the same tick too.
         const float xmin = rootMovie ? rootMovie->xmin : 0, ymin = rootMovie ? rootMovie->ymin : 0;
-        if (shot->x() >= 800 || shot->x() <= xmin || shot->y() >= 480 || shot->y() <= ymin) {
+        const float mapX = shot->x() + MapText::ClipShift();
+        if (mapX >= 800 || mapX <= xmin || shot->y() >= 480 || shot->y() <= ymin) {
             shot->Dispose();
             cannon.ball = nullptr;
             cannon.Out = false;
@@ -396,10 +400,9 @@ void Level::AddCoinLocation(float p_x, float p_y) {
 
 bool Level::CoinPlaceInPlay(float x, float y) const {
     if (!rootMovie) return true;
-    // The part of the play area the screen shows: a narrow screen crops its
-    // right-hand side (places are already moved left by half the crop).
-    const float right = rootMovie->xmax - 200.0f * ScreenAdaptation::clip_width;
-    return x >= rootMovie->xmin && x <= right && y >= rootMovie->ymin && y <= rootMovie->ymax;
+    // Map coordinates, the same on every screen shape: which places are
+    // drawn from is a rule of the game, so a run replays on any screen.
+    return x >= rootMovie->xmin && x <= rootMovie->xmax && y >= rootMovie->ymin && y <= rootMovie->ymax;
 }
 
 void Level::AddCoin() {
@@ -421,7 +424,10 @@ void Level::AddCoin() {
     c->init();
     c->Tmp_level = this;
     c->addTime = StopWatchMs();
-    c->SetFlashPostion(static_cast<float>(static_cast<int>(fx)), static_cast<float>(static_cast<int>(fy)));
+    // A whole map unit, then moved with the crop as the tracks and cannons
+    // are (so it sits where the simulator, uncropped, has it among them).
+    c->SetFlashPostion(static_cast<float>(static_cast<int>(fx)) - MapText::ClipShift(),
+                       static_cast<float>(static_cast<int>(fy)));
     coin = c->SelfRef<coinScript>();
 }
 

@@ -77,10 +77,10 @@ void Loading::InitLevel(const baseleveldata* tmp_class) {
     for (const content::MapCannon& c : parsed.cannons)
         level.AddCannon(static_cast<float>(c.x), static_cast<float>(c.y), static_cast<float>(c.rotation));
 
-    // Coin places move with the crop by whole design units.
-    const float shift = static_cast<float>(static_cast<int>(MapText::ClipShift()));
+    // Coin places stay in map coordinates; the coin moves with the crop
+    // when it is placed (Level::AddCoin).
     for (const content::MapPoint& coin : parsed.coins)
-        level.AddCoinLocation(static_cast<float>(coin.x) - shift, static_cast<float>(coin.y));
+        level.AddCoinLocation(static_cast<float>(coin.x), static_cast<float>(coin.y));
 
     level.bgIndex = tmp_class->bgIndex;
     if (parsed.bgPos) level.AddBgLocation(static_cast<float>(parsed.bgPos->x), static_cast<float>(parsed.bgPos->y));

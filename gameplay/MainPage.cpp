@@ -317,12 +317,7 @@ void MainPage::Relayout(float dx) {
         for (Waypoint& p : line->points) p.x += dx;
     for (auto& ref : level->cannons)
         if (Connon* c = ref.Get()) c->xbase += dx;
-    // Coin places are whole units, moved by the change of the rounded crop.
-    const float placeDx = std::floor(laidOutShift_) - std::floor(laidOutShift_ - dx);
-    for (std::string& place : level->coinLocations) {
-        float x = 0, y = 0;
-        if (MapText::ParsePoint(place, x, y)) place = MapText::FormatPoint(x + placeDx, y);
-    }
+    // Coin places are map coordinates: the crop moves a coin when it is placed.
 }
 
 SoundManage* MainPage::Sound() {

@@ -178,5 +178,38 @@ TEST_P(LevelReplay, RecordedWinShowsHeaderChainsAndTheCompleteWindow) {
 
 INSTANTIATE_TEST_SUITE_P(Recorded, LevelReplay, ::testing::ValuesIn(kCases), Name);
 
+
+// A run played on a screen narrower than 5:3 (its right-hand side cropped,
+// the play moved left by a fraction of a design unit) replays in the
+// simulator, which plays uncropped, exactly as it was played: the harbour
+// ranks runs by that replay. Seed 8 on 780 x 493 (a browser window) has a
+// shot lost at the map's edge and coins in play; the 4:3 screen crops most.
+class CroppedRun : public ProgramTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(CroppedRun, TheBotsRunReplaysInTheSimulatorAsPlayed) {
+    const fs::path sim = fs::path(program).parent_path().parent_path() / "tools" / "sim" / "broadside-sim";
+    if (!fs::exists(sim)) GTEST_SKIP() << "no simulator at " << sim;
+    const std::string touches = (dir / "touches.txt").string();
+    const ProgramRun run = Start(std::string("--offscreen --silent --size ") + GetParam() +
+                                 " --level 1-1 --seed 8 --bot --at 150 --record '" + touches + "'");
+    ASSERT_EQ(run.exitCode, 0) << run.log;
+    const long points = run.NumberAfter("level 1-1 won, points ");
+    ASSERT_GT(points, 0) << run.log;
+    const std::string out = (dir / "sim.txt").string();
+    ASSERT_EQ(std::system(("'" + sim.string() + "' --level 1-1 --seed 8 --input '" + touches + "' >'" + out + "'").c_str()), 0);
+    std::ifstream in(out);
+    std::string line, last;
+    while (std::getline(in, line)) last = line;
+    EXPECT_NE(last.find("\"outcome\":\"won\""), std::string::npos) << last;
+    EXPECT_NE(last.find("\"points\":" + std::to_string(points) + ","), std::string::npos) << last << "\n" << run.log;
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, CroppedRun, ::testing::Values("780x493", "1024x768"),
+                         [](const ::testing::TestParamInfo<const char*>& i) {
+                             std::string n = i.param;
+                             std::replace(n.begin(), n.end(), 'x', '_');
+                             return "Screen" + n;
+                         });
+
 }  // namespace
 }  // namespace gamerun

@@ -45,8 +45,8 @@ save "$tmp/l11.txt" "$here/level-1-1-seed4.txt" \
     "# expect: points $(at "$tmp/l11.err" 'level 1-1 first points') won $(at "$tmp/l11.err" 'level 1-1 won')"
 
 # --- Level 1-4, seed 3, on the design shape and on 4:3, each replayed on its
-# own shape (a shot leaves the play at the page's edges, which a narrow
-# screen moves, so a run is exact only on the shape it was recorded on).
+# own shape (the play is the same on every shape, but the map's pixels and
+# the bot's touches on them are not, so the bot plays each its own way).
 play "$tmp/l14.err" 1-4 --level 1-4 --seed 3 --bot --record "$tmp/l14.txt" --at 70 --prefs "$tmp/p14"
 save "$tmp/l14.txt" "$here/level-1-4-seed3.txt" \
     "# level 1-4, seed 3: the bot at 800x480" \
@@ -60,7 +60,7 @@ save "$tmp/l14q.txt" "$here/level-1-4-seed3-4x3.txt" \
 # thumb on the map (frame 120), level 1-1 played by the bot, and "Next" on
 # the level-complete window 2.5 s after the win (its count-up is over by then).
 # Recorded on the design shape and on 4:3, each replayed on its own shape
-# (a level's play is exact only on the shape it was recorded on).
+# (the menus' and the map's touches are placed for the shape).
 flow() {
     local size=$1 out=$2 tag=$3
     printf '%s\n' "60 down 420 330" "62 up 420 330" "120 down 190 254" "122 up 190 254" >"$tmp/menu-$tag.txt"

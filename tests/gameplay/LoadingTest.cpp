@@ -79,7 +79,10 @@ TEST(LoadingMap, CannonsAreMadeInIndexOrderAndCoinsAndHolesPlaced) {
     EXPECT_FALSE(p.run.log().Contains("cannons Point Error"));
 }
 
-TEST(LoadingMap, NarrowScreenShiftsTrackAndCoinsLeft) {
+// The track and the cannons move left by the crop; coin places stay on the
+// map (a coin moves when it is placed), so which place is drawn is the same
+// on every screen shape.
+TEST(LoadingMap, NarrowScreenShiftsTrackAndCannonsLeft) {
     Play wide([] { return MakeMap("0,0,240|0,1000,240", "400,400,0,0", "578,79"); });
     ASSERT_TRUE(wide.Load());
     Play narrow([] { return MakeMap("0,0,240|0,1000,240", "400,400,0,0", "578,79"); });
@@ -88,7 +91,7 @@ TEST(LoadingMap, NarrowScreenShiftsTrackAndCoinsLeft) {
     ASSERT_EQ(wide.C().points.size(), narrow.C().points.size());
     for (size_t i = 0; i < wide.C().points.size(); i += 97)
         EXPECT_NEAR(narrow.C().points[i].x, wide.C().points[i].x - 40, 1e-3);
-    EXPECT_EQ(narrow.L().coinLocations, (std::vector<std::string>{"538,79"}));
+    EXPECT_EQ(narrow.L().coinLocations, (std::vector<std::string>{"578,79"}));
     EXPECT_FLOAT_EQ(narrow.Cannon().x(), 360);
 }
 
