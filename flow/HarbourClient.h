@@ -23,7 +23,7 @@ class HarbourClient {
 public:
     struct Ticket {
         std::string run;               // "" when the run was started offline (unranked)
-        unsigned long long seed = 0;   // the seed to play the level with
+        unsigned long long seed = 0;   // the random seed to play the level on
     };
     struct Finished {
         std::string level;

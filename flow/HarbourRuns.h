@@ -45,7 +45,7 @@ public:
     static void Ask(const std::string& level);
     // The gameplay page, right before its level starts: seeds the gameplay
     // random source and starts writing down the touches, if the level was
-    // picked on the map (Ask). Returns the seed used (0 when no run is
+    // picked on the map (Ask). Returns the random seed used (0 when no run is
     // recorded).
     // `page` holds the "Replay" ribbon of a watched run.
     static uint64_t Begin(platform::Engine& engine, const std::string& level, platform::GameObject* page = nullptr);

@@ -2,7 +2,7 @@
 // harbours (loopback only).
 //   harbour-load --harbour PORT [--harbour PORT]... [--runs N] [--clients C] [--levels 9-5,14-7]
 // Starts N runs (one new player each, spread over the harbours), plays each
-// with the built-in bot on the seed the harbour handed out, waits until the
+// with the built-in bot on the random seed the harbour gave that run, waits until the
 // runs' game time fits the wall time since they started (the harbour refuses
 // them before), then submits them all from C connections at once and prints
 // one JSON line: verified runs per second, game seconds verified per second,

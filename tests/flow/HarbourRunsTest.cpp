@@ -1,4 +1,4 @@
-// The runs the game plays for a harbour: the seed the page starts its level
+// The runs the game plays for a harbour: the random seed the page starts its level
 // on, the touches kept on the simulator's frames, what is submitted and what
 // is kept as unranked; and a watched run played back on its frames while the
 // player's own touches are dropped.

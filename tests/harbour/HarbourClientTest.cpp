@@ -77,7 +77,7 @@ TEST(HarbourClient, WonRunIsRankedAndCanBeWatched) {
     bool got = false;
     d.client->StartRun("1-1", 7, [&](HarbourClient::Ticket t) { ticket = t, got = true; });
     ASSERT_TRUE(d.thread.Pump([&] { return got; }));
-    ASSERT_FALSE(ticket.run.empty()) << "the harbour hands out the seed";
+    ASSERT_FALSE(ticket.run.empty()) << "the harbour hands out each run's random seed";
     EXPECT_TRUE(d.client->hasPlayer());
     const HarbourClient::Finished run = Play("1-1", ticket);
     h.Advance(120);
