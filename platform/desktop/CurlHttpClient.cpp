@@ -2,6 +2,8 @@
 
 #include <curl/curl.h>
 
+#include "platform/desktop/CurlGlobal.h"
+
 namespace platform::desktop {
 
 namespace {
@@ -27,8 +29,7 @@ int OnProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
 }  // namespace
 
 CurlHttpClient::CurlHttpClient(Deliver deliver) : deliver_(std::move(deliver)) {
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+    EnsureCurlGlobalInit();
     worker_ = std::thread([this] { Run(); });
 }
 

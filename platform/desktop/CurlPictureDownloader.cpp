@@ -5,6 +5,7 @@
 
 #include <cstring>
 
+#include "platform/desktop/CurlGlobal.h"
 #include "platform/sdl/SdlRenderer.h"
 
 namespace platform::desktop {
@@ -36,8 +37,7 @@ int OnProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
 }  // namespace
 
 CurlPictureDownloader::CurlPictureDownloader(Log& log, Limits limits) : log_(log), limits_(limits) {
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+    EnsureCurlGlobalInit();
     worker_ = std::thread([this] { Run(); });
 }
 
