@@ -35,6 +35,9 @@ include(${PROJECT_SOURCE_DIR}/cmake/Broadside.cmake)
 # --- The game's libraries (the same sources as the desktop build)
 # nlohmann-json is header-only: Debian's headers, seen through a folder of
 # their own (the rest of /usr/include is the desktop's, not emscripten's).
+if(NOT EXISTS /usr/include/nlohmann/json.hpp)
+  message(FATAL_ERROR "nlohmann-json3-dev is not installed (scripts/install-deps.sh web)")
+endif()
 set(web_json_include ${PROJECT_BINARY_DIR}/nlohmann-json)
 file(MAKE_DIRECTORY ${web_json_include})
 file(CREATE_LINK /usr/include/nlohmann ${web_json_include}/nlohmann SYMBOLIC)
@@ -42,22 +45,7 @@ add_library(nlohmann_json::nlohmann_json INTERFACE IMPORTED)
 target_include_directories(nlohmann_json::nlohmann_json INTERFACE ${web_json_include})
 broadside_library(platform)
 target_link_libraries(broadside_platform PUBLIC nlohmann_json::nlohmann_json)
-broadside_library(foundation DEPENDS platform)
-broadside_library(content DEPENDS foundation)
-broadside_library(flow DEPENDS foundation)
-# The harbour client's JSON: Debian's header-only nlohmann-json, seen through a
-# folder of its own (not the whole of /usr/include, which is the host's).
-if(EXISTS /usr/include/nlohmann/json.hpp)
-  file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/nlohmann-include)
-  file(CREATE_LINK /usr/include/nlohmann ${CMAKE_BINARY_DIR}/nlohmann-include/nlohmann SYMBOLIC)
-  target_include_directories(broadside_flow SYSTEM PUBLIC ${CMAKE_BINARY_DIR}/nlohmann-include)
-else()
-  message(FATAL_ERROR "nlohmann-json3-dev is not installed (scripts/install-deps.sh web)")
-endif()
-broadside_library(effects DEPENDS foundation)
-broadside_library(ui DEPENDS foundation content flow effects)
-broadside_library(gameplay DEPENDS foundation content flow effects ui)
-broadside_library(play DEPENDS gameplay)
+include(${PROJECT_SOURCE_DIR}/cmake/GameLibraries.cmake)
 add_subdirectory(${PROJECT_SOURCE_DIR}/tools/sim ${PROJECT_BINARY_DIR}/tools/sim)
 
 # Programs run by node see the real file system (test data, touch logs).
@@ -128,8 +116,6 @@ target_link_libraries(broadside_sdl PUBLIC broadside_platform broadside_web_sdl)
 file(GLOB web_sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/platform/web/*.cpp)
 add_library(broadside_web STATIC ${web_sources})
 target_link_libraries(broadside_web PUBLIC broadside_sdl)
-# The harbour client's HTTP (FetchHttpClient) writes its headers as JSON.
-target_include_directories(broadside_web SYSTEM PRIVATE ${CMAKE_BINARY_DIR}/nlohmann-include)
 
 # --- The page
 set(web_exports ${PROJECT_BINARY_DIR}/web-library-funcs.json)
