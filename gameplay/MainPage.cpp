@@ -465,8 +465,8 @@ void MainPage::SetBackGround(const std::string& BackName, int bgIndex, float xx,
 namespace {
 
 // The culvert's footprint in design units: along the track, and across it
-// (a ball's 40 and the rims), its mouth 20 units ahead of its centre.
-constexpr float kCulvertLength = 60, kCulvertAcross = 46, kCulvertMouth = 20;
+// (a ball's 40 and the rims).
+constexpr float kCulvertLength = 60, kCulvertAcross = 46;
 
 // Whether a culvert centred on (x, y) of the map, turned to `heading`, lies
 // wholly inside the part of the map every fitted shape shows below the header
