@@ -1,7 +1,9 @@
 #pragma once
 // libcurl's process-wide set-up, done once for every curl user of the
 // desktop build (the picture downloader, the harbour's HTTP client): its
-// global init is not safe to run from two threads at once.
+// global init is not safe to run from two threads at once. It runs before
+// the first transfer, not at start: it wakes the TLS libraries, a few
+// megabytes of memory a player who never goes online does not need.
 #include <curl/curl.h>
 
 #include <mutex>

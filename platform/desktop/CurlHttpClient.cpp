@@ -29,7 +29,6 @@ int OnProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
 }  // namespace
 
 CurlHttpClient::CurlHttpClient(Deliver deliver) : deliver_(std::move(deliver)) {
-    EnsureCurlGlobalInit();
     worker_ = std::thread([this] { Run(); });
 }
 
@@ -71,6 +70,7 @@ void CurlHttpClient::Run() {
 
 HttpAnswer CurlHttpClient::Transfer(const HttpRequest& r) {
     HttpAnswer a;
+    EnsureCurlGlobalInit();
     CURL* curl = curl_easy_init();
     if (!curl) {
         a.error = "cannot start a transfer";

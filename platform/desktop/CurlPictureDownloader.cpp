@@ -37,7 +37,6 @@ int OnProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
 }  // namespace
 
 CurlPictureDownloader::CurlPictureDownloader(Log& log, Limits limits) : log_(log), limits_(limits) {
-    EnsureCurlGlobalInit();
     worker_ = std::thread([this] { Run(); });
 }
 
@@ -120,6 +119,7 @@ void CurlPictureDownloader::Deliver(Job job, Picture picture, std::vector<uint8_
 }
 
 bool CurlPictureDownloader::Download(const std::string& url, std::string& body, std::string& error) {
+    EnsureCurlGlobalInit();
     CURL* curl = curl_easy_init();
     if (!curl) {
         error = "cannot start a transfer";

@@ -267,14 +267,19 @@ bool SdlRenderer::Load(const std::string& name, Texture& t) const {
         if (::access(twin.c_str(), R_OK) == 0) path = std::move(twin);
     }
     SDL_Surface* loaded = IMG_Load(path.c_str());
-    // A PNG with alpha decodes as RGBA bytes: the rasteriser reads those as
-    // they are, without a second copy of the picture held meanwhile.
-    if (loaded && !renderer_ && loaded->format->format == SDL_PIXELFORMAT_RGBA32) {
+    // A PNG with alpha decodes as RGBA bytes, an opaque PNG or a JPEG as RGB
+    // bytes: the rasteriser reads those as they are, without a converted
+    // copy of the picture held meanwhile (for a backdrop, 3 MB more at the
+    // moment it loads).
+    const Uint32 format = loaded ? loaded->format->format : 0;
+    if (loaded && !renderer_ && (format == SDL_PIXELFORMAT_RGBA32 || format == SDL_PIXELFORMAT_RGB24)) {
         SDL_LockSurface(loaded);
         t.w = loaded->w;
         t.h = loaded->h;
         t.opaque = false;
-        t.raster = RasterTexture::FromRgba(static_cast<const uint8_t*>(loaded->pixels), loaded->w, loaded->h, loaded->pitch);
+        const auto* pixels = static_cast<const uint8_t*>(loaded->pixels);
+        t.raster = format == SDL_PIXELFORMAT_RGBA32 ? RasterTexture::FromRgba(pixels, loaded->w, loaded->h, loaded->pitch)
+                                                    : RasterTexture::FromRgb(pixels, loaded->w, loaded->h, loaded->pitch);
         SDL_UnlockSurface(loaded);
         SDL_FreeSurface(loaded);
         t.bytes = t.raster.bytes();

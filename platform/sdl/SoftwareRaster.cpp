@@ -118,6 +118,21 @@ RasterTexture RasterTexture::FromArgb(const uint32_t* argb, int w, int h, int pi
     return t;
 }
 
+RasterTexture RasterTexture::FromRgb(const uint8_t* rgb, int w, int h, int pitchBytes) {
+    RasterTexture t;
+    if (w <= 0 || h <= 0) return t;
+    Level base{w, h, std::vector<uint32_t>(static_cast<size_t>(w) * h)};
+    t.opaque = true;
+    for (int y = 0; y < h; ++y) {
+        const uint8_t* p = rgb + static_cast<size_t>(y) * pitchBytes;
+        uint32_t* out = &base.px[static_cast<size_t>(y) * w];
+        for (int x = 0; x < w; ++x, p += 3) out[x] = 0xFF000000u | uint32_t{p[0]} << 16 | uint32_t{p[1]} << 8 | p[2];
+    }
+    t.levels.push_back(std::move(base));
+    BuildLevels(t);
+    return t;
+}
+
 const RasterTexture& RasterWhite() {
     static const RasterTexture white = [] {
         const uint8_t px[4] = {255, 255, 255, 255};

@@ -51,6 +51,8 @@ struct RasterTexture {
     static RasterTexture FromRgba(const uint8_t* rgba, int w, int h, int pitchBytes);
     // From straight-alpha 32-bit pixels 0xAARRGGBB.
     static RasterTexture FromArgb(const uint32_t* argb, int w, int h, int pitchPixels);
+    // From opaque pixels of three bytes, R G B in memory order.
+    static RasterTexture FromRgb(const uint8_t* rgb, int w, int h, int pitchBytes);
 };
 
 // Where to draw: 0xAARRGGBB pixels (alpha is written as 255).

@@ -97,6 +97,30 @@ TEST(SoftwareRaster, UprightAndFullTurnPaintTheSamePixels) {
     }
 }
 
+// An opaque picture read straight from its three-byte pixels holds what the
+// same picture converted to 32-bit pixels first does, in every mip level,
+// rows padded as a decoder pads them.
+TEST(SoftwareRaster, ThreeBytePixelsMatchTheConvertedPicture) {
+    const int w = 37, h = 21, pitch = 37 * 3 + 1;
+    std::vector<uint8_t> rgb(static_cast<size_t>(pitch) * h, 0xEE);
+    std::vector<uint32_t> argb(static_cast<size_t>(w) * h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            uint8_t* p = &rgb[static_cast<size_t>(y) * pitch + x * 3];
+            p[0] = static_cast<uint8_t>(x * 7);
+            p[1] = static_cast<uint8_t>(y * 11);
+            p[2] = static_cast<uint8_t>(x * y);
+            argb[static_cast<size_t>(y) * w + x] = 0xFF000000u | uint32_t{p[0]} << 16 | uint32_t{p[1]} << 8 | p[2];
+        }
+    const RasterTexture direct = RasterTexture::FromRgb(rgb.data(), w, h, pitch);
+    const RasterTexture converted = RasterTexture::FromArgb(argb.data(), w, h, w);
+    direct.EnsureMips();
+    converted.EnsureMips();
+    EXPECT_TRUE(direct.opaque);
+    ASSERT_EQ(direct.levels.size(), converted.levels.size());
+    for (size_t i = 0; i < direct.levels.size(); ++i) EXPECT_EQ(direct.levels[i].px, converted.levels[i].px) << "level " << i;
+}
+
 TEST(SoftwareRaster, TransparentTexelsKeepAndOpaqueTexelsReplaceExactly) {
     // One texel per case, stretched over the canvas centre, on a backdrop.
     struct Case {
