@@ -1,8 +1,7 @@
 #include "platform/desktop/CurlHttpClient.h"
 
-#include <curl/curl.h>
 
-#include "platform/desktop/CurlGlobal.h"
+#include "platform/desktop/CurlLibrary.h"
 
 namespace platform::desktop {
 
@@ -70,8 +69,9 @@ void CurlHttpClient::Run() {
 
 HttpAnswer CurlHttpClient::Transfer(const HttpRequest& r) {
     HttpAnswer a;
-    EnsureCurlGlobalInit();
-    CURL* curl = curl_easy_init();
+    const CurlApi* api = Curl(a.error);
+    if (!api) return a;
+    CURL* curl = api->easy_init();
     if (!curl) {
         a.error = "cannot start a transfer";
         return a;
@@ -79,38 +79,38 @@ HttpAnswer CurlHttpClient::Transfer(const HttpRequest& r) {
     char errbuf[CURL_ERROR_SIZE] = {};
     Sink sink{&a.body, maxBytes, &stopping_};
     curl_slist* headers = nullptr;
-    for (const auto& [k, v] : r.headers) headers = curl_slist_append(headers, (k + ": " + v).c_str());
-    if (!r.body.empty()) headers = curl_slist_append(headers, "Content-Type: application/json");
-    curl_easy_setopt(curl, CURLOPT_URL, r.url.c_str());
-    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 0L);
-    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, connectSeconds);
-    curl_easy_setopt(curl, CURLOPT_TIMEOUT, totalSeconds);
-    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errbuf);
-    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, OnData);
-    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &sink);
-    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, OnProgress);
-    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &sink);
-    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
-    curl_easy_setopt(curl, CURLOPT_USERAGENT, "broadside");
-    curl_easy_setopt(curl, CURLOPT_CUSTOMREQUEST, r.method.c_str());
+    for (const auto& [k, v] : r.headers) headers = api->slist_append(headers, (k + ": " + v).c_str());
+    if (!r.body.empty()) headers = api->slist_append(headers, "Content-Type: application/json");
+    api->easy_setopt(curl, CURLOPT_URL, r.url.c_str());
+    api->easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+    api->easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 0L);
+    api->easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, connectSeconds);
+    api->easy_setopt(curl, CURLOPT_TIMEOUT, totalSeconds);
+    api->easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    api->easy_setopt(curl, CURLOPT_ERRORBUFFER, errbuf);
+    api->easy_setopt(curl, CURLOPT_WRITEFUNCTION, OnData);
+    api->easy_setopt(curl, CURLOPT_WRITEDATA, &sink);
+    api->easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, OnProgress);
+    api->easy_setopt(curl, CURLOPT_XFERINFODATA, &sink);
+    api->easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+    api->easy_setopt(curl, CURLOPT_USERAGENT, "broadside");
+    api->easy_setopt(curl, CURLOPT_CUSTOMREQUEST, r.method.c_str());
     if (r.method != "GET") {
-        curl_easy_setopt(curl, CURLOPT_POSTFIELDS, r.body.c_str());
-        curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(r.body.size()));
+        api->easy_setopt(curl, CURLOPT_POSTFIELDS, r.body.c_str());
+        api->easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(r.body.size()));
     }
-    curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
-    const CURLcode rc = curl_easy_perform(curl);
+    api->easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
+    const CURLcode rc = api->easy_perform(curl);
     if (rc == CURLE_OK) {
         long status = 0;
-        curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
+        api->easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
         a.status = static_cast<int>(status);
     } else {
         a.body.clear();
-        a.error = errbuf[0] ? errbuf : curl_easy_strerror(rc);
+        a.error = errbuf[0] ? errbuf : api->easy_strerror(rc);
     }
-    curl_slist_free_all(headers);
-    curl_easy_cleanup(curl);
+    api->slist_free_all(headers);
+    api->easy_cleanup(curl);
     return a;
 }
 

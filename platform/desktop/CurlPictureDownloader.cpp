@@ -1,11 +1,10 @@
 #include "platform/desktop/CurlPictureDownloader.h"
 
 #include <SDL.h>
-#include <curl/curl.h>
 
 #include <cstring>
 
-#include "platform/desktop/CurlGlobal.h"
+#include "platform/desktop/CurlLibrary.h"
 #include "platform/sdl/SdlRenderer.h"
 
 namespace platform::desktop {
@@ -119,40 +118,41 @@ void CurlPictureDownloader::Deliver(Job job, Picture picture, std::vector<uint8_
 }
 
 bool CurlPictureDownloader::Download(const std::string& url, std::string& body, std::string& error) {
-    EnsureCurlGlobalInit();
-    CURL* curl = curl_easy_init();
+    const CurlApi* api = Curl(error);
+    if (!api) return false;
+    CURL* curl = api->easy_init();
     if (!curl) {
         error = "cannot start a transfer";
         return false;
     }
     char errbuf[CURL_ERROR_SIZE] = {};
     Transfer t{&body, limits_.maxBytes, false, &stopping_};
-    curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
-    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errbuf);
-    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(curl, CURLOPT_MAXREDIRS, 5L);
-    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
-    curl_easy_setopt(curl, CURLOPT_FAILONERROR, 1L);
-    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, limits_.connectSeconds);
-    curl_easy_setopt(curl, CURLOPT_TIMEOUT, limits_.totalSeconds);
-    curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(limits_.maxBytes));
-    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, OnData);
-    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &t);
-    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
-    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, OnProgress);
-    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &t);
-    curl_easy_setopt(curl, CURLOPT_USERAGENT, "Broadside");
-    CURLcode rc = curl_easy_perform(curl);
-    curl_easy_cleanup(curl);
+    api->easy_setopt(curl, CURLOPT_URL, url.c_str());
+    api->easy_setopt(curl, CURLOPT_ERRORBUFFER, errbuf);
+    api->easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+    api->easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    api->easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
+    api->easy_setopt(curl, CURLOPT_MAXREDIRS, 5L);
+    api->easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
+    api->easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
+    api->easy_setopt(curl, CURLOPT_FAILONERROR, 1L);
+    api->easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    api->easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, limits_.connectSeconds);
+    api->easy_setopt(curl, CURLOPT_TIMEOUT, limits_.totalSeconds);
+    api->easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(limits_.maxBytes));
+    api->easy_setopt(curl, CURLOPT_WRITEFUNCTION, OnData);
+    api->easy_setopt(curl, CURLOPT_WRITEDATA, &t);
+    api->easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+    api->easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, OnProgress);
+    api->easy_setopt(curl, CURLOPT_XFERINFODATA, &t);
+    api->easy_setopt(curl, CURLOPT_USERAGENT, "Broadside");
+    CURLcode rc = api->easy_perform(curl);
+    api->easy_cleanup(curl);
     if (rc == CURLE_OK) return true;
     if (t.tooLarge || rc == CURLE_FILESIZE_EXCEEDED)
         error = "answer larger than " + std::to_string(limits_.maxBytes) + " bytes";
     else
-        error = errbuf[0] ? errbuf : curl_easy_strerror(rc);
+        error = errbuf[0] ? errbuf : api->easy_strerror(rc);
     return false;
 }
 
