@@ -16,6 +16,8 @@
 # after start, from utime + stime in /proc/PID/stat; peak memory is the
 # process's maximum resident set (VmHWM, read just before it leaves).
 # Start-up times come from the program's own log lines.
+# MEASURE_BEFORE=OTHER_BUILD_DIR measures that build too, side by side: its
+# run and this one's take turns, so both meet the same load.
 set -euo pipefail
 
 build=${1:-build}
@@ -23,6 +25,14 @@ runs=${2:-3}
 seconds=${MEASURE_SECONDS:-20}
 bin="$build/app/broadside"
 [ -x "$bin" ] || { echo "measure: no $bin (build first)" >&2; exit 1; }
+bins=("$bin")
+labels=("")
+if [ -n "${MEASURE_BEFORE:-}" ]; then
+    before_bin="$MEASURE_BEFORE/app/broadside"
+    [ -x "$before_bin" ] || { echo "measure: no $before_bin (build first)" >&2; exit 1; }
+    bins=("$before_bin" "$bin")
+    labels=("before " "after ")
+fi
 
 xvfb_pid=""
 # The map case's touches: down and up on the menu's play button.
@@ -50,7 +60,7 @@ one_run() {
     local prefs log pid t0 t1 hwm=0 ff pl fs
     prefs=$(mktemp -d /tmp/broadside-measure.XXXXXX)
     log="$prefs/stdout.txt"
-    "$bin" --prefs "$prefs" --silent --quit-after $(( seconds + 3 )) ${MEASURE_SIZE:+--size "$MEASURE_SIZE"} "$@" >"$log" 2>&1 &
+    "$run_bin" --prefs "$prefs" --silent --quit-after $(( seconds + 3 )) ${MEASURE_SIZE:+--size "$MEASURE_SIZE"} "$@" >"$log" 2>&1 &
     pid=$!
     sleep 2
     t0=$(ticks "$pid")
@@ -79,18 +89,27 @@ $(awk -v a="$x0" -v b="$x1" -v t="$tck" -v s="$seconds" 'BEGIN {printf "%.1f", 1
 
 report() {
     local name=$1; shift
-    local rows=()
-    for _ in $(seq "$runs"); do rows+=("$(one_run "$@")"); done
-    printf '%s\n' "${rows[@]}" | sed "s/^/  $name run: /"
-    local cols=(cpu% peakMB firstFrameMs startMs intervalMed intervalP99 frameCpuMed frameCpuP99 xserverCpu%)
-    local out="  $name median:"
-    for i in "${!cols[@]}"; do
-        out+=" ${cols[$i]}=$(printf '%s\n' "${rows[@]}" | awk -v c=$(( i + 1 )) '$c != "-" {print $c}' | median)"
+    local rows=() b
+    for _ in $(seq "$runs"); do
+        for b in "${!bins[@]}"; do
+            run_bin=${bins[$b]}
+            rows+=("$b $(one_run "$@")")
+        done
     done
-    echo "$out"
+    local cols=(cpu% peakMB firstFrameMs startMs intervalMed intervalP99 frameCpuMed frameCpuP99 xserverCpu%)
+    for b in "${!bins[@]}"; do
+        local mine
+        mine=$(printf '%s\n' "${rows[@]}" | awk -v b="$b" '$1 == b {$1 = ""; sub(/^ /, ""); print}')
+        printf '%s\n' "$mine" | sed "s/^/  ${labels[$b]}$name run: /"
+        local out="  ${labels[$b]}$name median:"
+        for i in "${!cols[@]}"; do
+            out+=" ${cols[$i]}=$(printf '%s\n' "$mine" | awk -v c=$(( i + 1 )) '$c != "-" {print $c}' | median)"
+        done
+        echo "$out"
+    done
 }
 
-echo "measure: $bin, $runs runs of ${seconds} s each, display $DISPLAY${MEASURE_SIZE:+, window $MEASURE_SIZE}"
+echo "measure: ${bins[*]}, $runs runs of ${seconds} s each, display $DISPLAY${MEASURE_SIZE:+, window $MEASURE_SIZE}"
 echo "  (startMs: level playable for the bot, main menu shown for the others)"
 cases=${MEASURE_CASES:-sandbox bot menu}
 for c in $cases; do
