@@ -1,8 +1,10 @@
 #include "content/MapDecor.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <memory>
+#include <mutex>
 
 #include "content/MapCatalog.h"
 #include "content/MapLayout.h"
@@ -124,10 +126,9 @@ bool Clear(const DecorPiece& d, const std::vector<Disc>& discs, const std::vecto
     return true;
 }
 
-}  // namespace
+constexpr int kBackgrounds = 26;
 
-std::vector<DecorPiece> BackgroundDecor(int bgIndex) {
-    if (bgIndex < 0 || bgIndex >= 26) return {};
+std::vector<DecorPiece> Arrange(int bgIndex) {
     // Four arrangements take turns by index.
     std::vector<Choices> wanted;
     switch (bgIndex % 4) {
@@ -155,6 +156,19 @@ std::vector<DecorPiece> BackgroundDecor(int bgIndex) {
                 break;
             }
     return placed;
+}
+
+}  // namespace
+
+std::vector<DecorPiece> BackgroundDecor(int bgIndex) {
+    if (bgIndex < 0 || bgIndex >= kBackgrounds) return {};
+    // Worked out once a background: it reads every map of it, and every
+    // level load (a harbour verifying runs on many threads) asks again.
+    static std::array<std::once_flag, kBackgrounds> once;
+    static std::array<std::vector<DecorPiece>, kBackgrounds> arranged;
+    const auto k = static_cast<size_t>(bgIndex);
+    std::call_once(once[k], [k] { arranged[k] = Arrange(static_cast<int>(k)); });
+    return arranged[k];
 }
 
 }  // namespace content

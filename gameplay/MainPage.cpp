@@ -633,18 +633,19 @@ std::vector<std::array<float, 4>> MainPage::WindowBoxes() const {
             self(self, *child, {at.x + l.x * scale.x, at.y + l.y * scale.y, 0}, {scale.x * k.x, scale.y * k.y, 1}, box);
         }
     };
-    auto find = [&](auto&& self, const platform::GameObject& o) -> void {
-        if (!o.activeInHierarchy()) return;
-        if (o.GetComponent<WindowsBase>()) {
-            std::array<float, 4> box{1e9f, 1e9f, -1e9f, -1e9f};
-            const platform::Vec3 w = o.position();
-            extent(extent, o, {w.x - page.x, w.y - page.y, 0}, {1, 1, 1}, box);
-            if (box[0] < box[2]) boxes.push_back(box);
-            return;
-        }
-        for (const platform::GameObject* child : o.children()) self(self, *child);
-    };
-    find(find, gameObject());
+    // The page's outermost windows: one inside another is part of it.
+    scene().ForEachFindable<WindowsBase>([&](const WindowsBase& w) {
+        const platform::GameObject& o = w.gameObject();
+        if (!o.activeInHierarchy() || o.GetComponent<WindowsBase>() != &w) return;
+        const platform::GameObject* p = o.parent();
+        for (; p && p != &gameObject(); p = p->parent())
+            if (p->GetComponent<WindowsBase>()) return;
+        if (!p) return;   // another page's
+        std::array<float, 4> box{1e9f, 1e9f, -1e9f, -1e9f};
+        const platform::Vec3 at = o.position();
+        extent(extent, o, {at.x - page.x, at.y - page.y, 0}, {1, 1, 1}, box);
+        if (box[0] < box[2]) boxes.push_back(box);
+    });
     return boxes;
 }
 

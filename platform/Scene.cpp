@@ -253,6 +253,7 @@ void GameObject::Attach(std::unique_ptr<Component> c) {
     raw->index_ = static_cast<uint32_t>(components_.size());
     components_.push_back(std::move(c));
     if (raw->touchArea_) scene_->touchAreas_.push_back(raw);
+    if (raw->findable_) scene_->findables_.push_back(raw);
     raw->Awake();
     if (activeInHierarchy() && !destroyed_ && raw->enabled()) raw->OnEnable();
     scene_->pendingStart_.push_back(raw);
@@ -480,9 +481,9 @@ void Scene::FlushDestroyed() {
             }
         }
         auto gone = [](const PassEntry& e) { return e.component->object_->destroyed_; };
-        touchAreas_.erase(std::remove_if(touchAreas_.begin(), touchAreas_.end(),
-                                         [](const Component* c) { return c->object_->destroyed_; }),
-                          touchAreas_.end());
+        auto objectGone = [](const Component* c) { return c->object_->destroyed_; };
+        touchAreas_.erase(std::remove_if(touchAreas_.begin(), touchAreas_.end(), objectGone), touchAreas_.end());
+        findables_.erase(std::remove_if(findables_.begin(), findables_.end(), objectGone), findables_.end());
         updaters_.erase(std::remove_if(updaters_.begin(), updaters_.end(), gone), updaters_.end());
         lateUpdaters_.erase(std::remove_if(lateUpdaters_.begin(), lateUpdaters_.end(), gone), lateUpdaters_.end());
         for (GameObject* o : batch) {

@@ -110,6 +110,9 @@ private:
 protected:
     DrawKind drawKind_ = DrawKind::None;   // set by the drawing components' constructors
     bool touchArea_ = false;               // set by Collider2D's constructor: the scene lists it
+    // Set by the constructors of components looked up often by type (a
+    // page's windows): the scene lists them, so finding them walks no tree.
+    bool findable_ = false;
 };
 
 class GameObject {
@@ -281,6 +284,14 @@ public:
             if (FirstTouchArea(*o) == c) fn(*o, *c);
         }
     }
+    // Calls fn(component) for every findable component of type T on a live
+    // object, active or not, in no particular order.
+    template <class T, class Fn>
+    void ForEachFindable(Fn&& fn) const {
+        for (const Component* c : findables_)
+            if (!c->object_->destroyed_)
+                if (const auto* t = dynamic_cast<const T*>(c)) fn(*t);
+    }
     void BroadcastApplicationPause(bool paused);
 
 private:
@@ -321,6 +332,7 @@ private:
     std::vector<uint32_t> order_;          // live slot indices in creation order
     std::vector<GameObject*> pendingDestroy_;
     std::vector<const Component*> touchAreas_;   // every Collider2D of a live object
+    std::vector<const Component*> findables_;    // every findable component of a live object
     std::vector<Component*> pendingStart_;
     std::vector<PassEntry> updaters_, lateUpdaters_;
     std::vector<PassEntry>* runningPass_ = nullptr;  // the list being walked, and where

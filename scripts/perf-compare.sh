@@ -21,8 +21,28 @@ cleanup() { [ -n "${PERF_KEEP:-}" ] || rm -rf "$base"; }
 trap cleanup EXIT
 
 echo "perf-compare: $rev (before) against this tree (after), $reps repetitions"
+# This tree's benchmarks name files where this tree keeps them; an earlier
+# revision may keep them elsewhere. Includes are pointed at the one file of
+# that name there, sources it lacks (split out of another file since) are
+# left out, and the simulator's library takes the name it had in tools/sim.
+adapt_benchmarks() {
+    local tree=$1 f inc hit src
+    while IFS= read -r f; do
+        for inc in $(sed -n 's/^#include "\([^"]*\)".*/\1/p' "$f"); do
+            [ -e "$tree/$inc" ] && continue
+            hit=$(cd "$tree" && find . -name "$(basename "$inc")" -not -path './build*' | sed 's|^\./||')
+            [ "$(printf '%s\n' "$hit" | grep -c .)" = 1 ] && sed -i "s|#include \"$inc\"|#include \"$hit\"|" "$f"
+        done
+    done < <(find "$tree/benchmarks" -name '*.cpp' -o -name '*.h')
+    for src in $(grep -o '${PROJECT_SOURCE_DIR}/[^ )]*' "$tree/benchmarks/CMakeLists.txt" | sed 's|${PROJECT_SOURCE_DIR}/||'); do
+        [ -e "$tree/$src" ] || sed -i "s|\${PROJECT_SOURCE_DIR}/$src||" "$tree/benchmarks/CMakeLists.txt"
+    done
+    [ -d "$tree/play" ] || sed -i 's|broadside::play|broadside::sim|' "$tree/benchmarks/CMakeLists.txt"
+}
+
 git archive "$rev" | tar -x -C "$base"
 rm -rf "$base/benchmarks" && cp -r benchmarks "$base/benchmarks"
+adapt_benchmarks "$base"
 for tree in "$base" "$here"; do
     cmake -S "$tree" -B "$tree/build-perf" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBROADSIDE_TESTS=OFF >/dev/null
     cmake --build "$tree/build-perf" -j "$jobs" --target broadside_benchmarks broadside_raster_benchmarks broadside-sim assets_images >/dev/null

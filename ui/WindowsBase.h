@@ -30,6 +30,9 @@ class WindowsBase : public AdapteInterface {
         Handler("WindowsIn", &WindowsBase::PopInEnded),
         Handler("WindowsOut", &WindowsBase::WindowsOut));
 public:
+    // Pages look their open windows up often (a score pop-up keeps clear of them).
+    WindowsBase() { findable_ = true; }
+
     platform::Ref<PageInterface> Game;   // the opener
 
     // Starts the pop-in, after shifting the window into the visible area;

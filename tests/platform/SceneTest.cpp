@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "platform/Engine.h"
 
 using namespace platform;
@@ -29,7 +31,46 @@ private:
     std::string tag_;
 };
 
+// Found by type without a walk over the scene; Marker is one too, Probe not.
+class Findable : public Component {
+public:
+    Findable() { findable_ = true; }
+};
+class Marker : public Findable {};
+
 }  // namespace
+
+// Findable components are found wherever they sit, active or not, until
+// their object is destroyed; the type picks among them.
+TEST(Scene, FindableComponentsAreFoundByTypeUntilTheirObjectGoes) {
+    std::vector<std::string> j;
+    HeadlessRunner run;
+    Scene& scene = run.engine().scene();
+    auto& top = scene.Create("top");
+    auto& deep = scene.Create("deep", &scene.Create("middle", &top));
+    auto& asleep = scene.Create("asleep");
+    auto& doomed = scene.Create("doomed");
+    top.AddComponent<Probe>(&j, "top");
+    const Findable* onTop = top.AddComponent<Findable>();
+    const Marker* onDeep = deep.AddComponent<Marker>();
+    const Findable* onAsleep = asleep.AddComponent<Findable>();
+    doomed.AddComponent<Marker>();
+    asleep.SetActive(false);
+    scene.Destroy(&doomed);
+    run.Step();
+
+    auto found = [&]<class T>() {
+        std::vector<const Component*> seen;
+        scene.ForEachFindable<T>([&](const T& c) { seen.push_back(&c); });
+        std::sort(seen.begin(), seen.end());
+        return seen;
+    };
+    std::vector<const Component*> all{onTop, onDeep, onAsleep};
+    std::sort(all.begin(), all.end());
+    EXPECT_EQ(found.operator()<Findable>(), all);
+    EXPECT_EQ(found.operator()<Marker>(), std::vector<const Component*>{onDeep});
+    EXPECT_TRUE(found.operator()<Probe>().empty()) << "only findable components are listed";
+}
 
 TEST(Scene, PassesRunInDocumentedOrder) {
     std::vector<std::string> j;  // outlives the scene: OnDestroy writes to it
