@@ -125,7 +125,7 @@ try {
         });
     }
 
-    await run.step('play paints every frame', async () => {
+    await run.step('play keeps its full frame rate', async () => {
         const from = page.lines.length;
         await page.navigate(`${server.origin}/?level=1-1&bot=1`);
         await page.waitForLine(game.line.playable('1-1'), 30000, from);
@@ -133,7 +133,12 @@ try {
         const play = await measure('play, 1-1 by the bot');
         run.figures.play = play;
         run.check(play.quietFrames === true, 'quiet-page frames on');
-        run.check(play.paintsPerSecond >= 0.9 * play.framesPerSecond, 'every frame of play painted',
+        run.check(play.framesPerSecond >= 55, 'a frame per display refresh', `${play.framesPerSecond} a second`);
+        // A frame in which nothing on screen changed is not painted again
+        // (the chains move on the game's ticks, 30 a second), so play paints
+        // most frames rather than all: 54-59 of 60 on this level. A page
+        // wrongly held as quiet would paint 3 a second at the most.
+        run.check(play.paintsPerSecond >= 0.75 * play.framesPerSecond, 'what changes is painted at once',
             `${play.paintsPerSecond} of ${play.framesPerSecond} a second`);
     });
 } catch (e) {
