@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "content/TrackEntry.h"
 #include "content/baseleveldata.h"
 #include "flow/GameConfig.h"
 #include "flow/HarbourRuns.h"
@@ -462,70 +463,13 @@ void MainPage::SetBackGround(const std::string& BackName, int bgIndex, float xx,
     }
 }
 
-namespace {
-
-// The culvert's footprint in design units: along the track, and across it
-// (a ball's 40 and the rims).
-constexpr float kCulvertLength = 60, kCulvertAcross = 46;
-
-// Whether a culvert centred on (x, y) of the map, turned to `heading`, lies
-// wholly inside the part of the map every fitted shape shows below the header
-// (its rim may touch the header's edge: a track may run just below it).
-bool CulvertFits(float x, float y, float heading) {
-    const float rad = heading * 0.017453292f;
-    const float ax = std::sin(rad), ay = -std::cos(rad);   // along the track
-    for (float a : {-0.5f, 0.5f})
-        for (float c : {-0.5f, 0.5f}) {
-            const float px = x + a * kCulvertLength * ax - c * kCulvertAcross * ay;
-            const float py = y + a * kCulvertLength * ay + c * kCulvertAcross * ax;
-            if (px < content::kSafeLeft || px > content::kSafeRight || py < content::kHeaderHeight - 3 || py > 481)
-                return false;
-        }
-    return true;
-}
-
-// Whether a ball at (x, y) of the map is wholly where every shape shows it.
-bool BallShown(float x, float y) {
-    constexpr float r = 18;
-    return x >= content::kSafeLeft + r && x <= content::kSafeRight - r && y >= content::kHeaderHeight + r - 4 &&
-           y <= 480 - r + 2;
-}
-
-}  // namespace
-
 void MainPage::AddTrackEntry(BallLine& line) {
-    // A track that starts where some screen shape shows its start comes out
-    // of a culvert. The culvert sits where the whole of it is inside the
-    // part of the map that every shape shows below the header, and the
-    // balls behind its middle are not drawn: at no shape does a ball come
-    // out of nothing, from under the header or out of a culvert cut by the
-    // screen's edge. (A start beyond every shape needs none.)
-    constexpr int kAhead = 18;
     line.coveredUntil = 0;
-    if (TrackEntry_link.empty() || line.points.size() <= static_cast<size_t>(4 * kAhead)) return;
-    const float shift = MapText::ClipShift();
-    const Waypoint& start = line.points.front();
-    const float mapX = start.x + shift;
-    const float reach = 60;   // the culvert's size and a ball's
-    if (mapX < -248 - reach || mapX > 800 + 248 + reach || start.y < -44 - reach || start.y > 480 + 44 + reach) return;
-    // The first place that fits, soon after the track comes into view, so
-    // that few of its balls are out of sight; else where it comes into view.
-    const int count = static_cast<int>(line.points.size());
-    int inView = -1;
-    for (int i = 0; i < count / 2 && inView < 0; ++i)
-        if (BallShown(line.points[static_cast<size_t>(i)].x + shift, line.points[static_cast<size_t>(i)].y)) inView = i;
-    if (inView < 0) return;
-    auto headingAt = [&](int i) {
-        const Waypoint& back = line.points[static_cast<size_t>(std::max(0, i - kAhead))];
-        const Waypoint& ahead = line.points[static_cast<size_t>(std::min(count - 1, i + kAhead))];
-        return Utility::GetAngle(back.x, back.y, ahead.x, ahead.y);
-    };
-    int at = -1;
-    for (int i = std::max(kAhead, inView - 30); i < std::min(count / 2, inView + 90) && at < 0; ++i)
-        if (CulvertFits(line.points[static_cast<size_t>(i)].x + shift, line.points[static_cast<size_t>(i)].y, headingAt(i)))
-            at = i;
-    if (at < 0) at = std::max(kAhead, inView + static_cast<int>(kCulvertLength / 2));
-    const float heading = headingAt(at);
+    if (TrackEntry_link.empty()) return;
+    const content::TrackEntry entry = content::PlaceTrackEntry(line.points, MapText::ClipShift());
+    if (entry.waypoint < 0) return;
+    const int at = entry.waypoint;
+    const float heading = entry.heading;
     BaseSprite& cover = MakeWith<BaseSprite>(TrackEntry_link, Layer(flag_l_mc), "TrackEntry");
     const Waypoint& here = line.points[static_cast<size_t>(at)];
     cover.SetFlashPostion(here.x, here.y);
@@ -546,7 +490,7 @@ void MainPage::HideDecorationUnder(float x, float y) {
     platform::GameObject* layer = Layer(background_l_mc);
     if (!layer) return;
     const platform::Vec3 at = CoordinateSystem::DesignToScene(x, y);
-    const float r = (kCulvertLength * 0.5f + 10) / 100;
+    const float r = (content::kCulvertLength * 0.5f + 10) / 100;
     for (platform::GameObject* extra : layer->children()) {
         const BgBg* bg = extra->GetComponent<BgBg>();
         if (!bg) continue;

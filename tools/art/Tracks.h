@@ -1,7 +1,8 @@
 #pragma once
 // --- Track shapes for the backgrounds
 // The corner points of every track of the map whose background is bgIndex,
-// in design units, so the background can show the groove the balls roll in.
+// in design units, so the background can show the groove the balls roll in
+// (from the culvert on, for a track that comes out of one).
 #include <vector>
 
 namespace art {
