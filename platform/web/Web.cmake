@@ -93,7 +93,8 @@ if(BROADSIDE_WEB_TESTS)
   broadside_web_test(ui broadside::ui)
   broadside_web_test(gameplay broadside::gameplay)
   broadside_web_test(play broadside::play)
-  broadside_web_test(tools broadside::play SKIP SimCommandLineTest.cpp)
+  # The art baker runs natively at build time only.
+  broadside_web_test(tools broadside::play SKIP SimCommandLineTest.cpp TrackArtTest.cpp)
 endif()
 
 # --- SDL for the browser, linked by the full path of its archives (a plain
