@@ -51,6 +51,11 @@ void CurlHttpClient::Send(HttpRequest request, std::function<void(const HttpAnsw
 }
 
 void CurlHttpClient::Run() {
+    // A client exists only when the game plays online: libcurl is opened
+    // now, beside the start-up, so that the first question (a run's seed,
+    // asked as a level is picked) waits for no library to load.
+    std::string unused;
+    Curl(unused);
     for (;;) {
         Job job;
         {
