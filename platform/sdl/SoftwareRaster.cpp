@@ -85,52 +85,48 @@ void RasterTexture::EnsureMips() const {
     for (size_t i = first; i < levels.size(); ++i) FindSpans(levels[i]);
 }
 
-RasterTexture RasterTexture::FromRgba(const uint8_t* rgba, int w, int h, int pitchBytes) {
+namespace {
+
+// A picture of w x h texels, `texel(x, y)` giving each one premultiplied.
+template <class Texel>
+RasterTexture FromTexels(int w, int h, Texel texel) {
     RasterTexture t;
     if (w <= 0 || h <= 0) return t;
-    Level base{w, h, std::vector<uint32_t>(static_cast<size_t>(w) * h)};
-    t.opaque = true;
+    RasterTexture::Level base{w, h, std::vector<uint32_t>(static_cast<size_t>(w) * h)};
+    uint32_t alphas = 0xFF;
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
-            const uint8_t* p = rgba + static_cast<size_t>(y) * pitchBytes + x * 4;
-            if (p[3] != 255) t.opaque = false;
-            base.px[static_cast<size_t>(y) * w + x] = Premultiply(p[0], p[1], p[2], p[3]);
+            const uint32_t v = texel(x, y);
+            alphas &= v >> 24;
+            base.px[static_cast<size_t>(y) * w + x] = v;
         }
+    t.opaque = alphas == 0xFF;
     t.levels.push_back(std::move(base));
     BuildLevels(t);
     return t;
+}
+
+}  // namespace
+
+RasterTexture RasterTexture::FromRgba(const uint8_t* rgba, int w, int h, int pitchBytes) {
+    return FromTexels(w, h, [&](int x, int y) {
+        const uint8_t* p = rgba + static_cast<size_t>(y) * pitchBytes + x * 4;
+        return Premultiply(p[0], p[1], p[2], p[3]);
+    });
 }
 
 RasterTexture RasterTexture::FromArgb(const uint32_t* argb, int w, int h, int pitchPixels) {
-    RasterTexture t;
-    if (w <= 0 || h <= 0) return t;
-    Level base{w, h, std::vector<uint32_t>(static_cast<size_t>(w) * h)};
-    t.opaque = true;
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            const uint32_t v = argb[static_cast<size_t>(y) * pitchPixels + x];
-            const uint32_t a = v >> 24;
-            if (a != 255) t.opaque = false;
-            base.px[static_cast<size_t>(y) * w + x] = Premultiply((v >> 16) & 0xFF, (v >> 8) & 0xFF, v & 0xFF, a);
-        }
-    t.levels.push_back(std::move(base));
-    BuildLevels(t);
-    return t;
+    return FromTexels(w, h, [&](int x, int y) {
+        const uint32_t v = argb[static_cast<size_t>(y) * pitchPixels + x];
+        return Premultiply((v >> 16) & 0xFF, (v >> 8) & 0xFF, v & 0xFF, v >> 24);
+    });
 }
 
 RasterTexture RasterTexture::FromRgb(const uint8_t* rgb, int w, int h, int pitchBytes) {
-    RasterTexture t;
-    if (w <= 0 || h <= 0) return t;
-    Level base{w, h, std::vector<uint32_t>(static_cast<size_t>(w) * h)};
-    t.opaque = true;
-    for (int y = 0; y < h; ++y) {
-        const uint8_t* p = rgb + static_cast<size_t>(y) * pitchBytes;
-        uint32_t* out = &base.px[static_cast<size_t>(y) * w];
-        for (int x = 0; x < w; ++x, p += 3) out[x] = 0xFF000000u | uint32_t{p[0]} << 16 | uint32_t{p[1]} << 8 | p[2];
-    }
-    t.levels.push_back(std::move(base));
-    BuildLevels(t);
-    return t;
+    return FromTexels(w, h, [&](int x, int y) {
+        const uint8_t* p = rgb + static_cast<size_t>(y) * pitchBytes + x * 3;
+        return 0xFF000000u | uint32_t{p[0]} << 16 | uint32_t{p[1]} << 8 | p[2];
+    });
 }
 
 const RasterTexture& RasterWhite() {
