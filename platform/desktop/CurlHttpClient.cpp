@@ -1,31 +1,8 @@
 #include "platform/desktop/CurlHttpClient.h"
 
-
 #include "platform/desktop/CurlLibrary.h"
 
 namespace platform::desktop {
-
-namespace {
-
-struct Sink {
-    std::string* body;
-    size_t maxBytes;
-    const std::atomic<bool>* stopping;
-};
-
-size_t OnData(char* data, size_t size, size_t count, void* user) {
-    auto* s = static_cast<Sink*>(user);
-    const size_t n = size * count;
-    if (s->body->size() + n > s->maxBytes) return 0;
-    s->body->append(data, n);
-    return n;
-}
-
-int OnProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
-    return static_cast<Sink*>(user)->stopping->load() ? 1 : 0;
-}
-
-}  // namespace
 
 CurlHttpClient::CurlHttpClient(Deliver deliver) : deliver_(std::move(deliver)) {
     worker_ = std::thread([this] { Run(); });
@@ -82,7 +59,7 @@ HttpAnswer CurlHttpClient::Transfer(const HttpRequest& r) {
         return a;
     }
     char errbuf[CURL_ERROR_SIZE] = {};
-    Sink sink{&a.body, maxBytes, &stopping_};
+    CurlBody sink{&a.body, maxBytes, &stopping_};
     curl_slist* headers = nullptr;
     for (const auto& [k, v] : r.headers) headers = api->slist_append(headers, (k + ": " + v).c_str());
     if (!r.body.empty()) headers = api->slist_append(headers, "Content-Type: application/json");
@@ -93,11 +70,7 @@ HttpAnswer CurlHttpClient::Transfer(const HttpRequest& r) {
     api->easy_setopt(curl, CURLOPT_TIMEOUT, totalSeconds);
     api->easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
     api->easy_setopt(curl, CURLOPT_ERRORBUFFER, errbuf);
-    api->easy_setopt(curl, CURLOPT_WRITEFUNCTION, OnData);
-    api->easy_setopt(curl, CURLOPT_WRITEDATA, &sink);
-    api->easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, OnProgress);
-    api->easy_setopt(curl, CURLOPT_XFERINFODATA, &sink);
-    api->easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+    ReceiveBody(*api, curl, sink);
     api->easy_setopt(curl, CURLOPT_USERAGENT, "broadside");
     api->easy_setopt(curl, CURLOPT_CUSTOMREQUEST, r.method.c_str());
     if (r.method != "GET") {

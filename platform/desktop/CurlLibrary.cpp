@@ -14,7 +14,30 @@ void Bind(void* library, const char* name, F& out, std::string& missing) {
     if (!out && missing.empty()) missing = name;
 }
 
+size_t OnData(char* data, size_t size, size_t count, void* user) {
+    auto* sink = static_cast<CurlBody*>(user);
+    const size_t n = size * count;
+    if (sink->body->size() + n > sink->maxBytes) {
+        sink->tooLarge = true;
+        return 0;   // ends the transfer
+    }
+    sink->body->append(data, n);
+    return n;
+}
+
+int OnProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+    return static_cast<CurlBody*>(user)->stopping->load() ? 1 : 0;
+}
+
 }  // namespace
+
+void ReceiveBody(const CurlApi& api, CURL* curl, CurlBody& sink) {
+    api.easy_setopt(curl, CURLOPT_WRITEFUNCTION, OnData);
+    api.easy_setopt(curl, CURLOPT_WRITEDATA, &sink);
+    api.easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+    api.easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, OnProgress);
+    api.easy_setopt(curl, CURLOPT_XFERINFODATA, &sink);
+}
 
 std::optional<CurlApi> OpenCurl(std::initializer_list<const char*> names, std::string& error) {
     void* library = nullptr;

@@ -6,6 +6,7 @@
 // downloader, the harbour's HTTP client).
 #include <curl/curl.h>
 
+#include <atomic>
 #include <initializer_list>
 #include <optional>
 #include <string>
@@ -23,6 +24,17 @@ struct CurlApi {
     curl_slist* (*slist_append)(curl_slist*, const char*);
     void (*slist_free_all)(curl_slist*);
 };
+
+// Where a transfer's answer goes: into `body`, cut off (and the transfer
+// failed) past `maxBytes`; `stopping` set ends the transfer early.
+struct CurlBody {
+    std::string* body;
+    size_t maxBytes;
+    const std::atomic<bool>* stopping;
+    bool tooLarge = false;   // the cap cut the answer off
+};
+// Sends the transfer's answer to `sink` and lets its stop flag end it.
+void ReceiveBody(const CurlApi& api, CURL* curl, CurlBody& sink);
 
 // libcurl, opened and globally set up once (safe from any thread); nullptr
 // when it cannot be opened, with the reason in `error` every time.

@@ -9,32 +9,6 @@
 
 namespace platform::desktop {
 
-namespace {
-
-struct Transfer {
-    std::string* body;
-    size_t maxBytes;
-    bool tooLarge = false;
-    const std::atomic<bool>* stopping;
-};
-
-size_t OnData(char* data, size_t size, size_t count, void* user) {
-    auto* t = static_cast<Transfer*>(user);
-    const size_t n = size * count;
-    if (t->body->size() + n > t->maxBytes) {
-        t->tooLarge = true;
-        return 0;  // aborts the transfer
-    }
-    t->body->append(data, n);
-    return n;
-}
-
-int OnProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
-    return static_cast<Transfer*>(user)->stopping->load() ? 1 : 0;
-}
-
-}  // namespace
-
 CurlPictureDownloader::CurlPictureDownloader(Log& log, Limits limits) : log_(log), limits_(limits) {
     worker_ = std::thread([this] { Run(); });
 }
@@ -126,7 +100,7 @@ bool CurlPictureDownloader::Download(const std::string& url, std::string& body, 
         return false;
     }
     char errbuf[CURL_ERROR_SIZE] = {};
-    Transfer t{&body, limits_.maxBytes, false, &stopping_};
+    CurlBody sink{&body, limits_.maxBytes, &stopping_};
     api->easy_setopt(curl, CURLOPT_URL, url.c_str());
     api->easy_setopt(curl, CURLOPT_ERRORBUFFER, errbuf);
     api->easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
@@ -140,16 +114,12 @@ bool CurlPictureDownloader::Download(const std::string& url, std::string& body, 
     api->easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, limits_.connectSeconds);
     api->easy_setopt(curl, CURLOPT_TIMEOUT, limits_.totalSeconds);
     api->easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(limits_.maxBytes));
-    api->easy_setopt(curl, CURLOPT_WRITEFUNCTION, OnData);
-    api->easy_setopt(curl, CURLOPT_WRITEDATA, &t);
-    api->easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
-    api->easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, OnProgress);
-    api->easy_setopt(curl, CURLOPT_XFERINFODATA, &t);
+    ReceiveBody(*api, curl, sink);
     api->easy_setopt(curl, CURLOPT_USERAGENT, "Broadside");
     CURLcode rc = api->easy_perform(curl);
     api->easy_cleanup(curl);
     if (rc == CURLE_OK) return true;
-    if (t.tooLarge || rc == CURLE_FILESIZE_EXCEEDED)
+    if (sink.tooLarge || rc == CURLE_FILESIZE_EXCEEDED)
         error = "answer larger than " + std::to_string(limits_.maxBytes) + " bytes";
     else
         error = errbuf[0] ? errbuf : api->easy_strerror(rc);
