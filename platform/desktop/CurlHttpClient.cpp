@@ -5,48 +5,28 @@
 namespace platform::desktop {
 
 CurlHttpClient::CurlHttpClient(Deliver deliver) : deliver_(std::move(deliver)) {
-    worker_ = std::thread([this] { Run(); });
+    // A client exists only when the game plays online: libcurl is opened as
+    // the worker starts, beside the start-up, so that the first question (a
+    // run's seed, asked as a level is picked) waits for no library to load.
+    worker_.Start([this](Job& job) { Run(job); },
+                  [] {
+                      std::string unused;
+                      Curl(unused);
+                  });
 }
 
 CurlHttpClient::~CurlHttpClient() { Stop(); }
 
-void CurlHttpClient::Stop() {
-    {
-        std::lock_guard lock(mutex_);
-        stopping_ = true;
-        queue_.clear();
-    }
-    wake_.notify_all();
-    if (worker_.joinable()) worker_.join();
-}
+void CurlHttpClient::Stop() { worker_.Stop(); }
 
 void CurlHttpClient::Send(HttpRequest request, std::function<void(const HttpAnswer&)> done) {
-    std::lock_guard lock(mutex_);
-    if (stopping_) return;
-    queue_.push_back({std::move(request), std::move(done)});
-    wake_.notify_one();
+    worker_.Push({std::move(request), std::move(done)});
 }
 
-void CurlHttpClient::Run() {
-    // A client exists only when the game plays online: libcurl is opened
-    // now, beside the start-up, so that the first question (a run's seed,
-    // asked as a level is picked) waits for no library to load.
-    std::string unused;
-    Curl(unused);
-    for (;;) {
-        Job job;
-        {
-            std::unique_lock lock(mutex_);
-            wake_.wait(lock, [&] { return stopping_ || !queue_.empty(); });
-            if (stopping_) return;
-            job = std::move(queue_.front());
-            queue_.pop_front();
-        }
-        HttpAnswer answer = Transfer(job.request);
-        if (stopping_) return;
-        if (job.done)
-            deliver_([done = std::move(job.done), answer = std::move(answer)]() { done(answer); });
-    }
+void CurlHttpClient::Run(Job& job) {
+    HttpAnswer answer = Transfer(job.request);
+    if (worker_.stopping()) return;
+    if (job.done) deliver_([done = std::move(job.done), answer = std::move(answer)]() { done(answer); });
 }
 
 HttpAnswer CurlHttpClient::Transfer(const HttpRequest& r) {
@@ -59,7 +39,7 @@ HttpAnswer CurlHttpClient::Transfer(const HttpRequest& r) {
         return a;
     }
     char errbuf[CURL_ERROR_SIZE] = {};
-    CurlBody sink{&a.body, maxBytes, &stopping_};
+    CurlBody sink{&a.body, maxBytes, &worker_.stopping()};
     curl_slist* headers = nullptr;
     for (const auto& [k, v] : r.headers) headers = api->slist_append(headers, (k + ": " + v).c_str());
     if (!r.body.empty()) headers = api->slist_append(headers, "Content-Type: application/json");

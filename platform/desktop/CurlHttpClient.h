@@ -3,14 +3,10 @@
 // One worker thread; http and https only, certificates checked, no
 // redirects, time-outs and an answer size cap. Answers reach the game
 // thread through `deliver` (the engine's Post in the game).
-#include <atomic>
-#include <condition_variable>
-#include <deque>
 #include <functional>
-#include <mutex>
-#include <thread>
 
 #include "platform/Http.h"
+#include "platform/desktop/JobWorker.h"
 
 namespace platform::desktop {
 
@@ -35,15 +31,11 @@ private:
         HttpRequest request;
         std::function<void(const HttpAnswer&)> done;
     };
-    void Run();
+    void Run(Job& job);
     HttpAnswer Transfer(const HttpRequest& r);
 
     Deliver deliver_;
-    std::mutex mutex_;
-    std::condition_variable wake_;
-    std::deque<Job> queue_;
-    std::atomic<bool> stopping_{false};
-    std::thread worker_;
+    JobWorker<Job> worker_;   // last: its thread uses the members above
 };
 
 }  // namespace platform::desktop

@@ -10,20 +10,14 @@
 namespace platform::desktop {
 
 CurlPictureDownloader::CurlPictureDownloader(Log& log, Limits limits) : log_(log), limits_(limits) {
-    worker_ = std::thread([this] { Run(); });
+    // SDL keeps per-thread state (its error text) that it frees only for its
+    // own threads; the worker is ours, so it hands it back on the way out.
+    worker_.Start([this](Job& job) { Run(job); }, {}, [] { SDL_TLSCleanup(); });
 }
 
 CurlPictureDownloader::~CurlPictureDownloader() { Stop(); }
 
-void CurlPictureDownloader::Stop() {
-    {
-        std::lock_guard lock(mutex_);
-        stopping_ = true;
-        queue_.clear();
-    }
-    wake_.notify_all();
-    if (worker_.joinable()) worker_.join();
-}
+void CurlPictureDownloader::Stop() { worker_.Stop(); }
 
 void CurlPictureDownloader::Fetch(const std::string& url, std::function<void(const Picture&)> done) {
     if (!engine_) {
@@ -31,42 +25,25 @@ void CurlPictureDownloader::Fetch(const std::string& url, std::function<void(con
         log_.Write("download: " + url + " failed: the downloader is not attached to an engine");
         return;
     }
-    std::lock_guard lock(mutex_);
-    if (stopping_) return;
-    queue_.push_back({url, std::move(done)});
-    wake_.notify_one();
+    worker_.Push({url, std::move(done)});
 }
 
-void CurlPictureDownloader::Run() {
-    // SDL keeps per-thread state (its error text) that it frees only for its
-    // own threads; this one is ours, so hand it back on the way out.
-    struct SdlThreadState {
-        ~SdlThreadState() { SDL_TLSCleanup(); }
-    } sdlThreadState;
-    for (;;) {
-        Job job;
-        {
-            std::unique_lock lock(mutex_);
-            wake_.wait(lock, [&] { return stopping_ || !queue_.empty(); });
-            if (stopping_) return;
-            job = std::move(queue_.front());
-            queue_.pop_front();
-        }
-        Picture picture;
-        std::vector<uint8_t> rgba;
-        std::string body, error;
-        if (Download(job.url, body, error)) {
-            // Quitting does not wait for this: the decode stops at its next read.
-            picture.ok = DecodePictureRgba(body, limits_.maxSide, picture.width, picture.height, rgba, error, &stopping_);
-        }
-        if (stopping_) return;
-        if (!picture.ok) {
-            picture.error = error;
-            picture.width = picture.height = 0;
-            rgba.clear();
-        }
-        Deliver(std::move(job), std::move(picture), std::move(rgba));
+void CurlPictureDownloader::Run(Job& job) {
+    Picture picture;
+    std::vector<uint8_t> rgba;
+    std::string body, error;
+    if (Download(job.url, body, error)) {
+        // Quitting does not wait for this: the decode stops at its next read.
+        picture.ok =
+            DecodePictureRgba(body, limits_.maxSide, picture.width, picture.height, rgba, error, &worker_.stopping());
     }
+    if (worker_.stopping()) return;
+    if (!picture.ok) {
+        picture.error = error;
+        picture.width = picture.height = 0;
+        rgba.clear();
+    }
+    Deliver(std::move(job), std::move(picture), std::move(rgba));
 }
 
 void CurlPictureDownloader::Deliver(Job job, Picture picture, std::vector<uint8_t> rgba) {
@@ -100,7 +77,7 @@ bool CurlPictureDownloader::Download(const std::string& url, std::string& body, 
         return false;
     }
     char errbuf[CURL_ERROR_SIZE] = {};
-    CurlBody sink{&body, limits_.maxBytes, &stopping_};
+    CurlBody sink{&body, limits_.maxBytes, &worker_.stopping()};
     api->easy_setopt(curl, CURLOPT_URL, url.c_str());
     api->easy_setopt(curl, CURLOPT_ERRORBUFFER, errbuf);
     api->easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");

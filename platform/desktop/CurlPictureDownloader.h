@@ -6,15 +6,11 @@
 // Engine::Post) registers it with the renderer and calls `done`. On any
 // failure `done` gets ok = false and the reason, and reports it (one line is
 // the caller's to write); a failed fetch without `done` is logged here.
-#include <atomic>
-#include <condition_variable>
-#include <deque>
 #include <functional>
-#include <mutex>
 #include <string>
-#include <thread>
 
 #include "platform/Engine.h"
+#include "platform/desktop/JobWorker.h"
 
 namespace platform::desktop {
 
@@ -46,7 +42,7 @@ private:
         std::string url;
         std::function<void(const Picture&)> done;
     };
-    void Run();
+    void Run(Job& job);
     void Deliver(Job job, Picture picture, std::vector<uint8_t> rgba);
     // One transfer; returns false with the reason.
     bool Download(const std::string& url, std::string& body, std::string& error);
@@ -54,11 +50,7 @@ private:
     Log& log_;
     Limits limits_;
     Engine* engine_ = nullptr;
-    std::mutex mutex_;
-    std::condition_variable wake_;
-    std::deque<Job> queue_;
-    std::atomic<bool> stopping_{false};
-    std::thread worker_;
+    JobWorker<Job> worker_;   // last: its thread uses the members above
 };
 
 }  // namespace platform::desktop
